@@ -1,0 +1,21 @@
+#ifndef VELMORA_EVOLUTION_TOURNAMENTSELECTOR_H
+#define VELMORA_EVOLUTION_TOURNAMENTSELECTOR_H
+
+#include "evolution/Selector.h"
+
+namespace modules {
+
+// Chooses the fittest of a few randomly drawn networks.
+class TournamentSelector : public Selector {
+public:
+    // 2, or the population's size when that is smaller.
+    int tournamentSize;
+
+    explicit TournamentSelector(Evolver* evolver);
+
+    NeuralNetwork select() override;
+};
+
+}  // namespace modules
+
+#endif

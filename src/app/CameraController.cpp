@@ -1,0 +1,76 @@
+#include "app/CameraController.h"
+
+#include "app/Engine.h"
+#include "world/Vehicle.h"
+
+using namespace irr;
+
+namespace modules {
+
+const core::vector3df CameraController::OVERVIEW_POSITION(4.0f, 6.0f, 0.0f);
+const core::vector3df CameraController::OVERVIEW_TARGET(0.0f, 0.0f, 0.0f);
+const core::vector3df CameraController::FOLLOW_OFFSET(1.5f, 1.5f, 0.0f);
+
+namespace {
+
+bool nearlyEqual(const core::vector3df& current, const core::vector3df& goal)
+{
+    const f32 tolerance = CameraController::TOLERANCE;
+    return current.X + tolerance >= goal.X && current.X - tolerance <= goal.X
+        && current.Y + tolerance >= goal.Y && current.Y - tolerance <= goal.Y
+        && current.Z + tolerance >= goal.Z && current.Z - tolerance <= goal.Z;
+}
+
+core::vector3df smoothed(const core::vector3df& current, const core::vector3df& goal)
+{
+    return current * CameraController::SMOOTHING_KEEP + goal * CameraController::SMOOTHING_TAKE;
+}
+
+} // namespace
+
+CameraController::CameraController()
+    : camera(nullptr), type(ECT_TOP_DOWN), positionGoal(0, 0, 0), targetGoal(0, 0, 0),
+      followedVehicle(nullptr)
+{
+    camera = engine.sceneManager->addCameraSceneNode(
+        nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100), -1);
+    camera->setNearValue(0.01f);
+    camera->setFOV(2.0f * core::PI / 5.0f);
+    camera->setPosition(OVERVIEW_POSITION);
+    camera->setTarget(OVERVIEW_TARGET);
+    setCameraType(ECT_TOP_DOWN);
+    followedVehicle = nullptr;
+}
+
+void CameraController::setCameraType(E_CAMERA_TYPE newType)
+{
+    type = newType;
+    if (type == ECT_TOP_DOWN) {
+        positionGoal = OVERVIEW_POSITION;
+        targetGoal = OVERVIEW_TARGET;
+    }
+}
+
+void CameraController::update()
+{
+    if (type == ECT_FOLLOW) {
+        if (followedVehicle) {
+            const core::vector3df vehiclePosition = followedVehicle->node->getPosition();
+            targetGoal = vehiclePosition;
+            positionGoal = vehiclePosition + FOLLOW_OFFSET;
+        } else {
+            positionGoal = OVERVIEW_POSITION;
+            targetGoal = OVERVIEW_TARGET;
+        }
+    }
+
+    const core::vector3df position = camera->getPosition();
+    const core::vector3df target = camera->getTarget();
+    if (nearlyEqual(position, positionGoal) && nearlyEqual(target, targetGoal))
+        return;
+
+    camera->setPosition(smoothed(position, positionGoal));
+    camera->setTarget(smoothed(target, targetGoal));
+}
+
+} // namespace modules

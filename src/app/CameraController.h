@@ -1,0 +1,37 @@
+#pragma once
+
+#include <irrlicht.h>
+
+namespace modules {
+
+class Vehicle;
+
+enum E_CAMERA_TYPE : irr::s32 {
+    ECT_TOP_DOWN = 0,
+    ECT_FOLLOW = 1,
+};
+
+// Owns the scene's camera and glides it towards a goal pose: each rendered
+// frame covers a fixed share of the remaining way, so the camera never jumps.
+class CameraController {
+public:
+    static const irr::core::vector3df OVERVIEW_POSITION;
+    static const irr::core::vector3df OVERVIEW_TARGET;
+    static const irr::core::vector3df FOLLOW_OFFSET;
+    // Share of the current value kept, and share of the goal taken, per frame.
+    static constexpr irr::f32 SMOOTHING_KEEP = 1.0f - 0.995f * (1.0f / 30.0f);
+    static constexpr irr::f32 SMOOTHING_TAKE = 1.0f - SMOOTHING_KEEP;
+    static constexpr irr::f32 TOLERANCE = 0.000001f;
+
+    irr::scene::ICameraSceneNode* camera;
+    E_CAMERA_TYPE type;
+    irr::core::vector3df positionGoal;
+    irr::core::vector3df targetGoal;
+    Vehicle* followedVehicle;
+
+    CameraController();
+    void setCameraType(E_CAMERA_TYPE newType);
+    void update();
+};
+
+} // namespace modules

@@ -1,0 +1,69 @@
+#include "app/Display.h"
+
+#include <X11/Xlib.h>
+#include <cstdlib>
+
+using namespace irr;
+
+namespace modules {
+
+namespace {
+
+const core::dimension2d<u32> FALLBACK_RESOLUTION(1280, 720);
+
+core::dimension2d<u32> engineDesktopResolution()
+{
+    SIrrlichtCreationParameters probe;
+    probe.DriverType = video::EDT_NULL;
+    probe.WindowSize = core::dimension2d<u32>(640, 480);
+    probe.Bits = 16;
+    probe.LoggingLevel = ELL_ERROR;
+    IrrlichtDevice* device = createDeviceEx(probe);
+    if (!device)
+        return core::dimension2d<u32>(0, 0);
+    const core::dimension2d<u32> resolution = device->getVideoModeList()->getDesktopResolution();
+    device->drop();
+    return resolution;
+}
+
+core::dimension2d<u32> xScreenSize()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return core::dimension2d<u32>(0, 0);
+    const int screen = DefaultScreen(display);
+    const core::dimension2d<u32> size(DisplayWidth(display, screen), DisplayHeight(display, screen));
+    XCloseDisplay(display);
+    return size;
+}
+
+bool isEmpty(const core::dimension2d<u32>& size)
+{
+    return size.Width == 0 || size.Height == 0;
+}
+
+} // namespace
+
+std::string displayProblem()
+{
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name)
+        return "no display: DISPLAY is not set";
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return std::string("cannot open display \"") + name + "\"";
+    XCloseDisplay(display);
+    return std::string();
+}
+
+core::dimension2d<u32> desktopResolution()
+{
+    core::dimension2d<u32> resolution = engineDesktopResolution();
+    if (isEmpty(resolution))
+        resolution = xScreenSize();
+    if (isEmpty(resolution))
+        resolution = FALLBACK_RESOLUTION;
+    return resolution;
+}
+
+} // namespace modules

@@ -1,0 +1,246 @@
+#include "app/Engine.h"
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "app/CameraController.h"
+#include "app/Display.h"
+#include "app/FramePacing.h"
+#include "app/MediaLocator.h"
+#include "app/ScreenLog.h"
+#include "ui/GUI.h"
+#include "world/Vehicle.h"
+#include "world/VehicleSensor.h"
+#include "world/World.h"
+
+using namespace irr;
+
+namespace modules {
+
+Engine engine;
+
+namespace {
+
+const video::SColor CLEAR_COLOR(0x00000000);
+const video::SColor SENSOR_LINE_COLOR(0xFFFF0000);
+
+void reportFailure(const std::string& what)
+{
+    std::fprintf(stderr, "velmora: %s\n", what.c_str());
+}
+
+// Makes the folder holding "media" the working directory, because the
+// engine resolves the font and the media archive against it.
+bool enterMediaRoot()
+{
+    const std::vector<std::string> candidates = mediaRootCandidates();
+    const std::string root = findMediaRoot(candidates);
+    if (root.empty()) {
+        std::string searched;
+        for (const std::string& candidate : candidates)
+            searched += (searched.empty() ? "" : ", ") + candidate + "/media";
+        reportFailure("cannot find the media folder (looked in " + searched + ")");
+        return false;
+    }
+    if (chdir(root.c_str()) != 0) {
+        reportFailure("cannot enter the folder " + root);
+        return false;
+    }
+    return true;
+}
+
+bool meshLoads(const char* name, bool needsBuffer)
+{
+    scene::IAnimatedMesh* mesh = engine.sceneManager->getMesh(name);
+    if (!mesh) {
+        reportFailure(std::string("cannot load the mesh media/") + name);
+        return false;
+    }
+    if (needsBuffer && (mesh->getMesh(0) == nullptr || mesh->getMesh(0)->getMeshBufferCount() == 0)) {
+        reportFailure(std::string("the mesh media/") + name + " holds no mesh buffer");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool Engine::main()
+{
+    if (!startUp(StartOptions()))
+        return false;
+    runFrameLoop();
+    shutDown();
+    return true;
+}
+
+bool Engine::startUp(const StartOptions& options)
+{
+    if (!enterMediaRoot())
+        return false;
+
+    core::dimension2d<u32> windowSize = options.windowSize;
+    if (options.driverType != video::EDT_NULL) {
+        const std::string problem = displayProblem();
+        if (!problem.empty()) {
+            reportFailure("cannot open a window: " + problem);
+            return false;
+        }
+        if (windowSize.Width == 0 || windowSize.Height == 0)
+            windowSize = desktopResolution();
+    } else if (windowSize.Width == 0 || windowSize.Height == 0) {
+        windowSize = core::dimension2d<u32>(640, 480);
+    }
+
+    SIrrlichtCreationParameters parameters;
+    parameters.DriverType = options.driverType;
+    parameters.WindowSize = windowSize;
+    parameters.Bits = 32;
+    parameters.Fullscreen = options.fullscreen;
+    parameters.Stencilbuffer = false;
+    parameters.Vsync = false;
+    parameters.EventReceiver = nullptr;
+    // The engine's one-line-per-file information messages are not the user's business.
+    parameters.LoggingLevel = ELL_WARNING;
+    device = createDeviceEx(parameters);
+    if (!device) {
+        reportFailure("cannot create the graphics device");
+        return false;
+    }
+
+    guiEnvironment = device->getGUIEnvironment();
+    driver = device->getVideoDriver();
+    sceneManager = device->getSceneManager();
+    timer = device->getTimer();
+    cursorControl = device->getCursorControl();
+    fileSystem = device->getFileSystem();
+    logger = device->getLogger();
+
+    if (!fileSystem->addFileArchive("media", true, true, io::EFAT_FOLDER)) {
+        reportFailure("cannot open the media folder");
+        shutDown();
+        return false;
+    }
+    device->setWindowCaption(L"Velmora");
+    fastMode = false;
+
+    screenLog = new ScreenLog();
+    cameraController = new CameraController();
+    if (!meshLoads("walls.b3d", false) || !meshLoads("vehicle.b3d", true)) {
+        shutDown();
+        return false;
+    }
+    world = new World();
+    if (options.withPanel) {
+        gui = new GUI(world, cameraController);
+        if (!gui->loadError.empty()) {
+            reportFailure(gui->loadError);
+            shutDown();
+            return false;
+        }
+    }
+    lastFrameTime = timer->getTime();
+    return true;
+}
+
+void Engine::runFrameLoop()
+{
+    lastFrameTime = timer->getTime();
+    while (runPass()) {
+    }
+}
+
+bool Engine::runPass()
+{
+    if (!device->run())
+        return false;
+    if (isFrameDue(timer->getTime(), lastFrameTime)) {
+        renderFrame();
+    } else if (fastMode) {
+        world->update(TIME_STEP);
+        sceneManager->getRootSceneNode()->OnAnimate(timer->getTime());
+    } else {
+        device->yield();
+    }
+    return true;
+}
+
+void Engine::renderFrame()
+{
+    world->update(TIME_STEP);
+    cameraController->update();
+    driver->beginScene(true, true, CLEAR_COLOR);
+    runHighlightCycle();
+    sceneManager->drawAll();
+    drawSensorLines();
+    guiEnvironment->drawAll();
+    driver->endScene();
+    lastFrameTime = timer->getTime();
+}
+
+void Engine::drawSensorLines()
+{
+    if (world->vehicles.empty())
+        return;
+    // The scene leaves the last node's transformation and material behind;
+    // the lines are given in world coordinates and must not be shaded.
+    video::SMaterial lineMaterial;
+    lineMaterial.Lighting = false;
+    driver->setTransform(video::ETS_WORLD, core::IdentityMatrix);
+    driver->setMaterial(lineMaterial);
+    for (Vehicle* vehicle : world->vehicles) {
+        for (VehicleSensor* sensor : vehicle->sensors)
+            driver->draw3DLine(sensor->absoluteLine.start, sensor->absoluteLine.end, SENSOR_LINE_COLOR);
+    }
+}
+
+void Engine::runHighlightCycle()
+{
+    if (world->highlightCountdown <= 0) {
+        Vehicle* best = nullptr;
+        for (Vehicle* vehicle : world->vehicles) {
+            if (!best || vehicle->fitness > best->fitness)
+                best = vehicle;
+        }
+        world->bestVehicle = best;
+        if (best && best != world->highlightedVehicle) {
+            if (world->highlightedVehicle)
+                world->highlightedVehicle->setHighlight(false);
+            best->setHighlight(true);
+            world->highlightCountdown = HIGHLIGHT_PERIOD;
+            cameraController->followedVehicle = best;
+            world->highlightedVehicle = best;
+        }
+    }
+    world->highlightCountdown -= TIME_STEP;
+}
+
+void Engine::shutDown()
+{
+    if (gui) {
+        device->setEventReceiver(nullptr);
+        delete gui;
+        gui = nullptr;
+    }
+    delete world;
+    world = nullptr;
+    delete cameraController;
+    cameraController = nullptr;
+    delete screenLog;
+    screenLog = nullptr;
+    if (device) {
+        device->drop();
+        device = nullptr;
+    }
+    driver = nullptr;
+    guiEnvironment = nullptr;
+    sceneManager = nullptr;
+    timer = nullptr;
+    cursorControl = nullptr;
+    fileSystem = nullptr;
+    logger = nullptr;
+    fastMode = false;
+}
+
+} // namespace modules

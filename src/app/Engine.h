@@ -1,0 +1,60 @@
+#pragma once
+
+#include <irrlicht.h>
+
+namespace modules {
+
+class GUI;
+class World;
+class CameraController;
+class ScreenLog;
+
+// The fixed simulation step: every world step advances by exactly this.
+constexpr irr::f32 TIME_STEP = 1.0f / 30.0f;
+constexpr irr::f32 HIGHLIGHT_PERIOD = 3.0f;
+
+// What the program needs from the outside world before it can open a window.
+struct StartOptions {
+    irr::video::E_DRIVER_TYPE driverType = irr::video::EDT_OPENGL;
+    // Zero means the desktop resolution.
+    irr::core::dimension2d<irr::u32> windowSize = {0, 0};
+    bool fullscreen = true;
+    bool withPanel = true;
+};
+
+// The one record of engine services and long-lived objects, reached through
+// the global `engine`. Static storage starts every field as null or false.
+class Engine {
+public:
+    irr::IrrlichtDevice* device;
+    irr::video::IVideoDriver* driver;
+    irr::gui::IGUIEnvironment* guiEnvironment;
+    irr::scene::ISceneManager* sceneManager;
+    irr::ITimer* timer;
+    irr::gui::ICursorControl* cursorControl;
+    irr::io::IFileSystem* fileSystem;
+    irr::ILogger* logger;
+    GUI* gui;
+    World* world;
+    CameraController* cameraController;
+    ScreenLog* screenLog;
+    bool fastMode;
+    irr::u32 lastFrameTime;
+
+    // Start-up, frame loop and shutdown; false when start-up failed, after
+    // one line on standard error naming what failed.
+    bool main();
+
+    bool startUp(const StartOptions& options);
+    void runFrameLoop();
+    // One pass of the frame loop; false once the device has stopped.
+    bool runPass();
+    void renderFrame();
+    void runHighlightCycle();
+    void drawSensorLines();
+    void shutDown();
+};
+
+extern Engine engine;
+
+} // namespace modules

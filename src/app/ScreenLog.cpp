@@ -1,0 +1,34 @@
+#include "app/ScreenLog.h"
+
+#include "app/Engine.h"
+
+using namespace irr;
+
+namespace modules {
+
+ScreenLog::ScreenLog()
+{
+    const core::rect<s32>& viewPort = engine.driver->getViewPort();
+    const s32 height = viewPort.LowerRightCorner.Y - viewPort.UpperLeftCorner.Y;
+    for (int i = 0; i < LINE_COUNT; ++i) {
+        const s32 top = height - 90 + 16 * i;
+        lines[i] = engine.guiEnvironment->addStaticText(
+            L"", core::rect<s32>(10, top, 510, top + 16), false, false, nullptr, -1, false);
+        lines[i]->setOverrideColor(video::SColor(0xA0000000));
+    }
+}
+
+void ScreenLog::writeLine(const wchar_t* line)
+{
+    for (int i = LINE_COUNT - 1; i > 0; --i)
+        lines[i]->setText(lines[i - 1]->getText());
+    lines[0]->setText(line);
+}
+
+void ScreenLog::clear()
+{
+    for (int i = 0; i < LINE_COUNT; ++i)
+        lines[i]->setText(L"");
+}
+
+} // namespace modules

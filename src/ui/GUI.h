@@ -1,0 +1,59 @@
+#pragma once
+
+#include <irrlicht.h>
+#include <string>
+
+namespace modules {
+
+class World;
+class CameraController;
+
+// The control panel loaded from "gui.xml", the ten evolution parameters, and
+// the program's only event receiver.
+class GUI : public irr::IEventReceiver {
+public:
+    World* world;
+    CameraController* cameraController;
+
+    irr::f32 generationTime;
+    irr::s32 itemCount;
+    irr::s32 populationSize;
+    irr::s32 eliteCount;
+    irr::s32 selectorType;
+    irr::f32 crossoverRate;
+    irr::f32 mutationRate;
+    irr::f32 mutationMagnitude;
+    irr::s32 hiddenNeuronCount;
+    irr::f32 weightRange;
+
+    irr::gui::IGUIWindow* parameterWindow;
+    irr::gui::IGUIWindow* cameraWindow;
+    irr::gui::IGUIWindow* fastModeWindow;
+    irr::gui::IGUIWindow* runWindow;
+    irr::gui::IGUIElement* generationTimeBox;
+    irr::gui::IGUIElement* itemCountBox;
+    irr::gui::IGUIElement* populationSizeBox;
+    irr::gui::IGUIElement* eliteCountBox;
+    irr::gui::IGUIComboBox* selectorBox;
+    irr::gui::IGUIElement* crossoverRateBox;
+    irr::gui::IGUIElement* mutationRateBox;
+    irr::gui::IGUIElement* mutationMagnitudeBox;
+    irr::gui::IGUIElement* hiddenNeuronCountBox;
+    irr::gui::IGUIElement* weightRangeBox;
+
+    // Empty when the font and the whole layout loaded; otherwise what failed,
+    // for the one line the program prints before it exits.
+    std::string loadError;
+
+    GUI(World* world, CameraController* cameraController);
+    virtual ~GUI();
+
+    bool OnEvent(const irr::SEvent& event) override;
+    void updateGuiContents();
+    void evolutionParamsChanged();
+
+    // Reads no field, so it also serves where no panel exists.
+    static irr::core::stringw numberToString(float value);
+};
+
+} // namespace modules

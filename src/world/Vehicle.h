@@ -1,0 +1,35 @@
+#pragma once
+
+#include <irrlicht.h>
+#include <vector>
+
+#include "nn/NeuralNetwork.h"
+
+namespace modules {
+
+class ItemManager;
+class VehicleSensor;
+
+// One car of the current generation, steered by its own copy of a network.
+class Vehicle {
+public:
+    NeuralNetwork network;
+    irr::f32 fitness;
+    irr::scene::IAnimatedMeshSceneNode* node;
+    irr::scene::ITriangleSelector* wallSelector;
+    ItemManager* itemManager;
+    std::vector<VehicleSensor*> sensors;
+    irr::core::vector3df velocity;
+    irr::video::SColor savedAmbientColor;
+
+    Vehicle(const NeuralNetwork& network, irr::scene::ITriangleSelector* wallSelector,
+            ItemManager* itemManager, irr::core::vector3df position);
+    ~Vehicle();
+    Vehicle(const Vehicle&) = delete;
+    Vehicle& operator=(const Vehicle&) = delete;
+
+    void update(irr::f32 seconds);
+    void setHighlight(bool highlighted);
+};
+
+} // namespace modules

@@ -1,0 +1,128 @@
+#include "world/World.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "app/CameraController.h"
+#include "app/Engine.h"
+#include "app/ScreenLog.h"
+#include "evolution/Evolver.h"
+#include "nn/Random.h"
+#include "ui/GUI.h"
+#include "world/ItemManager.h"
+#include "world/Vehicle.h"
+
+using namespace irr;
+
+namespace modules {
+
+namespace {
+
+scene::IAnimatedMeshSceneNode* addArenaNode(const io::path& meshName)
+{
+    scene::ISceneManager* scene = engine.sceneManager;
+    return scene->addAnimatedMeshSceneNode(scene->getMesh(meshName), nullptr, -1,
+                                           core::vector3df(0, 0, 0), core::vector3df(0, 0, 0),
+                                           core::vector3df(1, 1, 1), false);
+}
+
+void addLight()
+{
+    scene::ILightSceneNode* light = engine.sceneManager->addLightSceneNode(
+        nullptr, core::vector3df(0, 3, 0), video::SColorf(0, 0, 0, 1), 2.5f, -1);
+    video::SLight& data = light->getLightData();
+    data.AmbientColor = video::SColorf(0.5f, 0.5f, 0.4f, 1.0f);
+    data.DiffuseColor = video::SColorf(0.7f, 0.7f, 0.3f, 1.0f);
+    data.SpecularColor = video::SColorf(0.5f, 0.5f, 0.5f, 1.0f);
+    // No falloff with distance, so that the whole arena is evenly lit.
+    data.Attenuation.set(1.0f, 0.0f, 0.0f);
+}
+
+} // namespace
+
+World::World()
+    : evolver(nullptr), itemManager(nullptr), itemCount(0), vehicleCount(0), generationTime(0),
+      arenaSize(9.0f, 9.0f), elapsedTime(0), highlightCountdown(0), bestVehicle(nullptr),
+      highlightedVehicle(nullptr), wallSelector(nullptr)
+{
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    addLight();
+    addArenaNode("ground.b3d");
+    scene::IAnimatedMeshSceneNode* walls = addArenaNode("walls.b3d");
+    if (walls) {
+        wallSelector = engine.sceneManager->createOctreeTriangleSelector(
+            walls->getMesh()->getMesh(0, 255, -1, -1), walls, 1);
+    }
+}
+
+World::~World()
+{
+    if (wallSelector)
+        wallSelector->drop();
+    delete evolver;
+    evolver = nullptr;
+    destroyVehicles();
+}
+
+void World::createVehicles(std::vector<NeuralNetwork>& population)
+{
+    itemManager = new ItemManager(this, itemCount);
+    for (s32 i = 0; i < vehicleCount; ++i) {
+        const f32 x = fRand2() * arenaSize.Width / 2;
+        const f32 z = fRand2() * arenaSize.Height / 2;
+        vehicles.push_back(new Vehicle(population[i], wallSelector, itemManager, core::vector3df(x, 0, z)));
+    }
+    elapsedTime = 0;
+    highlightCountdown = 0;
+}
+
+void World::destroyVehicles()
+{
+    delete itemManager;
+    itemManager = nullptr;
+    if (engine.cameraController)
+        engine.cameraController->followedVehicle = nullptr;
+    bestVehicle = nullptr;
+    highlightedVehicle = nullptr;
+    for (Vehicle* vehicle : vehicles)
+        delete vehicle;
+    vehicles.clear();
+}
+
+void World::update(f32 seconds)
+{
+    if (!evolver)
+        return;
+    elapsedTime += seconds;
+    for (Vehicle* vehicle : vehicles)
+        vehicle->update(seconds);
+    if (elapsedTime < generationTime)
+        return;
+
+    std::vector<NeuralNetwork>& population = evolver->population;
+    for (size_t k = 0; k < vehicles.size(); ++k)
+        population[k].fitness = vehicles[k]->fitness;
+    if (generationEnded)
+        generationEnded(*this);
+
+    if (population.empty()) {
+        // Nothing to breed from: end the run rather than meet the empty-population error.
+        destroyVehicles();
+        delete evolver;
+        evolver = nullptr;
+        return;
+    }
+    const f32 bestFitness = NeuralNetwork::getFittest(population).fitness;
+    destroyVehicles();
+    evolver->step();
+    createVehicles(evolver->population);
+
+    core::stringw report(L"Generation ");
+    report += core::stringw(evolver->generation);
+    report += L". Best vehicle fitness in last generation was ";
+    report += GUI::numberToString(bestFitness);
+    if (engine.screenLog)
+        engine.screenLog->writeLine(report.c_str());
+}
+
+} // namespace modules

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <irrlicht.h>
+#include <vector>
+
+#include "nn/NeuralNetwork.h"
+
+namespace modules {
+
+class Evolver;
+class ItemManager;
+class Vehicle;
+
+// Runs the generations: the arena, the cars and items of the current
+// generation, the generation clock and, during a run, the Evolver.
+class World {
+public:
+    Evolver* evolver;
+    std::vector<Vehicle*> vehicles;
+    ItemManager* itemManager;
+    irr::s32 itemCount;
+    irr::s32 vehicleCount;
+    irr::f32 generationTime;
+    irr::core::dimension2d<irr::f32> arenaSize;
+    irr::f32 elapsedTime;
+    irr::f32 highlightCountdown;
+    Vehicle* bestVehicle;
+    Vehicle* highlightedVehicle;
+    irr::scene::ITriangleSelector* wallSelector;
+
+    // Called once at the end of each generation, after the fitness has been
+    // copied into the population and before the cars go; observers such as
+    // statistics hang here so that the World itself keeps none.
+    std::function<void(const World&)> generationEnded;
+
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    void createVehicles(std::vector<NeuralNetwork>& population);
+    void destroyVehicles();
+    void update(irr::f32 seconds);
+};
+
+} // namespace modules

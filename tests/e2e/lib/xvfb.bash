@@ -1,0 +1,76 @@
+# Shared helpers for the end-to-end scripts: a private X server, screenshots
+# kept on failure, and waiting for the program's window.
+
+e2e_artifacts="${E2E_ARTIFACTS:-$PWD/tests/e2e/artifacts}/$(basename "$0" .sh)"
+xvfb_pid=""
+
+e2e_fail() {
+    echo "FAIL: $*" >&2
+    echo "Screenshots and logs kept in $e2e_artifacts" >&2
+    exit 1
+}
+
+# Starts Xvfb on the first free display number and exports DISPLAY.
+e2e_start_xvfb() {
+    local size="${1:-1280x720x24}" number
+    rm -rf "$e2e_artifacts"
+    mkdir -p "$e2e_artifacts"
+    for number in $(seq 91 160); do
+        [ -e "/tmp/.X${number}-lock" ] && continue
+        Xvfb ":$number" -screen 0 "$size" -nolisten tcp >"$e2e_artifacts/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        for _ in $(seq 50); do
+            if xdpyinfo -display ":$number" >/dev/null 2>&1; then
+                export DISPLAY=":$number"
+                return 0
+            fi
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+    done
+    e2e_fail "could not start Xvfb"
+}
+
+e2e_stop_xvfb() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+}
+
+# Prints the id of the window named Velmora once it is mapped.
+e2e_wait_for_window() {
+    local id
+    for _ in $(seq 300); do
+        id=$(xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null | head -n 1)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+e2e_screenshot() {
+    import -window root "$e2e_artifacts/$1.png"
+}
+
+# Mean brightness (0..1) and standard deviation of a screenshot.
+e2e_image_stats() {
+    convert "$e2e_artifacts/$1.png" -colorspace Gray -format "%[fx:mean] %[fx:standard_deviation]" info:
+}
+
+# Waits up to $2 seconds for process $1 to end; prints its status.
+e2e_wait_exit() {
+    local pid="$1" seconds="$2"
+    for _ in $(seq $((seconds * 10))); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid"
+            echo $?
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}

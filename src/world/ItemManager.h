@@ -22,6 +22,9 @@ public:
     ItemManager& operator=(const ItemManager&) = delete;
 
     void replaceItem(irr::u32 index);
+
+private:
+    irr::scene::ISceneNode* createItem();
 };
 
 } // namespace modules

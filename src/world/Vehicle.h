@@ -30,6 +30,13 @@ public:
 
     void update(irr::f32 seconds);
     void setHighlight(bool highlighted);
+
+private:
+    // Kept between steps so that a step allocates nothing.
+    std::vector<irr::f32> inputs;
+    std::vector<irr::f32> outputs;
+
+    void collectItem();
 };
 
 } // namespace modules

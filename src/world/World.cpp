@@ -1,5 +1,6 @@
 #include "world/World.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -67,7 +68,9 @@ World::~World()
 void World::createVehicles(std::vector<NeuralNetwork>& population)
 {
     itemManager = new ItemManager(this, itemCount);
-    for (s32 i = 0; i < vehicleCount; ++i) {
+    // One car per network; a short population must not be read past its end.
+    const size_t count = std::min(static_cast<size_t>(std::max(vehicleCount, 0)), population.size());
+    for (size_t i = 0; i < count; ++i) {
         const f32 x = fRand2() * arenaSize.Width / 2;
         const f32 z = fRand2() * arenaSize.Height / 2;
         vehicles.push_back(new Vehicle(population[i], wallSelector, itemManager, core::vector3df(x, 0, z)));

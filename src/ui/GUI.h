@@ -54,6 +54,11 @@ public:
 
     // Reads no field, so it also serves where no panel exists.
     static irr::core::stringw numberToString(float value);
+
+private:
+    void buttonClicked(irr::s32 id);
+    void startRun();
+    void stopRun();
 };
 
 } // namespace modules

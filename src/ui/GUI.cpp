@@ -1,0 +1,378 @@
+#include "ui/GUI.h"
+
+#include <cstdio>
+
+#include "app/CameraController.h"
+#include "app/Engine.h"
+#include "app/ScreenLog.h"
+#include "evolution/Evolver.h"
+#include "nn/NeuralNetwork.h"
+#include "ui/EvolutionParameters.h"
+#include "ui/GUIElementIDs.h"
+#include "world/World.h"
+
+using namespace irr;
+
+namespace modules {
+
+namespace {
+
+const char* const FONT_PATH = "media/font1/font.xml";
+const char* const LAYOUT_NAME = "gui.xml";
+const std::string LAYOUT_PATH = "media/gui.xml";
+
+// Everything the program expects of the layout: each ID once, of its type,
+// windows at the top level and every control inside its window.
+struct PanelElement {
+    s32 id;
+    gui::EGUI_ELEMENT_TYPE type;
+    s32 windowId;
+    const char* role;
+};
+
+const PanelElement PANEL_ELEMENTS[] = {
+    {GUIElementIDs::PARAMETER_WINDOW, gui::EGUIET_WINDOW, 0, "parameter window"},
+    {GUIElementIDs::CAMERA_WINDOW, gui::EGUIET_WINDOW, 0, "camera window"},
+    {GUIElementIDs::FAST_MODE_WINDOW, gui::EGUIET_WINDOW, 0, "fast mode window"},
+    {GUIElementIDs::RUN_WINDOW, gui::EGUIET_WINDOW, 0, "run window"},
+    {GUIElementIDs::START_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::PARAMETER_WINDOW, "start button"},
+    {GUIElementIDs::GENERATION_TIME_BOX, gui::EGUIET_EDIT_BOX, GUIElementIDs::PARAMETER_WINDOW, "generation time box"},
+    {GUIElementIDs::ITEM_COUNT_BOX, gui::EGUIET_EDIT_BOX, GUIElementIDs::PARAMETER_WINDOW, "item count box"},
+    {GUIElementIDs::POPULATION_SIZE_BOX, gui::EGUIET_EDIT_BOX, GUIElementIDs::PARAMETER_WINDOW, "population size box"},
+    {GUIElementIDs::ELITE_COUNT_BOX, gui::EGUIET_EDIT_BOX, GUIElementIDs::PARAMETER_WINDOW, "elite count box"},
+    {GUIElementIDs::SELECTOR_BOX, gui::EGUIET_COMBO_BOX, GUIElementIDs::PARAMETER_WINDOW, "selector box"},
+    {GUIElementIDs::CROSSOVER_RATE_BOX, gui::EGUIET_EDIT_BOX, GUIElementIDs::PARAMETER_WINDOW, "crossover rate box"},
+    {GUIElementIDs::MUTATION_RATE_BOX, gui::EGUIET_EDIT_BOX, GUIElementIDs::PARAMETER_WINDOW, "mutation rate box"},
+    {GUIElementIDs::MUTATION_MAGNITUDE_BOX, gui::EGUIET_EDIT_BOX, GUIElementIDs::PARAMETER_WINDOW, "mutation magnitude box"},
+    {GUIElementIDs::HIDDEN_NEURON_COUNT_BOX, gui::EGUIET_EDIT_BOX, GUIElementIDs::PARAMETER_WINDOW, "hidden neuron count box"},
+    {GUIElementIDs::WEIGHT_RANGE_BOX, gui::EGUIET_EDIT_BOX, GUIElementIDs::PARAMETER_WINDOW, "weight range box"},
+    {GUIElementIDs::QUIT_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::PARAMETER_WINDOW, "quit button"},
+    {GUIElementIDs::TOP_DOWN_CAMERA_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::CAMERA_WINDOW, "top down camera button"},
+    {GUIElementIDs::FOLLOW_CAMERA_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::CAMERA_WINDOW, "follow camera button"},
+    {GUIElementIDs::NORMAL_SPEED_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::FAST_MODE_WINDOW, "normal speed button"},
+    {GUIElementIDs::FAST_MODE_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::RUN_WINDOW, "fast mode button"},
+    {GUIElementIDs::STOP_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::RUN_WINDOW, "stop button"},
+};
+
+const char* typeName(gui::EGUI_ELEMENT_TYPE type)
+{
+    switch (type) {
+    case gui::EGUIET_WINDOW:
+        return "a window";
+    case gui::EGUIET_BUTTON:
+        return "a button";
+    case gui::EGUIET_EDIT_BOX:
+        return "an edit box";
+    case gui::EGUIET_COMBO_BOX:
+        return "a combo box";
+    default:
+        return "another element";
+    }
+}
+
+int countID(s32 id, gui::IGUIElement* start)
+{
+    int count = start->getID() == id ? 1 : 0;
+    for (gui::IGUIElement* child : start->getChildren())
+        count += countID(id, child);
+    return count;
+}
+
+std::string describe(const PanelElement& element)
+{
+    return "the " + std::string(element.role) + " (ID " + std::to_string(element.id) + ")";
+}
+
+// Empty when the loaded layout holds every element as the program needs it.
+std::string layoutProblem()
+{
+    gui::IGUIElement* root = engine.guiEnvironment->getRootGUIElement();
+    for (const PanelElement& expected : PANEL_ELEMENTS) {
+        gui::IGUIElement* element = GUIElementIDs::getElementFromID(expected.id, nullptr);
+        if (!element)
+            return LAYOUT_PATH + " has no " + describe(expected);
+        if (countID(expected.id, root) > 1)
+            return LAYOUT_PATH + " holds more than one element with ID " + std::to_string(expected.id);
+        if (element->getType() != expected.type)
+            return describe(expected) + " in " + LAYOUT_PATH + " is not " + typeName(expected.type);
+        if (expected.windowId == 0 && element->getParent() != root)
+            return describe(expected) + " in " + LAYOUT_PATH + " is not a top-level window";
+        if (expected.windowId != 0) {
+            gui::IGUIElement* window = GUIElementIDs::getElementFromID(expected.windowId, nullptr);
+            if (!window || !window->isMyChild(element))
+                return describe(expected) + " in " + LAYOUT_PATH + " does not lie inside window "
+                    + std::to_string(expected.windowId);
+        }
+    }
+    const auto* selector = static_cast<gui::IGUIComboBox*>(
+        GUIElementIDs::getElementFromID(GUIElementIDs::SELECTOR_BOX, nullptr));
+    if (selector->getItemCount() != 2)
+        return "the selector box (ID 106) in " + LAYOUT_PATH + " must hold exactly two items, it holds "
+            + std::to_string(selector->getItemCount());
+    return std::string();
+}
+
+// An element acts only while it and every window around it can be seen.
+bool isShown(gui::IGUIElement* element)
+{
+    for (; element; element = element->getParent()) {
+        if (!element->isVisible())
+            return false;
+    }
+    return true;
+}
+
+// The engine leaves the focus on a hidden element, where Space or Enter
+// would still click it.
+void hideWindow(gui::IGUIWindow* window)
+{
+    window->setVisible(false);
+    gui::IGUIElement* focus = engine.guiEnvironment->getFocus();
+    if (focus && (focus == window || window->isMyChild(focus)))
+        engine.guiEnvironment->removeFocus(focus);
+}
+
+void centre(gui::IGUIElement* window)
+{
+    const core::rect<s32>& viewPort = engine.driver->getViewPort();
+    const s32 screenWidth = viewPort.LowerRightCorner.X - viewPort.UpperLeftCorner.X;
+    const s32 screenHeight = viewPort.LowerRightCorner.Y - viewPort.UpperLeftCorner.Y;
+
+    core::rect<s32> area = window->getRelativePosition();
+    const s32 width = area.LowerRightCorner.X - area.UpperLeftCorner.X;
+    const s32 left = screenWidth / 2 - width / 2;
+    window->setRelativePosition(
+        core::rect<s32>(left, area.UpperLeftCorner.Y, left + width, area.LowerRightCorner.Y));
+
+    area = window->getRelativePosition();
+    const s32 height = area.LowerRightCorner.Y - area.UpperLeftCorner.Y;
+    const s32 top = screenHeight / 2 - height / 2;
+    window->setRelativePosition(
+        core::rect<s32>(area.UpperLeftCorner.X, top, area.LowerRightCorner.X, top + height));
+}
+
+} // namespace
+
+GUI::GUI(World* world, CameraController* cameraController)
+    : world(world), cameraController(cameraController), parameterWindow(nullptr), cameraWindow(nullptr),
+      fastModeWindow(nullptr), runWindow(nullptr), generationTimeBox(nullptr), itemCountBox(nullptr),
+      populationSizeBox(nullptr), eliteCountBox(nullptr), selectorBox(nullptr), crossoverRateBox(nullptr),
+      mutationRateBox(nullptr), mutationMagnitudeBox(nullptr), hiddenNeuronCountBox(nullptr),
+      weightRangeBox(nullptr)
+{
+    const EvolutionParameters defaults;
+    generationTime = defaults.generationTime;
+    itemCount = defaults.itemCount;
+    populationSize = defaults.populationSize;
+    eliteCount = defaults.eliteCount;
+    selectorType = defaults.selectorType;
+    crossoverRate = defaults.crossoverRate;
+    mutationRate = defaults.mutationRate;
+    mutationMagnitude = defaults.mutationMagnitude;
+    hiddenNeuronCount = defaults.hiddenNeuronCount;
+    weightRange = defaults.weightRange;
+
+    engine.device->setEventReceiver(this);
+    engine.cursorControl->setVisible(true);
+
+    gui::IGUIEnvironment* environment = engine.guiEnvironment;
+    gui::IGUIFont* font = environment->getFont(FONT_PATH);
+    if (!font) {
+        loadError = std::string("cannot load the font ") + FONT_PATH;
+        return;
+    }
+    environment->getSkin()->setFont(font, gui::EGDF_DEFAULT);
+    if (!environment->loadGUI(LAYOUT_NAME, nullptr)) {
+        loadError = "cannot load the panel layout " + LAYOUT_PATH;
+        return;
+    }
+    loadError = layoutProblem();
+    if (!loadError.empty())
+        return;
+
+    auto find = [](s32 id) { return GUIElementIDs::getElementFromID(id, nullptr); };
+    parameterWindow = static_cast<gui::IGUIWindow*>(find(GUIElementIDs::PARAMETER_WINDOW));
+    cameraWindow = static_cast<gui::IGUIWindow*>(find(GUIElementIDs::CAMERA_WINDOW));
+    fastModeWindow = static_cast<gui::IGUIWindow*>(find(GUIElementIDs::FAST_MODE_WINDOW));
+    runWindow = static_cast<gui::IGUIWindow*>(find(GUIElementIDs::RUN_WINDOW));
+    generationTimeBox = find(GUIElementIDs::GENERATION_TIME_BOX);
+    itemCountBox = find(GUIElementIDs::ITEM_COUNT_BOX);
+    populationSizeBox = find(GUIElementIDs::POPULATION_SIZE_BOX);
+    eliteCountBox = find(GUIElementIDs::ELITE_COUNT_BOX);
+    selectorBox = static_cast<gui::IGUIComboBox*>(find(GUIElementIDs::SELECTOR_BOX));
+    crossoverRateBox = find(GUIElementIDs::CROSSOVER_RATE_BOX);
+    mutationRateBox = find(GUIElementIDs::MUTATION_RATE_BOX);
+    mutationMagnitudeBox = find(GUIElementIDs::MUTATION_MAGNITUDE_BOX);
+    hiddenNeuronCountBox = find(GUIElementIDs::HIDDEN_NEURON_COUNT_BOX);
+    weightRangeBox = find(GUIElementIDs::WEIGHT_RANGE_BOX);
+
+    centre(parameterWindow);
+    for (gui::IGUIWindow* window : {parameterWindow, cameraWindow, fastModeWindow, runWindow})
+        window->getCloseButton()->setVisible(false);
+    cameraWindow->setVisible(false);
+    fastModeWindow->setVisible(false);
+    runWindow->setVisible(false);
+    updateGuiContents();
+}
+
+GUI::~GUI()
+{
+}
+
+bool GUI::OnEvent(const SEvent& event)
+{
+    if (event.EventType == EET_KEY_INPUT_EVENT) {
+        if (event.KeyInput.Key != KEY_ESCAPE)
+            return false;
+        engine.device->closeDevice();
+        return true;
+    }
+    // Without a complete panel the program is on its way out.
+    if (event.EventType != EET_GUI_EVENT || !loadError.empty() || !event.GUIEvent.Caller)
+        return false;
+
+    gui::IGUIElement* caller = event.GUIEvent.Caller;
+    switch (event.GUIEvent.EventType) {
+    case gui::EGET_ELEMENT_FOCUS_LOST:
+    case gui::EGET_EDITBOX_ENTER:
+    case gui::EGET_COMBO_BOX_CHANGED:
+        evolutionParamsChanged();
+        break;
+    case gui::EGET_ELEMENT_FOCUSED:
+        if (caller->getType() == gui::EGUIET_EDIT_BOX && isShown(caller))
+            caller->setText(L"");
+        break;
+    case gui::EGET_BUTTON_CLICKED:
+        if (isShown(caller))
+            buttonClicked(caller->getID());
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void GUI::buttonClicked(s32 id)
+{
+    switch (id) {
+    case GUIElementIDs::START_BUTTON:
+        startRun();
+        break;
+    case GUIElementIDs::QUIT_BUTTON:
+        engine.device->closeDevice();
+        break;
+    case GUIElementIDs::TOP_DOWN_CAMERA_BUTTON:
+        cameraController->setCameraType(ECT_TOP_DOWN);
+        engine.screenLog->writeLine(L"Top down camera view selected.");
+        break;
+    case GUIElementIDs::FOLLOW_CAMERA_BUTTON:
+        cameraController->setCameraType(ECT_FOLLOW);
+        engine.screenLog->writeLine(L"Camera is now following the best performing vehicle.");
+        break;
+    case GUIElementIDs::NORMAL_SPEED_BUTTON:
+        cameraWindow->setVisible(true);
+        runWindow->setVisible(true);
+        hideWindow(fastModeWindow);
+        engine.fastMode = false;
+        break;
+    case GUIElementIDs::FAST_MODE_BUTTON:
+        hideWindow(cameraWindow);
+        hideWindow(runWindow);
+        fastModeWindow->setVisible(true);
+        engine.fastMode = true;
+        break;
+    case GUIElementIDs::STOP_BUTTON:
+        stopRun();
+        break;
+    default:
+        break;
+    }
+}
+
+void GUI::startRun()
+{
+    // A second population would add a second set of cars to the arena.
+    if (world->evolver)
+        return;
+    hideWindow(parameterWindow);
+    cameraWindow->setVisible(true);
+    runWindow->setVisible(true);
+
+    world->vehicleCount = populationSize;
+    world->generationTime = generationTime;
+    world->itemCount = itemCount;
+    engine.screenLog->writeLine(L"Evolution started!");
+
+    NeuralNetwork templateNetwork(weightRange);
+    templateNetwork.addLayer(4);
+    templateNetwork.addLayer(hiddenNeuronCount);
+    templateNetwork.addLayer(2);
+    world->evolver = new Evolver(populationSize, eliteCount, selectorType, crossoverRate, mutationRate,
+                                 mutationMagnitude, templateNetwork);
+    world->createVehicles(world->evolver->population);
+}
+
+void GUI::stopRun()
+{
+    parameterWindow->setVisible(true);
+    hideWindow(cameraWindow);
+    hideWindow(runWindow);
+    delete world->evolver;
+    world->evolver = nullptr;
+    world->destroyVehicles();
+    engine.screenLog->clear();
+}
+
+void GUI::updateGuiContents()
+{
+    generationTimeBox->setText(numberToString(generationTime).c_str());
+    itemCountBox->setText(core::stringw(itemCount).c_str());
+    populationSizeBox->setText(core::stringw(populationSize).c_str());
+    eliteCountBox->setText(core::stringw(eliteCount).c_str());
+    selectorBox->setSelected(selectorType);
+    crossoverRateBox->setText(numberToString(crossoverRate).c_str());
+    mutationRateBox->setText(numberToString(mutationRate).c_str());
+    mutationMagnitudeBox->setText(numberToString(mutationMagnitude).c_str());
+    hiddenNeuronCountBox->setText(core::stringw(hiddenNeuronCount).c_str());
+    weightRangeBox->setText(numberToString(weightRange).c_str());
+}
+
+void GUI::evolutionParamsChanged()
+{
+    const core::stringw texts[EvolutionParameters::BOX_COUNT] = {
+        generationTimeBox->getText(),    itemCountBox->getText(),     populationSizeBox->getText(),
+        eliteCountBox->getText(),        crossoverRateBox->getText(), mutationRateBox->getText(),
+        mutationMagnitudeBox->getText(), hiddenNeuronCountBox->getText(), weightRangeBox->getText(),
+    };
+    EvolutionParameters read;
+    if (!EvolutionParameters::read(texts, selectorBox->getSelected(), read)) {
+        updateGuiContents();
+        return;
+    }
+    generationTime = read.generationTime;
+    itemCount = read.itemCount;
+    populationSize = read.populationSize;
+    eliteCount = read.eliteCount;
+    selectorType = read.selectorType;
+    crossoverRate = read.crossoverRate;
+    mutationRate = read.mutationRate;
+    mutationMagnitude = read.mutationMagnitude;
+    hiddenNeuronCount = read.hiddenNeuronCount;
+    weightRange = read.weightRange;
+}
+
+core::stringw GUI::numberToString(float value)
+{
+    char formatted[256];
+    std::snprintf(formatted, 255, "%0.6f", static_cast<double>(value));
+    core::stringw text(formatted);
+    const s32 point = text.findFirst(L'.');
+    if (point < 0)
+        return text;
+    // One digit always stays after the point.
+    while (static_cast<s32>(text.size()) > point + 2 && text[text.size() - 1] == L'0')
+        text.erase(text.size() - 1);
+    return text;
+}
+
+} // namespace modules

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "ui/GUI.h"
+#include "ui/strIsNumber.h"
+
+using modules::GUI;
+
+namespace {
+
+struct Formatting {
+    float value;
+    const wchar_t* text;
+};
+
+struct Checking {
+    const wchar_t* text;
+    bool isNumber;
+};
+
+} // namespace
+
+TEST(NumberToString, KeepsSixDecimalsAtMostAndOneAtLeast)
+{
+    const Formatting cases[] = {
+        {20.0f, L"20.0"},       {0.8f, L"0.8"},           {0.05f, L"0.05"},   {10.0f, L"10.0"},
+        {1.0f, L"1.0"},         {0.0f, L"0.0"},           {-2.5f, L"-2.5"},   {0.1234567f, L"0.123457"},
+        {0.0000001f, L"0.0"},   {3.0f, L"3.0"},           {7.0f, L"7.0"},     {100.0f, L"100.0"},
+        {1024.5f, L"1024.5"},   {-0.0f, L"-0.0"},
+    };
+    for (const Formatting& c : cases)
+        EXPECT_STREQ(GUI::numberToString(c.value).c_str(), c.text) << "value " << c.value;
+}
+
+TEST(NumberToString, LeavesTextsWithoutPointAsFormatted)
+{
+    EXPECT_STREQ(GUI::numberToString(std::numeric_limits<float>::infinity()).c_str(), L"inf");
+    EXPECT_STREQ(GUI::numberToString(-std::numeric_limits<float>::infinity()).c_str(), L"-inf");
+}
+
+TEST(StrIsNumber, AdmitsOnlyPointsSlashesAndDigits)
+{
+    const Checking cases[] = {
+        {L"", false},    {L"0", true},    {L"12.5", true},  {L".", true},     {L"/", true},
+        {L"1/2", true},  {L"1.2.3", true}, {L"-5", false},  {L"+5", false},   {L"1e3", false},
+        {L"1,5", false}, {L"5 ", false},  {L" 5", false},   {L"9:", false},   {L"-", false},
+    };
+    for (const Checking& c : cases)
+        EXPECT_EQ(strIsNumber(c.text), c.isNumber) << "text \"" << irr::core::stringc(c.text).c_str() << "\"";
+}

@@ -1,0 +1,261 @@
+#include "GuiLayout.h"
+
+#include <vector>
+
+namespace mediagen {
+
+namespace {
+
+struct Rect {
+    int left, top, right, bottom;
+};
+
+struct Attribute {
+    std::string type;
+    std::string name;
+    std::string value;
+};
+
+struct Element {
+    std::string type;
+    std::vector<Attribute> attributes;
+    std::vector<Element> children;
+};
+
+std::string escapeXml(const std::string& text)
+{
+    std::string escaped;
+    for (char c : text) {
+        switch (c) {
+        case '"': escaped += "&quot;"; break;
+        case '&': escaped += "&amp;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        case '\'': escaped += "&apos;"; break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string boolText(bool value) { return value ? "true" : "false"; }
+
+// The loader reads a missing attribute as false, 0 or an invalid enum, so
+// every element spells out all the common ones.
+std::vector<Attribute> common(int id, const std::string& caption, Rect rect, bool tabStop, int tabOrder)
+{
+    return {
+        {"int", "Id", std::to_string(id)},
+        {"string", "Caption", caption},
+        {"rect", "Rect", std::to_string(rect.left) + ", " + std::to_string(rect.top) + ", " +
+                             std::to_string(rect.right) + ", " + std::to_string(rect.bottom)},
+        {"position", "MinSize", "1, 1"},
+        {"position", "MaxSize", "0, 0"},
+        {"enum", "LeftAlign", "upperLeft"},
+        {"enum", "RightAlign", "upperLeft"},
+        {"enum", "TopAlign", "upperLeft"},
+        {"enum", "BottomAlign", "upperLeft"},
+        {"bool", "Visible", "true"},
+        {"bool", "Enabled", "true"},
+        {"bool", "TabStop", boolText(tabStop)},
+        {"bool", "TabGroup", "false"},
+        {"int", "TabOrder", std::to_string(tabOrder)},
+        {"bool", "NoClip", "false"},
+    };
+}
+
+void append(std::vector<Attribute>& attributes, std::vector<Attribute> more)
+{
+    attributes.insert(attributes.end(), more.begin(), more.end());
+}
+
+Element window(int id, const std::string& caption, Rect rect, int tabOrder, std::vector<Element> children)
+{
+    Element element{"window", common(id, caption, rect, true, tabOrder), std::move(children)};
+    for (Attribute& attribute : element.attributes) {
+        if (attribute.name == "TabGroup")
+            attribute.value = "true";
+    }
+    // The program hides the close button; the other two are never wanted.
+    append(element.attributes, {
+        {"bool", "IsDraggable", "true"},
+        {"bool", "DrawBackground", "true"},
+        {"bool", "DrawTitlebar", "true"},
+        {"bool", "IsCloseVisible", "false"},
+        {"bool", "IsMinVisible", "false"},
+        {"bool", "IsRestoreVisible", "false"},
+    });
+    return element;
+}
+
+Element label(const std::string& caption, Rect rect)
+{
+    Element element{"staticText", common(-1, caption, rect, false, -1), {}};
+    append(element.attributes, {
+        {"bool", "Border", "false"},
+        {"bool", "OverrideColorEnabled", "false"},
+        {"bool", "OverrideBGColorEnabled", "false"},
+        {"bool", "WordWrap", "false"},
+        {"bool", "Background", "false"},
+        {"bool", "RightToLeft", "false"},
+        {"bool", "RestrainTextInside", "true"},
+        {"enum", "HTextAlign", "upperLeft"},
+        {"enum", "VTextAlign", "center"},
+    });
+    return element;
+}
+
+Element editBox(int id, Rect rect, int tabOrder)
+{
+    // The program writes the values; the file leaves the boxes empty.
+    Element element{"editBox", common(id, "", rect, true, tabOrder), {}};
+    // Single-line, or Enter would not confirm the entry.
+    append(element.attributes, {
+        {"bool", "Border", "true"},
+        {"bool", "Background", "true"},
+        {"bool", "OverrideColorEnabled", "false"},
+        {"int", "MaxChars", "12"},
+        {"bool", "WordWrap", "false"},
+        {"bool", "MultiLine", "false"},
+        {"bool", "AutoScroll", "true"},
+        {"bool", "PasswordBox", "false"},
+        {"string", "PasswordChar", "*"},
+        {"enum", "HTextAlign", "upperLeft"},
+        {"enum", "VTextAlign", "center"},
+    });
+    return element;
+}
+
+Element comboBox(int id, Rect rect, int tabOrder, const std::vector<std::string>& items)
+{
+    Element element{"comboBox", common(id, "", rect, true, tabOrder), {}};
+    append(element.attributes, {
+        {"int", "MaxSelectionRows", std::to_string(items.size())},
+        {"int", "ItemCount", std::to_string(items.size())},
+    });
+    for (std::size_t i = 0; i < items.size(); ++i)
+        element.attributes.push_back({"string", "Item" + std::to_string(i) + "Text", items[i]});
+    append(element.attributes, {
+        {"int", "Selected", "0"},
+        {"enum", "HTextAlign", "upperLeft"},
+        {"enum", "VTextAlign", "center"},
+    });
+    return element;
+}
+
+Element button(int id, const std::string& caption, Rect rect, int tabOrder)
+{
+    Element element{"button", common(id, caption, rect, true, tabOrder), {}};
+    append(element.attributes, {
+        {"bool", "PushButton", "false"},
+        {"bool", "Pressed", "false"},
+        {"bool", "UseAlphaChannel", "false"},
+        {"bool", "Border", "true"},
+        {"bool", "ScaleImage", "false"},
+    });
+    return element;
+}
+
+void write(const Element& element, int depth, std::string& out)
+{
+    const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+    out += indent + "<element type=\"" + element.type + "\">\n";
+    out += indent + "  <attributes>\n";
+    for (const Attribute& attribute : element.attributes) {
+        out += indent + "    <" + attribute.type + " name=\"" + attribute.name + "\" value=\"" +
+               escapeXml(attribute.value) + "\" />\n";
+    }
+    out += indent + "  </attributes>\n";
+    for (const Element& child : element.children)
+        write(child, depth + 1, out);
+    out += indent + "</element>\n";
+}
+
+// Window 100: a label and a box per row, then Start and Quit. The program
+// centres this window, so it sits at the origin here.
+Element parameterWindow()
+{
+    struct Row {
+        const char* caption;
+        int id;
+    };
+    const Row rows[] = {
+        {"Generation time (s)", 102}, {"Number of items", 103},     {"Population size", 104},
+        {"Elite count", 105},         {"Selection method", 106},    {"Crossover rate", 107},
+        {"Mutation rate", 108},       {"Mutation magnitude", 109},  {"Hidden neurons", 110},
+        {"Initial weight range", 111},
+    };
+    constexpr int WIDTH = 320;
+    constexpr int FIRST_ROW = 30;
+    constexpr int ROW_PITCH = 26;
+    constexpr int ROW_HEIGHT = 20;
+    constexpr int BOX_LEFT = 170;
+    constexpr int MARGIN = 10;
+
+    std::vector<Element> children;
+    int top = FIRST_ROW;
+    int tabOrder = 1;
+    for (const Row& row : rows) {
+        const Rect labelRect{MARGIN, top, BOX_LEFT - MARGIN, top + ROW_HEIGHT};
+        const Rect boxRect{BOX_LEFT, top, WIDTH - MARGIN, top + ROW_HEIGHT};
+        children.push_back(label(row.caption, labelRect));
+        if (row.id == 106)
+            children.push_back(comboBox(row.id, boxRect, tabOrder++, {"Roulette wheel", "Tournament"}));
+        else
+            children.push_back(editBox(row.id, boxRect, tabOrder++));
+        top += ROW_PITCH;
+    }
+    const int buttonTop = top + 8;
+    const int buttonBottom = buttonTop + 28;
+    children.push_back(button(101, "Start", {MARGIN, buttonTop, WIDTH / 2 - 5, buttonBottom}, tabOrder++));
+    children.push_back(button(112, "Quit", {WIDTH / 2 + 5, buttonTop, WIDTH - MARGIN, buttonBottom}, tabOrder++));
+    return window(100, "Evolution parameters", {0, 0, WIDTH, buttonBottom + MARGIN}, 1, std::move(children));
+}
+
+// The windows of a run sit at the top left, clear of the arena in the middle
+// and of the log at the bottom left. 300 takes the place of 200 and 400 while
+// fast mode is on.
+constexpr int RUN_WINDOW_TOP = 10;
+constexpr int RUN_WINDOW_WIDTH = 170;
+constexpr int BUTTON_LEFT = 10;
+constexpr int BUTTON_RIGHT = RUN_WINDOW_WIDTH - 10;
+constexpr int FIRST_BUTTON_TOP = 28;
+constexpr int BUTTON_HEIGHT = 26;
+constexpr int BUTTON_PITCH = 32;
+
+Rect buttonRect(int index)
+{
+    const int top = FIRST_BUTTON_TOP + index * BUTTON_PITCH;
+    return {BUTTON_LEFT, top, BUTTON_RIGHT, top + BUTTON_HEIGHT};
+}
+
+Rect runWindowRect(int left, int buttons)
+{
+    const int height = FIRST_BUTTON_TOP + buttons * BUTTON_PITCH + 4;
+    return {left, RUN_WINDOW_TOP, left + RUN_WINDOW_WIDTH, RUN_WINDOW_TOP + height};
+}
+
+} // namespace
+
+std::string GuiLayout::xml()
+{
+    const int besideCamera = 10 + RUN_WINDOW_WIDTH + 10;
+    const std::vector<Element> windows = {
+        parameterWindow(),
+        window(200, "Camera", runWindowRect(10, 2), 2,
+               {button(201, "Top-down camera", buttonRect(0), 1),
+                button(202, "Follow best car", buttonRect(1), 2)}),
+        window(300, "Fast mode", runWindowRect(10, 1), 3,
+               {button(301, "Normal speed", buttonRect(0), 1)}),
+        window(400, "Run", runWindowRect(besideCamera, 2), 4,
+               {button(401, "Fast mode", buttonRect(0), 1),
+                button(402, "Stop", buttonRect(1), 2)}),
+    };
+    std::string out = "<?xml version=\"1.0\"?>\n<irr_gui>\n";
+    for (const Element& element : windows)
+        write(element, 1, out);
+    out += "</irr_gui>\n";
+    return out;
+}
+
+} // namespace mediagen

@@ -80,7 +80,7 @@ int countID(s32 id, gui::IGUIElement* start)
 
 std::string describe(const PanelElement& element)
 {
-    return "the " + std::string(element.role) + " (ID " + std::to_string(element.id) + ")";
+    return std::string(element.role) + " (ID " + std::to_string(element.id) + ")";
 }
 
 // Empty when the loaded layout holds every element as the program needs it.
@@ -94,13 +94,13 @@ std::string layoutProblem()
         if (countID(expected.id, root) > 1)
             return LAYOUT_PATH + " holds more than one element with ID " + std::to_string(expected.id);
         if (element->getType() != expected.type)
-            return describe(expected) + " in " + LAYOUT_PATH + " is not " + typeName(expected.type);
+            return "the " + describe(expected) + " in " + LAYOUT_PATH + " is not " + typeName(expected.type);
         if (expected.windowId == 0 && element->getParent() != root)
-            return describe(expected) + " in " + LAYOUT_PATH + " is not a top-level window";
+            return "the " + describe(expected) + " in " + LAYOUT_PATH + " is not a top-level window";
         if (expected.windowId != 0) {
             gui::IGUIElement* window = GUIElementIDs::getElementFromID(expected.windowId, nullptr);
             if (!window || !window->isMyChild(element))
-                return describe(expected) + " in " + LAYOUT_PATH + " does not lie inside window "
+                return "the " + describe(expected) + " in " + LAYOUT_PATH + " does not lie inside window "
                     + std::to_string(expected.windowId);
         }
     }

@@ -1,0 +1,262 @@
+#include "app/HeadlessOptions.h"
+
+#include <climits>
+#include <cstdio>
+
+#include "ui/GUI.h"
+
+using namespace irr;
+
+namespace modules {
+
+namespace {
+
+using Box = EvolutionParameters::BoxIndex;
+
+const char* const PROGRAM = "velmora-headless";
+
+// The options that stand for the panel's edit boxes, in the boxes' order.
+struct BoxOption {
+    const char* name;
+    Box box;
+};
+
+const BoxOption BOX_OPTIONS[] = {
+    {"--generation-time", EvolutionParameters::GENERATION_TIME},
+    {"--items", EvolutionParameters::ITEM_COUNT},
+    {"--population", EvolutionParameters::POPULATION_SIZE},
+    {"--elite", EvolutionParameters::ELITE_COUNT},
+    {"--crossover-rate", EvolutionParameters::CROSSOVER_RATE},
+    {"--mutation-rate", EvolutionParameters::MUTATION_RATE},
+    {"--mutation-magnitude", EvolutionParameters::MUTATION_MAGNITUDE},
+    {"--hidden", EvolutionParameters::HIDDEN_NEURON_COUNT},
+    {"--weight-range", EvolutionParameters::WEIGHT_RANGE},
+};
+
+const char* const SELECTOR_NAMES[] = {"roulette", "tournament"};
+
+// Any box may hold this whatever the boxes before it hold, so it stands in
+// for the boxes after the one being checked.
+const wchar_t* const ALWAYS_ACCEPTED_TEXT = L"1";
+
+std::string wholeNumber(float value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f", value);
+    return text;
+}
+
+std::string narrow(const core::stringw& text)
+{
+    std::string result;
+    for (u32 i = 0; i < text.size(); ++i)
+        result += static_cast<char>(text[i]);
+    return result;
+}
+
+const char* optionName(Box box)
+{
+    for (const BoxOption& option : BOX_OPTIONS) {
+        if (option.box == box)
+            return option.name;
+    }
+    return "";
+}
+
+// What a box accepts, in the words of the error line and of the usage text.
+std::string acceptedValues(Box box, const core::stringw& populationText)
+{
+    switch (box) {
+    case EvolutionParameters::GENERATION_TIME:
+        return "a number of seconds from 0 to " + wholeNumber(EvolutionParameters::MAX_GENERATION_TIME);
+    case EvolutionParameters::ITEM_COUNT:
+        return "a whole number from 0 to " + std::to_string(EvolutionParameters::MAX_ITEM_COUNT);
+    case EvolutionParameters::POPULATION_SIZE:
+        return "a whole number from 1 to " + std::to_string(EvolutionParameters::MAX_POPULATION_SIZE);
+    case EvolutionParameters::ELITE_COUNT:
+        return "a whole number from 0 to the population size" +
+               (populationText.empty() ? std::string() : " (" + narrow(populationText) + ")");
+    case EvolutionParameters::CROSSOVER_RATE:
+    case EvolutionParameters::MUTATION_RATE:
+        return "a number from 0 up, used as a probability";
+    case EvolutionParameters::MUTATION_MAGNITUDE:
+    case EvolutionParameters::WEIGHT_RANGE:
+        return "a number from 0 to " + wholeNumber(EvolutionParameters::MAX_WEIGHT_SCALE);
+    case EvolutionParameters::HIDDEN_NEURON_COUNT:
+        return "a whole number from 1 to " + std::to_string(EvolutionParameters::MAX_HIDDEN_NEURON_COUNT);
+    case EvolutionParameters::BOX_COUNT:
+        break;
+    }
+    return "";
+}
+
+// The texts the panel shows for the parameters.
+void writeTexts(const EvolutionParameters& parameters, core::stringw (&texts)[EvolutionParameters::BOX_COUNT])
+{
+    texts[EvolutionParameters::GENERATION_TIME] = GUI::numberToString(parameters.generationTime);
+    texts[EvolutionParameters::ITEM_COUNT] = core::stringw(parameters.itemCount);
+    texts[EvolutionParameters::POPULATION_SIZE] = core::stringw(parameters.populationSize);
+    texts[EvolutionParameters::ELITE_COUNT] = core::stringw(parameters.eliteCount);
+    texts[EvolutionParameters::CROSSOVER_RATE] = GUI::numberToString(parameters.crossoverRate);
+    texts[EvolutionParameters::MUTATION_RATE] = GUI::numberToString(parameters.mutationRate);
+    texts[EvolutionParameters::MUTATION_MAGNITUDE] = GUI::numberToString(parameters.mutationMagnitude);
+    texts[EvolutionParameters::HIDDEN_NEURON_COUNT] = core::stringw(parameters.hiddenNeuronCount);
+    texts[EvolutionParameters::WEIGHT_RANGE] = GUI::numberToString(parameters.weightRange);
+}
+
+// Digits only, at most `highest`.
+bool readWholeNumber(const std::string& text, unsigned long long highest, unsigned long long& value)
+{
+    if (text.empty())
+        return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+        if (value > highest)
+            return false;
+    }
+    return true;
+}
+
+std::string invalidValue(const std::string& name, const std::string& value, const std::string& expected)
+{
+    return std::string(PROGRAM) + ": invalid value '" + value + "' for " + name + " (expected " + expected + ")";
+}
+
+} // namespace
+
+std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
+{
+    core::stringw texts[EvolutionParameters::BOX_COUNT];
+    writeTexts(parameters, texts);
+    bool given[EvolutionParameters::BOX_COUNT] = {};
+    s32 selectorType = parameters.selectorType;
+
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        std::string name = argument;
+        std::string value;
+        bool valueInline = false;
+        const size_t equals = argument.find('=');
+        if (argument.compare(0, 2, "--") == 0 && equals != std::string::npos) {
+            name = argument.substr(0, equals);
+            value = argument.substr(equals + 1);
+            valueInline = true;
+        }
+
+        if (name == "--help" || name == "-h") {
+            if (valueInline)
+                return std::string(PROGRAM) + ": " + name + " takes no value";
+            helpRequested = true;
+            return std::string();
+        }
+
+        const BoxOption* boxOption = nullptr;
+        for (const BoxOption& option : BOX_OPTIONS) {
+            if (name == option.name)
+                boxOption = &option;
+        }
+        const bool known = boxOption || name == "--seed" || name == "--generations" || name == "--selector" ||
+                           name == "--out";
+        if (!known)
+            return std::string(PROGRAM) + ": unknown option '" + argument + "' (see --help)";
+        if (!valueInline) {
+            if (i + 1 == arguments.size())
+                return std::string(PROGRAM) + ": " + name + " needs a value (see --help)";
+            value = arguments[++i];
+        }
+
+        unsigned long long number = 0;
+        if (boxOption) {
+            texts[boxOption->box] = core::stringw(value.c_str());
+            given[boxOption->box] = true;
+        } else if (name == "--seed") {
+            if (!readWholeNumber(value, UINT_MAX, number))
+                return invalidValue(name, value, "a whole number from 0 to " + std::to_string(UINT_MAX));
+            seed = static_cast<unsigned>(number);
+            seedGiven = true;
+        } else if (name == "--generations") {
+            if (!readWholeNumber(value, MAX_GENERATIONS, number) || number == 0)
+                return invalidValue(name, value, "a whole number from 1 to " + std::to_string(MAX_GENERATIONS));
+            generations = static_cast<int>(number);
+        } else if (name == "--selector") {
+            if (value == SELECTOR_NAMES[0])
+                selectorType = 0;
+            else if (value == SELECTOR_NAMES[1])
+                selectorType = 1;
+            else
+                return invalidValue(name, value, "roulette or tournament");
+        } else {
+            if (value.empty())
+                return invalidValue(name, value, "a file name");
+            outPath = value;
+        }
+    }
+
+    // The panel takes all boxes at once or none; checking growing prefixes
+    // finds the first box the panel would refuse, since a box is judged
+    // only together with the boxes before it.
+    EvolutionParameters accepted;
+    for (int box = 0; box < EvolutionParameters::BOX_COUNT; ++box) {
+        core::stringw probe[EvolutionParameters::BOX_COUNT];
+        for (int other = 0; other < EvolutionParameters::BOX_COUNT; ++other)
+            probe[other] = other <= box ? texts[other] : core::stringw(ALWAYS_ACCEPTED_TEXT);
+        if (EvolutionParameters::read(probe, selectorType, accepted))
+            continue;
+        const Box failed = static_cast<Box>(box);
+        const std::string expected = acceptedValues(failed, texts[EvolutionParameters::POPULATION_SIZE]);
+        if (given[box])
+            return invalidValue(optionName(failed), narrow(texts[box]), expected);
+        return std::string(PROGRAM) + ": the default " + optionName(failed) + " " + narrow(texts[box]) +
+               " does not fit; give " + optionName(failed) + " " + expected;
+    }
+    parameters = accepted;
+    return std::string();
+}
+
+std::string HeadlessOptions::usage()
+{
+    const EvolutionParameters defaults;
+    core::stringw texts[EvolutionParameters::BOX_COUNT];
+    writeTexts(defaults, texts);
+    struct Line {
+        const char* option;
+        std::string meaning;
+    };
+    auto boxLine = [&](Box box, const char* argument, const std::string& meaning) {
+        return Line{argument, meaning + ": " + acceptedValues(box, core::stringw()) + " (default " +
+                                  narrow(texts[box]) + ")"};
+    };
+    const Line lines[] = {
+        {"--seed N", "seed of the random generator (default: from the clock, printed on standard error)"},
+        {"--generations N", "generations to run, 1 to " + std::to_string(MAX_GENERATIONS) + " (default " +
+                                std::to_string(DEFAULT_GENERATIONS) + ")"},
+        boxLine(EvolutionParameters::GENERATION_TIME, "--generation-time S", "simulated time of a generation"),
+        boxLine(EvolutionParameters::ITEM_COUNT, "--items N", "items in the arena"),
+        boxLine(EvolutionParameters::POPULATION_SIZE, "--population N", "cars, and networks, per generation"),
+        boxLine(EvolutionParameters::ELITE_COUNT, "--elite N", "best networks kept unchanged"),
+        {"--selector KIND", std::string("parent selection, roulette or tournament (default ") +
+                                SELECTOR_NAMES[defaults.selectorType] + ")"},
+        boxLine(EvolutionParameters::CROSSOVER_RATE, "--crossover-rate P", "chance that two parents are crossed"),
+        boxLine(EvolutionParameters::MUTATION_RATE, "--mutation-rate P", "chance that a weight is mutated"),
+        boxLine(EvolutionParameters::MUTATION_MAGNITUDE, "--mutation-magnitude M", "largest change of a mutation"),
+        boxLine(EvolutionParameters::HIDDEN_NEURON_COUNT, "--hidden N", "neurons in the hidden layer"),
+        boxLine(EvolutionParameters::WEIGHT_RANGE, "--weight-range W", "largest initial weight"),
+        {"--out FILE", "write the CSV to FILE instead of standard output"},
+        {"--help", "show this text"},
+    };
+
+    std::string text = std::string("Usage: ") + PROGRAM + " [option value]...\n"
+                       "Runs the evolution without a window and writes one CSV row per generation.\n\n";
+    for (const Line& line : lines)
+        text += std::string("  ") + line.option + "\n      " + line.meaning + "\n";
+    text += "\nNumbers are read as the control panel reads them: digits and '.' only, no sign or\n"
+            "exponent; whole-number options drop a fraction. An option may also be written --name=value.\n"
+            "Columns: generation, best, mean, median and worst fitness, items collected, seconds,\n"
+            "world steps per second.\n";
+    return text;
+}
+
+} // namespace modules

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/EvolutionParameters.h"
+
+namespace modules {
+
+// The command line of velmora-headless. The ten evolution parameters are
+// read and limited exactly as the control panel reads its boxes.
+class HeadlessOptions {
+public:
+    static constexpr int DEFAULT_GENERATIONS = 10;
+    static constexpr int MAX_GENERATIONS = 1000000;
+
+    unsigned seed = 0;
+    bool seedGiven = false;
+    int generations = DEFAULT_GENERATIONS;
+    EvolutionParameters parameters;
+    // Empty means standard output.
+    std::string outPath;
+    bool helpRequested = false;
+
+    // Empty on success; otherwise the one line that tells the user what is
+    // wrong, and the options are left as parsing got them.
+    std::string parse(const std::vector<std::string>& arguments);
+
+    static std::string usage();
+};
+
+} // namespace modules

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <irrlicht.h>
+
+namespace modules {
+
+class HeadlessOptions;
+
+// velmora-headless: the program's World, cars, sensors and Evolver on the
+// null driver, stepped as the frame loop's fast mode steps them, with the
+// engine clock driven by the steps instead of the wall clock.
+class HeadlessRunner {
+public:
+    // Engine time per world step, as the frame loop would see it between
+    // two fast-mode passes; never 0, which would reset collision response.
+    static constexpr irr::u32 STEP_MILLISECONDS = 33;
+
+    // `errors` takes the seed line, failures and the progress bar.
+    HeadlessRunner(std::ostream& errors, bool showProgress);
+
+    // The whole program: the process's exit status (0 done, 1 failed, 2 an
+    // invalid command line).
+    int main(const std::vector<std::string>& arguments, std::ostream& standardOutput);
+
+    // One run with the seed and parameters of `options`; false, after one
+    // line on `errors`, when the engine cannot start.
+    bool run(const HeadlessOptions& options, std::ostream& csv);
+
+private:
+    std::ostream& errors;
+    bool showProgress;
+};
+
+} // namespace modules

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/GenerationStatistics.h"
+
+using modules::GenerationStatistics;
+
+namespace {
+
+struct SummaryCase {
+    const char* name;
+    std::vector<float> fitness;
+    double best, mean, median, worst, items;
+};
+
+const SummaryCase SUMMARY_CASES[] = {
+    {"odd count, unsorted", {3, 1, 2}, 3, 2, 2, 1, 6},
+    {"even count averages the middle two", {4, 1, 3, 2}, 4, 2.5, 2.5, 1, 10},
+    {"even count with a skewed tail", {0, 0, 1, 9}, 9, 2.5, 0.5, 0, 10},
+    {"one car", {5}, 5, 5, 5, 5, 5},
+    {"nobody collected anything", {0, 0, 0, 0, 0, 0}, 0, 0, 0, 0, 0},
+    {"fractional fitness", {4, 0.5f, 1.5f}, 4, 2, 1.5, 0.5, 6},
+    {"no cars", {}, 0, 0, 0, 0, 0},
+};
+
+class SummaryTest : public testing::TestWithParam<SummaryCase> {};
+
+TEST_P(SummaryTest, SummarizesTheFitnessOfAGeneration)
+{
+    const SummaryCase& c = GetParam();
+    const GenerationStatistics::Summary summary = GenerationStatistics::summarize(c.fitness);
+    EXPECT_DOUBLE_EQ(summary.best, c.best);
+    EXPECT_DOUBLE_EQ(summary.mean, c.mean);
+    EXPECT_DOUBLE_EQ(summary.median, c.median);
+    EXPECT_DOUBLE_EQ(summary.worst, c.worst);
+    EXPECT_DOUBLE_EQ(summary.itemsCollected, c.items);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, SummaryTest, testing::ValuesIn(SUMMARY_CASES),
+                         [](const testing::TestParamInfo<SummaryCase>& info) {
+                             std::string name = info.param.name;
+                             std::replace_if(name.begin(), name.end(), [](char c) { return !isalnum(c); }, '_');
+                             return name;
+                         });
+
+TEST(GenerationStatisticsTest, WritesTheHeaderAndOneRowPerGenerationWithMatchingColumns)
+{
+    std::ostringstream out;
+    GenerationStatistics statistics(out);
+    statistics.writeHeader();
+    statistics.writeRow(3, {2, 0, 1, 5}, 600, 0.5);
+    statistics.writeRow(4, {1, 1}, 30, 0.25);
+
+    EXPECT_EQ(out.str(), std::string(GenerationStatistics::HEADER) + "\n"
+                         "3,5,2,1.5,0,8,0.500,1200.0\n"
+                         "4,1,1,1,1,2,0.250,120.0\n");
+    EXPECT_EQ(statistics.generationsRecorded(), 2);
+    const std::string header = GenerationStatistics::HEADER;
+    EXPECT_EQ(std::count(header.begin(), header.end(), ','), 7);
+}
+
+} // namespace

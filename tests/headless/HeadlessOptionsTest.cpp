@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessOptions.h"
+#include "app/HeadlessRunner.h"
+#include "ui/EvolutionParameters.h"
+
+using modules::EvolutionParameters;
+using modules::HeadlessOptions;
+using Arguments = std::vector<std::string>;
+
+namespace {
+
+struct ValidCase {
+    Arguments arguments;
+    std::function<void(HeadlessOptions&)> expectChanges;
+};
+
+void expectSameOptions(const HeadlessOptions& actual, const HeadlessOptions& expected)
+{
+    EXPECT_EQ(actual.seed, expected.seed);
+    EXPECT_EQ(actual.seedGiven, expected.seedGiven);
+    EXPECT_EQ(actual.generations, expected.generations);
+    EXPECT_EQ(actual.outPath, expected.outPath);
+    EXPECT_EQ(actual.helpRequested, expected.helpRequested);
+    const EvolutionParameters& a = actual.parameters;
+    const EvolutionParameters& e = expected.parameters;
+    EXPECT_EQ(a.generationTime, e.generationTime);
+    EXPECT_EQ(a.itemCount, e.itemCount);
+    EXPECT_EQ(a.populationSize, e.populationSize);
+    EXPECT_EQ(a.eliteCount, e.eliteCount);
+    EXPECT_EQ(a.selectorType, e.selectorType);
+    EXPECT_EQ(a.crossoverRate, e.crossoverRate);
+    EXPECT_EQ(a.mutationRate, e.mutationRate);
+    EXPECT_EQ(a.mutationMagnitude, e.mutationMagnitude);
+    EXPECT_EQ(a.hiddenNeuronCount, e.hiddenNeuronCount);
+    EXPECT_EQ(a.weightRange, e.weightRange);
+}
+
+TEST(HeadlessOptionsTest, DefaultsAreThePanelDefaults)
+{
+    HeadlessOptions options;
+    ASSERT_EQ(options.parse({}), "");
+    EXPECT_FALSE(options.seedGiven);
+    EXPECT_EQ(options.generations, HeadlessOptions::DEFAULT_GENERATIONS);
+    EXPECT_TRUE(options.outPath.empty());
+    const EvolutionParameters& p = options.parameters;
+    EXPECT_EQ(p.generationTime, 20.0f);
+    EXPECT_EQ(p.itemCount, 60);
+    EXPECT_EQ(p.populationSize, 20);
+    EXPECT_EQ(p.eliteCount, 2);
+    EXPECT_EQ(p.selectorType, 0);
+    EXPECT_EQ(p.crossoverRate, 0.8f);
+    EXPECT_EQ(p.mutationRate, 0.05f);
+    EXPECT_EQ(p.mutationMagnitude, 10.0f);
+    EXPECT_EQ(p.hiddenNeuronCount, 4);
+    EXPECT_EQ(p.weightRange, 1.0f);
+}
+
+TEST(HeadlessOptionsTest, AcceptsValidValues)
+{
+    const ValidCase cases[] = {
+        {{"--seed", "42"}, [](HeadlessOptions& o) { o.seed = 42; o.seedGiven = true; }},
+        {{"--seed", "4294967295"}, [](HeadlessOptions& o) { o.seed = 4294967295u; o.seedGiven = true; }},
+        {{"--seed=0"}, [](HeadlessOptions& o) { o.seed = 0; o.seedGiven = true; }},
+        {{"--generations", "1"}, [](HeadlessOptions& o) { o.generations = 1; }},
+        {{"--generations=1000000"}, [](HeadlessOptions& o) { o.generations = 1000000; }},
+        {{"--generation-time", "2.5"}, [](HeadlessOptions& o) { o.parameters.generationTime = 2.5f; }},
+        {{"--generation-time", "3600"}, [](HeadlessOptions& o) { o.parameters.generationTime = 3600.0f; }},
+        {{"--generation-time", "1/2"}, [](HeadlessOptions& o) { o.parameters.generationTime = 1.0f; }},
+        {{"--items", "0"}, [](HeadlessOptions& o) { o.parameters.itemCount = 0; }},
+        {{"--items", "10000"}, [](HeadlessOptions& o) { o.parameters.itemCount = 10000; }},
+        {{"--items", "5", "--items", "7"}, [](HeadlessOptions& o) { o.parameters.itemCount = 7; }},
+        {{"--population", "25.9"}, [](HeadlessOptions& o) { o.parameters.populationSize = 25; }},
+        {{"--population", "1", "--elite", "0"},
+         [](HeadlessOptions& o) { o.parameters.populationSize = 1; o.parameters.eliteCount = 0; }},
+        {{"--elite", "40", "--population", "2000"},
+         [](HeadlessOptions& o) { o.parameters.populationSize = 2000; o.parameters.eliteCount = 40; }},
+        {{"--elite", "20"}, [](HeadlessOptions& o) { o.parameters.eliteCount = 20; }},
+        {{"--selector", "tournament"}, [](HeadlessOptions& o) { o.parameters.selectorType = 1; }},
+        {{"--selector", "roulette"}, [](HeadlessOptions& o) { o.parameters.selectorType = 0; }},
+        {{"--crossover-rate", "1.5"}, [](HeadlessOptions& o) { o.parameters.crossoverRate = 1.5f; }},
+        {{"--mutation-rate=0"}, [](HeadlessOptions& o) { o.parameters.mutationRate = 0.0f; }},
+        {{"--mutation-magnitude", "1000000"},
+         [](HeadlessOptions& o) { o.parameters.mutationMagnitude = 1000000.0f; }},
+        {{"--hidden", "1000"}, [](HeadlessOptions& o) { o.parameters.hiddenNeuronCount = 1000; }},
+        {{"--weight-range", "."}, [](HeadlessOptions& o) { o.parameters.weightRange = 0.0f; }},
+        {{"--out", "run.csv"}, [](HeadlessOptions& o) { o.outPath = "run.csv"; }},
+        {{"--out=a=b.csv"}, [](HeadlessOptions& o) { o.outPath = "a=b.csv"; }},
+        {{"--help"}, [](HeadlessOptions& o) { o.helpRequested = true; }},
+        {{"-h"}, [](HeadlessOptions& o) { o.helpRequested = true; }},
+    };
+    for (const ValidCase& c : cases) {
+        std::string shown;
+        for (const std::string& argument : c.arguments)
+            shown += argument + " ";
+        SCOPED_TRACE(shown);
+        HeadlessOptions actual;
+        ASSERT_EQ(actual.parse(c.arguments), "");
+        HeadlessOptions expected;
+        c.expectChanges(expected);
+        expectSameOptions(actual, expected);
+    }
+}
+
+struct InvalidCase {
+    Arguments arguments;
+    // The option the message must name.
+    const char* blamed;
+};
+
+const InvalidCase INVALID_CASES[] = {
+    {{"--seed", "-1"}, "--seed"},
+    {{"--seed", "4294967296"}, "--seed"},
+    {{"--seed", "12abc"}, "--seed"},
+    {{"--seed="}, "--seed"},
+    {{"--generations", "0"}, "--generations"},
+    {{"--generations", "1000001"}, "--generations"},
+    {{"--generations", "2.5"}, "--generations"},
+    {{"--generation-time", "3600.5"}, "--generation-time"},
+    {{"--generation-time", "-1"}, "--generation-time"},
+    {{"--generation-time", "1e3"}, "--generation-time"},
+    {{"--items", "10001"}, "--items"},
+    {{"--items", " 5"}, "--items"},
+    {{"--population", "0"}, "--population"},
+    {{"--population", "2001"}, "--population"},
+    {{"--population", "99999999999999999999"}, "--population"},
+    {{"--elite", "21"}, "--elite"},
+    {{"--population", "10", "--elite", "11"}, "--elite"},
+    {{"--population", "1"}, "--elite"},
+    {{"--selector", "wheel"}, "--selector"},
+    {{"--selector", "1"}, "--selector"},
+    {{"--crossover-rate", ""}, "--crossover-rate"},
+    {{"--mutation-rate", "0,5"}, "--mutation-rate"},
+    {{"--mutation-magnitude", "1000001"}, "--mutation-magnitude"},
+    {{"--hidden", "0"}, "--hidden"},
+    {{"--hidden", "1001"}, "--hidden"},
+    {{"--weight-range", "1000000.5"}, "--weight-range"},
+    {{"--out", ""}, "--out"},
+    {{"--items"}, "--items"},
+    {{"--items", "5", "--generations"}, "--generations"},
+    {{"--bogus"}, "--bogus"},
+    {{"-x"}, "-x"},
+    {{"extra"}, "extra"},
+    {{"--help=yes"}, "--help"},
+};
+
+TEST(HeadlessOptionsTest, RefusesInvalidValuesWithOneLineNamingTheOption)
+{
+    for (const InvalidCase& c : INVALID_CASES) {
+        std::string shown;
+        for (const std::string& argument : c.arguments)
+            shown += "[" + argument + "] ";
+        SCOPED_TRACE(shown);
+        HeadlessOptions options;
+        const std::string message = options.parse(c.arguments);
+        ASSERT_FALSE(message.empty());
+        EXPECT_EQ(message.find('\n'), std::string::npos);
+        EXPECT_EQ(message.rfind("velmora-headless: ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.blamed), std::string::npos) << message;
+    }
+}
+
+// The runner must accept exactly what the panel accepts in each box.
+TEST(HeadlessOptionsTest, JudgesEachParameterExactlyAsThePanelDoes)
+{
+    const char* const names[EvolutionParameters::BOX_COUNT] = {
+        "--generation-time", "--items", "--population", "--elite", "--crossover-rate",
+        "--mutation-rate", "--mutation-magnitude", "--hidden", "--weight-range"};
+    const wchar_t* const panelDefaults[EvolutionParameters::BOX_COUNT] = {
+        L"20.0", L"60", L"20", L"2", L"0.8", L"0.05", L"10.0", L"4", L"1.0"};
+    const char* const texts[] = {"0",    "1",     "2",    "20",    "21",      "25.9",    ".",
+                                 "1/2",  "1.2.3", "-1",   "1e3",   "",        "3600",    "3600.01",
+                                 "2000", "2001",  "1000", "1001",  "10000",   "10001",   "1000000",
+                                 "1000000.1",     "99999999999999999999999999999999999999999"};
+    for (int box = 0; box < EvolutionParameters::BOX_COUNT; ++box) {
+        for (const char* text : texts) {
+            SCOPED_TRACE(std::string(names[box]) + " " + text);
+            irr::core::stringw panelTexts[EvolutionParameters::BOX_COUNT];
+            for (int other = 0; other < EvolutionParameters::BOX_COUNT; ++other)
+                panelTexts[other] = panelDefaults[other];
+            panelTexts[box] = irr::core::stringw(text);
+            EvolutionParameters panel;
+            const bool panelAccepts = EvolutionParameters::read(panelTexts, 0, panel);
+
+            HeadlessOptions options;
+            const bool runnerAccepts = options.parse({names[box], text}).empty();
+            ASSERT_EQ(runnerAccepts, panelAccepts);
+            if (!panelAccepts)
+                continue;
+            EXPECT_EQ(options.parameters.generationTime, panel.generationTime);
+            EXPECT_EQ(options.parameters.itemCount, panel.itemCount);
+            EXPECT_EQ(options.parameters.populationSize, panel.populationSize);
+            EXPECT_EQ(options.parameters.eliteCount, panel.eliteCount);
+            EXPECT_EQ(options.parameters.crossoverRate, panel.crossoverRate);
+            EXPECT_EQ(options.parameters.mutationRate, panel.mutationRate);
+            EXPECT_EQ(options.parameters.mutationMagnitude, panel.mutationMagnitude);
+            EXPECT_EQ(options.parameters.hiddenNeuronCount, panel.hiddenNeuronCount);
+            EXPECT_EQ(options.parameters.weightRange, panel.weightRange);
+        }
+    }
+}
+
+TEST(HeadlessOptionsTest, AnInvalidCommandLineEndsWithStatusTwoAndOneLine)
+{
+    const Arguments cases[] = {{"--bogus"}, {"--population", "0"}, {"--seed"}, {"--selector", "best"}};
+    for (const Arguments& arguments : cases) {
+        SCOPED_TRACE(arguments.front());
+        std::ostringstream errors;
+        std::ostringstream output;
+        modules::HeadlessRunner runner(errors, false);
+        EXPECT_EQ(runner.main(arguments, output), 2);
+        const std::string text = errors.str();
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
+        EXPECT_TRUE(output.str().empty());
+    }
+}
+
+TEST(HeadlessOptionsTest, HelpListsEveryOptionOnStandardOutput)
+{
+    std::ostringstream errors;
+    std::ostringstream output;
+    modules::HeadlessRunner runner(errors, false);
+    EXPECT_EQ(runner.main({"--help"}, output), 0);
+    EXPECT_TRUE(errors.str().empty());
+    for (const char* option : {"--seed", "--generations", "--generation-time", "--items", "--population", "--elite",
+                               "--selector", "--crossover-rate", "--mutation-rate", "--mutation-magnitude",
+                               "--hidden", "--weight-range", "--out", "--help"})
+        EXPECT_NE(output.str().find(option), std::string::npos) << option;
+}
+
+} // namespace

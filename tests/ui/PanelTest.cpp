@@ -1,0 +1,450 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/CameraController.h"
+#include "app/Engine.h"
+#include "app/ScreenLog.h"
+#include "evolution/Evolver.h"
+#include "support/NullEngine.h"
+#include "ui/GUI.h"
+#include "ui/GUIElementIDs.h"
+#include "world/ItemManager.h"
+#include "world/World.h"
+
+using namespace irr;
+using modules::engine;
+using modules::GUI;
+using modules::GUIElementIDs;
+
+namespace {
+
+enum class PanelState { Idle, Running, RunningFast };
+
+const char* stateName(PanelState state)
+{
+    switch (state) {
+    case PanelState::Idle:
+        return "idle";
+    case PanelState::Running:
+        return "running";
+    default:
+        return "running fast";
+    }
+}
+
+// Drives the program's panel, loaded from the real media, the way the engine
+// delivers a user's input.
+class PanelTest : public ::testing::Test {
+protected:
+    NullEngine env{true};
+    GUI* gui = engine.gui;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(env.started);
+        ASSERT_NE(gui, nullptr);
+        ASSERT_EQ(gui->loadError, "");
+    }
+
+    static gui::IGUIElement* element(s32 id) { return GUIElementIDs::getElementFromID(id, nullptr); }
+
+    static bool post(const SEvent& event) { return engine.device->postEventFromUser(event); }
+
+    static void mouse(EMOUSE_INPUT_EVENT kind, const core::position2di& at)
+    {
+        SEvent event;
+        event.EventType = EET_MOUSE_INPUT_EVENT;
+        event.MouseInput.Event = kind;
+        event.MouseInput.X = at.X;
+        event.MouseInput.Y = at.Y;
+        event.MouseInput.Wheel = 0;
+        event.MouseInput.Shift = false;
+        event.MouseInput.Control = false;
+        event.MouseInput.ButtonStates = kind == EMIE_LMOUSE_PRESSED_DOWN ? EMBSM_LEFT : 0;
+        post(event);
+    }
+
+    static void clickAt(const core::position2di& at)
+    {
+        mouse(EMIE_MOUSE_MOVED, at);
+        mouse(EMIE_LMOUSE_PRESSED_DOWN, at);
+        mouse(EMIE_LMOUSE_LEFT_UP, at);
+    }
+
+    static void click(s32 id) { clickAt(element(id)->getAbsolutePosition().getCenter()); }
+
+    static SEvent keyEvent(EKEY_CODE key, wchar_t character, bool pressed)
+    {
+        SEvent event;
+        event.EventType = EET_KEY_INPUT_EVENT;
+        event.KeyInput.Key = key;
+        event.KeyInput.Char = character;
+        event.KeyInput.PressedDown = pressed;
+        event.KeyInput.Shift = false;
+        event.KeyInput.Control = false;
+        return event;
+    }
+
+    static void tap(EKEY_CODE key, wchar_t character = 0)
+    {
+        post(keyEvent(key, character, true));
+        post(keyEvent(key, character, false));
+    }
+
+    // Gives the box the focus, as a click or Tab would, types and presses Enter.
+    static void enter(s32 boxId, const wchar_t* text)
+    {
+        engine.guiEnvironment->setFocus(element(boxId));
+        for (const wchar_t* c = text; *c; ++c) {
+            const EKEY_CODE key = *c >= L'0' && *c <= L'9' ? static_cast<EKEY_CODE>(KEY_KEY_0 + (*c - L'0'))
+                : *c == L'.'                              ? KEY_PERIOD
+                : *c == L'-'                              ? KEY_MINUS
+                                                          : KEY_KEY_X;
+            tap(key, *c);
+        }
+        tap(KEY_RETURN, L'\r');
+    }
+
+    static void postGuiEvent(gui::EGUI_EVENT_TYPE type, gui::IGUIElement* caller)
+    {
+        SEvent event;
+        event.EventType = EET_GUI_EVENT;
+        event.GUIEvent.Caller = caller;
+        event.GUIEvent.Element = nullptr;
+        event.GUIEvent.EventType = type;
+        post(event);
+    }
+
+    static std::wstring text(s32 id) { return element(id)->getText(); }
+
+    static std::wstring logLine(int row) { return engine.screenLog->lines[row]->getText(); }
+
+    void expectState(PanelState state)
+    {
+        SCOPED_TRACE(stateName(state));
+        EXPECT_EQ(gui->parameterWindow->isVisible(), state == PanelState::Idle);
+        EXPECT_EQ(gui->cameraWindow->isVisible(), state == PanelState::Running);
+        EXPECT_EQ(gui->runWindow->isVisible(), state == PanelState::Running);
+        EXPECT_EQ(gui->fastModeWindow->isVisible(), state == PanelState::RunningFast);
+        EXPECT_EQ(engine.fastMode, state == PanelState::RunningFast);
+        EXPECT_EQ(engine.world->evolver != nullptr, state != PanelState::Idle);
+    }
+
+    void enterState(PanelState state)
+    {
+        if (state != PanelState::Idle)
+            click(GUIElementIDs::START_BUTTON);
+        if (state == PanelState::RunningFast)
+            click(GUIElementIDs::FAST_MODE_BUTTON);
+        expectState(state);
+    }
+
+    void expectDefaultTexts()
+    {
+        EXPECT_EQ(text(102), L"20.0");
+        EXPECT_EQ(text(103), L"60");
+        EXPECT_EQ(text(104), L"20");
+        EXPECT_EQ(text(105), L"2");
+        EXPECT_EQ(gui->selectorBox->getSelected(), 0);
+        EXPECT_EQ(text(107), L"0.8");
+        EXPECT_EQ(text(108), L"0.05");
+        EXPECT_EQ(text(109), L"10.0");
+        EXPECT_EQ(text(110), L"4");
+        EXPECT_EQ(text(111), L"1.0");
+    }
+
+    void expectDefaultParameters()
+    {
+        EXPECT_FLOAT_EQ(gui->generationTime, 20.0f);
+        EXPECT_EQ(gui->itemCount, 60);
+        EXPECT_EQ(gui->populationSize, 20);
+        EXPECT_EQ(gui->eliteCount, 2);
+        EXPECT_EQ(gui->selectorType, 0);
+        EXPECT_FLOAT_EQ(gui->crossoverRate, 0.8f);
+        EXPECT_FLOAT_EQ(gui->mutationRate, 0.05f);
+        EXPECT_FLOAT_EQ(gui->mutationMagnitude, 10.0f);
+        EXPECT_EQ(gui->hiddenNeuronCount, 4);
+        EXPECT_FLOAT_EQ(gui->weightRange, 1.0f);
+    }
+};
+
+const s32 EDIT_BOXES[] = {102, 103, 104, 105, 107, 108, 109, 110, 111};
+
+} // namespace
+
+TEST_F(PanelTest, StartsIdleCentredWithTheDefaults)
+{
+    expectState(PanelState::Idle);
+    expectDefaultTexts();
+    expectDefaultParameters();
+    for (gui::IGUIWindow* window : {gui->parameterWindow, gui->cameraWindow, gui->fastModeWindow, gui->runWindow})
+        EXPECT_FALSE(window->getCloseButton()->isVisible());
+
+    const core::rect<s32> area = gui->parameterWindow->getRelativePosition();
+    EXPECT_EQ(area.UpperLeftCorner.X, 1280 / 2 - area.getWidth() / 2);
+    EXPECT_EQ(area.UpperLeftCorner.Y, 720 / 2 - area.getHeight() / 2);
+    EXPECT_EQ(engine.guiEnvironment->getSkin()->getFont(), engine.guiEnvironment->getFont("media/font1/font.xml"));
+    EXPECT_TRUE(engine.cursorControl->isVisible());
+}
+
+TEST_F(PanelTest, EscapeClosesTheProgramInEveryStateOnPressAndOnRelease)
+{
+    // Each case needs a device of its own, since closing one is final.
+    engine.shutDown();
+    for (PanelState state : {PanelState::Idle, PanelState::Running, PanelState::RunningFast}) {
+        for (bool pressed : {true, false}) {
+            SCOPED_TRACE(std::string(stateName(state)) + (pressed ? ", press" : ", release"));
+            NullEngine own(true);
+            ASSERT_TRUE(own.started);
+            gui = engine.gui;
+            enterState(state);
+            EXPECT_TRUE(post(keyEvent(KEY_ESCAPE, 0, pressed)));
+            EXPECT_FALSE(engine.device->run());
+        }
+    }
+}
+
+TEST_F(PanelTest, OtherEventsChangeNothingAndGoOnToTheEngine)
+{
+    SEvent log;
+    log.EventType = EET_LOG_TEXT_EVENT;
+    log.LogEvent.Text = "a line";
+    log.LogEvent.Level = ELL_WARNING;
+    SEvent arenaClick;
+    arenaClick.EventType = EET_MOUSE_INPUT_EVENT;
+    arenaClick.MouseInput.Event = EMIE_LMOUSE_PRESSED_DOWN;
+    arenaClick.MouseInput.X = 5;
+    arenaClick.MouseInput.Y = 5;
+    SEvent hover;
+    hover.EventType = EET_GUI_EVENT;
+    hover.GUIEvent.Caller = element(GUIElementIDs::START_BUTTON);
+    hover.GUIEvent.Element = nullptr;
+    hover.GUIEvent.EventType = gui::EGET_ELEMENT_HOVERED;
+    SEvent user;
+    user.EventType = EET_USER_EVENT;
+    user.UserEvent.UserData1 = 0;
+    user.UserEvent.UserData2 = 0;
+
+    for (const SEvent& event : {keyEvent(KEY_SPACE, L' ', true), keyEvent(KEY_KEY_A, L'a', false), log, arenaClick,
+                                hover, user})
+        EXPECT_FALSE(gui->OnEvent(event)) << "event type " << event.EventType;
+    clickAt(core::position2di(5, 5));
+    tap(KEY_SPACE, L' ');
+    EXPECT_TRUE(engine.device->run());
+    expectState(PanelState::Idle);
+    expectDefaultTexts();
+}
+
+TEST_F(PanelTest, FocusEmptiesAnEditBoxAndLeavingItEmptyRestoresThePanel)
+{
+    s32 previous = 0;
+    for (s32 id : EDIT_BOXES) {
+        engine.guiEnvironment->setFocus(element(id));
+        EXPECT_EQ(text(id), L"") << "box " << id;
+        if (previous)
+            EXPECT_NE(text(previous), L"") << "box " << previous << " after leaving it";
+        previous = id;
+    }
+    engine.guiEnvironment->setFocus(gui->selectorBox);
+    expectDefaultTexts();
+    expectDefaultParameters();
+}
+
+TEST_F(PanelTest, EnterStoresAllBoxesAtOnceAndKeepsTheTextAsTyped)
+{
+    gui->crossoverRateBox->setText(L"0.5");
+    enter(GUIElementIDs::POPULATION_SIZE_BOX, L"25.9");
+    EXPECT_EQ(gui->populationSize, 25);
+    EXPECT_FLOAT_EQ(gui->crossoverRate, 0.5f);
+    EXPECT_EQ(text(104), L"25.9");
+
+    // A later refusal rewrites the panel from what was stored.
+    enter(GUIElementIDs::WEIGHT_RANGE_BOX, L"");
+    EXPECT_EQ(text(104), L"25");
+    EXPECT_EQ(text(107), L"0.5");
+    EXPECT_EQ(text(111), L"1.0");
+}
+
+TEST_F(PanelTest, ARefusedValueRestoresEveryBoxAndTheSelection)
+{
+    const wchar_t* refused[] = {L"-5", L"", L"1e3", L"0", L"2147483648"};
+    for (const wchar_t* typed : refused) {
+        SCOPED_TRACE(core::stringc(typed).c_str());
+        engine.guiEnvironment->removeFocus(engine.guiEnvironment->getFocus());
+        gui->generationTimeBox->setText(L"33");
+        gui->selectorBox->setSelected(1);
+        enter(GUIElementIDs::POPULATION_SIZE_BOX, typed);
+        expectDefaultTexts();
+        expectDefaultParameters();
+    }
+}
+
+TEST_F(PanelTest, TheComboBoxStoresItsSelectionWithTheBoxes)
+{
+    postGuiEvent(gui::EGET_EDITBOX_ENTER, gui->itemCountBox);
+    expectDefaultParameters();
+
+    gui->selectorBox->setSelected(1);
+    postGuiEvent(gui::EGET_COMBO_BOX_CHANGED, gui->selectorBox);
+    EXPECT_EQ(gui->selectorType, 1);
+
+    gui->selectorBox->setSelected(-1);
+    postGuiEvent(gui::EGET_COMBO_BOX_CHANGED, gui->selectorBox);
+    EXPECT_EQ(gui->selectorType, 0);
+
+    gui->selectorBox->setSelected(1);
+    gui->itemCountBox->setText(L"x");
+    postGuiEvent(gui::EGET_COMBO_BOX_CHANGED, gui->selectorBox);
+    EXPECT_EQ(gui->selectorType, 0);
+    EXPECT_EQ(gui->selectorBox->getSelected(), 0);
+}
+
+TEST_F(PanelTest, StartBeginsARunFromTheStoredParameters)
+{
+    click(GUIElementIDs::START_BUTTON);
+    expectState(PanelState::Running);
+    EXPECT_EQ(logLine(0), L"Evolution started!");
+    EXPECT_EQ(logLine(1), L"");
+
+    modules::World* world = engine.world;
+    ASSERT_NE(world->evolver, nullptr);
+    EXPECT_EQ(world->evolver->generation, 0);
+    ASSERT_EQ(world->evolver->population.size(), 20u);
+    for (const modules::NeuralNetwork& network : world->evolver->population) {
+        ASSERT_EQ(network.layers.size(), 3u);
+        EXPECT_EQ(network.layers[0].size(), 4u);
+        EXPECT_EQ(network.layers[1].size(), 4u);
+        EXPECT_EQ(network.layers[2].size(), 2u);
+    }
+    EXPECT_EQ(world->vehicles.size(), 20u);
+    EXPECT_EQ(world->vehicleCount, 20);
+    EXPECT_EQ(world->itemCount, 60);
+    EXPECT_FLOAT_EQ(world->generationTime, 20.0f);
+    ASSERT_NE(world->itemManager, nullptr);
+    EXPECT_EQ(world->itemManager->items.size(), 60u);
+    EXPECT_FLOAT_EQ(world->elapsedTime, 0.0f);
+}
+
+TEST_F(PanelTest, StartTakesTheValuesJustTyped)
+{
+    enter(GUIElementIDs::POPULATION_SIZE_BOX, L"7");
+    enter(GUIElementIDs::ELITE_COUNT_BOX, L"1");
+    enter(GUIElementIDs::HIDDEN_NEURON_COUNT_BOX, L"3");
+    // Typed but never confirmed: the click takes the focus away first.
+    engine.guiEnvironment->setFocus(element(GUIElementIDs::ITEM_COUNT_BOX));
+    for (wchar_t c : std::wstring(L"5"))
+        tap(KEY_KEY_5, c);
+    click(GUIElementIDs::START_BUTTON);
+
+    modules::World* world = engine.world;
+    ASSERT_NE(world->evolver, nullptr);
+    EXPECT_EQ(world->vehicles.size(), 7u);
+    EXPECT_EQ(world->evolver->eliteCount, 1);
+    EXPECT_EQ(world->evolver->population.at(0).layers.at(1).size(), 3u);
+    EXPECT_EQ(world->itemManager->items.size(), 5u);
+}
+
+TEST_F(PanelTest, NothingHiddenActs)
+{
+    click(GUIElementIDs::START_BUTTON);
+    const modules::Evolver* evolver = engine.world->evolver;
+    EXPECT_NE(engine.guiEnvironment->getFocus(), element(GUIElementIDs::START_BUTTON));
+
+    // The engine lets a focused button answer Space and Enter, visible or not.
+    engine.guiEnvironment->setFocus(element(GUIElementIDs::START_BUTTON));
+    tap(KEY_SPACE, L' ');
+    tap(KEY_RETURN, L'\r');
+    postGuiEvent(gui::EGET_BUTTON_CLICKED, element(GUIElementIDs::QUIT_BUTTON));
+    EXPECT_EQ(engine.world->evolver, evolver);
+    EXPECT_EQ(engine.world->vehicles.size(), 20u);
+    EXPECT_EQ(logLine(1), L"");
+    EXPECT_TRUE(engine.device->run());
+
+    // Hidden edit boxes are neither emptied nor read from what is typed there.
+    engine.guiEnvironment->setFocus(element(GUIElementIDs::POPULATION_SIZE_BOX));
+    EXPECT_EQ(text(104), L"20");
+
+    click(GUIElementIDs::FAST_MODE_BUTTON);
+    for (s32 hidden : {GUIElementIDs::STOP_BUTTON, GUIElementIDs::FAST_MODE_BUTTON,
+                       GUIElementIDs::FOLLOW_CAMERA_BUTTON, GUIElementIDs::START_BUTTON}) {
+        postGuiEvent(gui::EGET_BUTTON_CLICKED, element(hidden));
+        expectState(PanelState::RunningFast);
+    }
+    EXPECT_EQ(engine.cameraController->type, modules::ECT_TOP_DOWN);
+    EXPECT_EQ(engine.world->evolver, evolver);
+}
+
+TEST_F(PanelTest, StartIsRefusedWhileARunExists)
+{
+    click(GUIElementIDs::START_BUTTON);
+    const modules::Evolver* evolver = engine.world->evolver;
+    gui->parameterWindow->setVisible(true);
+    click(GUIElementIDs::START_BUTTON);
+    EXPECT_EQ(engine.world->evolver, evolver);
+    EXPECT_EQ(engine.world->vehicles.size(), 20u);
+}
+
+TEST_F(PanelTest, StopEndsTheRunAndANewStartBeginsAfresh)
+{
+    click(GUIElementIDs::START_BUTTON);
+    click(GUIElementIDs::FOLLOW_CAMERA_BUTTON);
+    for (int step = 0; step < 700; ++step)
+        engine.world->update(modules::TIME_STEP);
+    ASSERT_EQ(engine.world->evolver->generation, 1);
+
+    click(GUIElementIDs::STOP_BUTTON);
+    expectState(PanelState::Idle);
+    EXPECT_TRUE(engine.world->vehicles.empty());
+    EXPECT_EQ(engine.world->itemManager, nullptr);
+    for (int row = 0; row < modules::ScreenLog::LINE_COUNT; ++row)
+        EXPECT_EQ(logLine(row), L"") << "row " << row;
+    EXPECT_EQ(engine.cameraController->type, modules::ECT_FOLLOW);
+
+    enter(GUIElementIDs::POPULATION_SIZE_BOX, L"9");
+    click(GUIElementIDs::START_BUTTON);
+    expectState(PanelState::Running);
+    EXPECT_EQ(engine.world->evolver->generation, 0);
+    EXPECT_EQ(engine.world->vehicles.size(), 9u);
+    EXPECT_EQ(logLine(0), L"Evolution started!");
+    EXPECT_EQ(logLine(1), L"");
+}
+
+TEST_F(PanelTest, CameraButtonsLogTheirLineOnEveryClick)
+{
+    click(GUIElementIDs::START_BUTTON);
+    const std::wstring topDown = L"Top down camera view selected.";
+    const std::wstring follow = L"Camera is now following the best performing vehicle.";
+
+    click(GUIElementIDs::TOP_DOWN_CAMERA_BUTTON);
+    click(GUIElementIDs::TOP_DOWN_CAMERA_BUTTON);
+    EXPECT_EQ(engine.cameraController->type, modules::ECT_TOP_DOWN);
+    EXPECT_EQ(logLine(0), topDown);
+    EXPECT_EQ(logLine(1), topDown);
+
+    click(GUIElementIDs::FOLLOW_CAMERA_BUTTON);
+    click(GUIElementIDs::FOLLOW_CAMERA_BUTTON);
+    EXPECT_EQ(engine.cameraController->type, modules::ECT_FOLLOW);
+    EXPECT_EQ(logLine(0), follow);
+    EXPECT_EQ(logLine(1), follow);
+    EXPECT_EQ(logLine(2), topDown);
+    expectState(PanelState::Running);
+}
+
+TEST_F(PanelTest, FastModeOnAndOffTwiceReturnsToRunning)
+{
+    click(GUIElementIDs::START_BUTTON);
+    for (int round = 0; round < 2; ++round) {
+        click(GUIElementIDs::FAST_MODE_BUTTON);
+        expectState(PanelState::RunningFast);
+        click(GUIElementIDs::NORMAL_SPEED_BUTTON);
+        expectState(PanelState::Running);
+    }
+    EXPECT_EQ(logLine(1), L"");
+}
+
+TEST_F(PanelTest, QuitClosesTheProgram)
+{
+    click(GUIElementIDs::QUIT_BUTTON);
+    EXPECT_FALSE(engine.device->run());
+}

@@ -35,7 +35,7 @@ double distanceBetween(const core::vector3df& a, const core::vector3df& b)
 Vehicle::Vehicle(const NeuralNetwork& network, scene::ITriangleSelector* wallSelector,
                  ItemManager* itemManager, core::vector3df position)
     : network(network), fitness(0.0f), node(nullptr), wallSelector(wallSelector),
-      itemManager(itemManager), velocity(0, 0, 0), inputs(INPUT_COUNT, 0.0f),
+      itemManager(itemManager), velocity(0, 0, 0), savedAmbientColor(0xFFFFFFFF), inputs(INPUT_COUNT, 0.0f),
       outputs(OUTPUT_COUNT, 0.0f)
 {
     scene::ISceneManager* scene = engine.sceneManager;

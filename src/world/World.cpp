@@ -113,6 +113,8 @@ void World::update(f32 seconds)
         destroyVehicles();
         delete evolver;
         evolver = nullptr;
+        if (engine.screenLog)
+            engine.screenLog->writeLine(L"Evolution stopped: the population is empty.");
         return;
     }
     const f32 bestFitness = NeuralNetwork::getFittest(population).fitness;

@@ -114,6 +114,10 @@ struct SizeCase {
     int pairs;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* out) {
+    *out << "size " << c.populationSize << ", elite " << c.eliteCount << ", " << c.pairs << " pairs";
+}
+
 class EvolverStepSizes : public testing::TestWithParam<SizeCase> {};
 
 // With crossover and mutation switched off every pair costs a fixed number of draws,

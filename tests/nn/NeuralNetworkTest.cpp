@@ -48,6 +48,10 @@ struct ShapeCase {
     std::size_t valueCount;
 };
 
+void PrintTo(const ShapeCase& c, std::ostream* out) {
+    *out << "shape " << testing::PrintToString(c.shape) << ", " << c.valueCount << " values";
+}
+
 class NeuralNetworkShape : public testing::TestWithParam<ShapeCase> {};
 
 TEST_P(NeuralNetworkShape, connectsEachLayerToTheOneBeforeAndFlattensToTheRightLength) {

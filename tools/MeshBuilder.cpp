@@ -1,5 +1,6 @@
 #include "MeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -64,7 +65,9 @@ void MeshBuilder::addPolygon(const std::vector<Vec3>& corners, Vec3 facing)
     Vec3 normal = cross(minus(corners[1], corners[0]), minus(corners[2], corners[0]));
     std::vector<Vec3> ordered = corners;
     if (dot(normal, facing) < 0.0f) {
-        ordered.assign(corners.rbegin(), corners.rend());
+        // Reversed around the same first corner, so that a polygon added both
+        // ways is split along the same diagonal into mirrored triangles.
+        std::reverse(ordered.begin() + 1, ordered.end());
         normal = negated(normal);
     }
     normal = normalised(normal);

@@ -56,6 +56,7 @@ public:
           root(fs::temp_directory_path() / ("velmora-media-" + std::to_string(getpid()) + "-" + missing))
     {
         fs::remove_all(root);
+        fs::create_directories(root);
         fs::copy(previous / "media", root / "media", fs::copy_options::recursive);
         fs::remove(root / "media" / missing);
         fs::current_path(root);

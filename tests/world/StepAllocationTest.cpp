@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "evolution/Evolver.h"
+#include "support/NullEngine.h"
+#include "world/Vehicle.h"
+#include "world/World.h"
+#include "world/WorldTestSupport.h"
+
+// Every allocation of this test program goes through here, so that a world
+// step can be watched for them. Both ends use malloc and free, which keeps the
+// pairs matched for the address sanitizer too.
+namespace {
+bool countingAllocations = false;
+size_t allocationCount = 0;
+
+void* allocate(size_t size)
+{
+    if (countingAllocations)
+        ++allocationCount;
+    if (void* memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(size_t size) { return allocate(size); }
+void* operator new[](size_t size) { return allocate(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+
+using modules::engine;
+using modules::TIME_STEP;
+using modules::Vehicle;
+using modules::World;
+
+// Steps run back to back in fast mode, so a step that collects nothing and
+// ends no generation must not touch the heap: not for the sensor readings, not
+// for the network's inputs and outputs.
+TEST(WorldStep, AllocatesNothingUnlessAnItemIsCollected)
+{
+    NullEngine env;
+    ASSERT_TRUE(env.started);
+    World* world = engine.world;
+    std::srand(99);
+    world->itemCount = 60;
+    world->vehicleCount = 20;
+    world->generationTime = 1000;
+    world->evolver = new modules::Evolver(20, 2, 0, 0.8f, 0.05f, 10.0f, randomNetwork());
+    world->createVehicles(world->evolver->population);
+
+    irr::u32 timeMs = 0;
+    int quietSteps = 0;
+    for (int step = 0; step < 300; ++step) {
+        float fitnessBefore = 0;
+        for (const Vehicle* vehicle : world->vehicles)
+            fitnessBefore += vehicle->fitness;
+        allocationCount = 0;
+        countingAllocations = true;
+        world->update(TIME_STEP);
+        countingAllocations = false;
+        float fitnessAfter = 0;
+        for (const Vehicle* vehicle : world->vehicles)
+            fitnessAfter += vehicle->fitness;
+        if (fitnessAfter == fitnessBefore) {
+            ++quietSteps;
+            ASSERT_EQ(allocationCount, 0u) << "step " << step;
+        }
+        timeMs += 33;
+        animateScene(timeMs);
+    }
+    EXPECT_GT(quietSteps, 100);
+}

@@ -2,7 +2,7 @@
 # Starts the real program under a virtual X server: it must show the rendered
 # arena, quit with status 0 on Escape, and refuse to start without a display.
 set -u
-velmora="$1"
+velmora="$(realpath "$1")"
 source "$(dirname "$0")/lib/xvfb.bash"
 trap e2e_stop_xvfb EXIT
 
@@ -32,8 +32,8 @@ geometry=$(xdotool getwindowgeometry --shell "$window")
 eval "$geometry"
 xdotool mousemove --sync $((X + 5)) $((Y + 5))
 xdotool key Escape
-status=$(e2e_wait_exit "$pid" 10) || { kill -9 "$pid"; e2e_fail "Escape did not end the program within 10 s"; }
-[ "$status" -eq 0 ] || e2e_fail "the program ended with status $status after Escape; stderr: $(cat "$e2e_artifacts/velmora.err")"
+e2e_wait_exit "$pid" 10 || { kill -9 "$pid"; e2e_fail "Escape did not end the program within 10 s"; }
+[ "$exit_status" -eq 0 ] || e2e_fail "the program ended with status $exit_status after Escape; stderr: $(cat "$e2e_artifacts/velmora.err")"
 grep -q "X Error" "$e2e_artifacts/velmora.err" && e2e_fail "X errors: $(cat "$e2e_artifacts/velmora.err")"
 rmdir "$workdir"
 echo "window test passed"

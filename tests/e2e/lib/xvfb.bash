@@ -61,13 +61,14 @@ e2e_image_stats() {
     convert "$e2e_artifacts/$1.png" -colorspace Gray -format "%[fx:mean] %[fx:standard_deviation]" info:
 }
 
-# Waits up to $2 seconds for process $1 to end; prints its status.
+# Waits up to $2 seconds for process $1 (a child of this shell) to end and
+# sets exit_status to its status; fails when it is still running.
 e2e_wait_exit() {
     local pid="$1" seconds="$2"
     for _ in $(seq $((seconds * 10))); do
         if ! kill -0 "$pid" 2>/dev/null; then
             wait "$pid"
-            echo $?
+            exit_status=$?
             return 0
         fi
         sleep 0.1

@@ -59,7 +59,7 @@ void GenerationStatistics::writeRow(int generation, const std::vector<float>& fi
     const Summary summary = summarize(fitness);
     const double stepsPerSecond = seconds > 0 ? steps / seconds : 0;
     char row[256];
-    std::snprintf(row, sizeof row, "%d,%.6g,%.6g,%.6g,%.6g,%.10g,%.3f,%.1f\n", generation, summary.best,
+    std::snprintf(row, sizeof row, "%d,%.6g,%.6g,%.6g,%.6g,%.10g,%.6f,%.1f\n", generation, summary.best,
                   summary.mean, summary.median, summary.worst, summary.itemsCollected, seconds, stepsPerSecond);
     out << row;
     out.flush();

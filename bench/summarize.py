@@ -1,0 +1,209 @@
+#!/usr/bin/env python3
+"""Turns the CSV files of velmora-headless runs into the benchmark's results.
+
+  summarize.py throughput RUNS OUT.csv OUT.txt   steps per second at each size
+  summarize.py parallelism THROUGHPUT.csv STEPS LIMIT
+                                                 seeds to run at once so that STEPS
+                                                 default-size steps stay under LIMIT s
+  summarize.py learning RUNS OUT.csv             best and mean fitness averaged over seeds
+  summarize.py profile CALLGRIND.out STEPS TITLE OUT.txt
+                                                 the top functions of a callgrind profile
+"""
+import csv
+import glob
+import os
+import platform
+import re
+import statistics
+import struct
+import subprocess
+import sys
+import time
+
+TIME_STEP = 1.0 / 30.0
+DEFAULT_GENERATION_TIME = 20.0
+DEFAULT_SIZE = (20, 60)
+
+
+def f32(value):
+    return struct.unpack("f", struct.pack("f", value))[0]
+
+
+def steps_per_generation(generation_time):
+    """World steps until the single-precision clock reaches the generation time."""
+    step = f32(TIME_STEP)
+    elapsed = f32(0.0)
+    steps = 0
+    while True:
+        elapsed = f32(elapsed + step)
+        steps += 1
+        if elapsed >= generation_time:
+            return steps
+
+
+def read_rows(path):
+    with open(path, newline="") as handle:
+        return list(csv.DictReader(handle))
+
+
+def cpu_name():
+    try:
+        with open("/proc/cpuinfo") as handle:
+            for line in handle:
+                if line.startswith("model name"):
+                    return line.split(":", 1)[1].strip()
+    except OSError:
+        pass
+    return platform.processor() or "unknown processor"
+
+
+def throughput(runs, out_csv, out_txt):
+    pattern = re.compile(r"throughput-(\d+)-(\d+)-(\d+)\.csv$")
+    per_generation = steps_per_generation(DEFAULT_GENERATION_TIME)
+    measured = []
+    for path in sorted(glob.glob(os.path.join(runs, "throughput-*.csv"))):
+        match = pattern.search(path)
+        cars, items, round_number = (int(group) for group in match.groups())
+        rows = read_rows(path)
+        steps = per_generation * len(rows)
+        seconds = sum(float(row["seconds"]) for row in rows)
+        measured.append((cars, items, round_number, len(rows), steps, seconds))
+    if not measured:
+        sys.exit("summarize.py: no throughput runs in " + runs)
+
+    with open(out_csv, "w", newline="") as handle:
+        writer = csv.writer(handle)
+        writer.writerow(["cars", "items", "round", "generations", "world_steps", "seconds",
+                         "world_steps_per_second", "car_steps_per_second"])
+        for cars, items, round_number, generations, steps, seconds in sorted(measured):
+            rate = steps / seconds
+            writer.writerow([cars, items, round_number, generations, steps, "%.4f" % seconds,
+                             "%.1f" % rate, "%.1f" % (rate * cars)])
+
+    sizes = sorted({(cars, items) for cars, items, *_ in measured})
+    median_rate = {
+        size: statistics.median(steps / seconds for cars, items, _, _, steps, seconds in measured
+                                if (cars, items) == size)
+        for size in sizes
+    }
+    rounds = max(round_number for _, _, round_number, *_ in measured)
+    base = median_rate[DEFAULT_SIZE]
+    lines = [
+        "velmora-headless throughput, Release build, median of %d rounds" % rounds,
+        "%s, %s, %d cores, %s" % (time.strftime("%Y-%m-%d"), cpu_name(), os.cpu_count(), platform.machine()),
+        "A world step moves every car once; a car step is one car moved once.",
+        "",
+        "%6s %6s %15s %15s %12s %12s" % ("cars", "items", "world steps/s", "car steps/s",
+                                          "world ratio", "car ratio"),
+    ]
+    for size in sizes:
+        cars, items = size
+        rate = median_rate[size]
+        lines.append("%6d %6d %15.1f %15.1f %12.4f %12.3f" % (
+            cars, items, rate, rate * cars, rate / base, rate * cars / (base * DEFAULT_SIZE[0])))
+    lines.append("")
+    lines.append("Ratios are to the default size of %d cars and %d items." % DEFAULT_SIZE)
+    with open(out_txt, "w") as handle:
+        handle.write("\n".join(lines) + "\n")
+
+
+def parallelism(throughput_csv, steps, limit_seconds):
+    rates = [float(row["world_steps_per_second"]) for row in read_rows(throughput_csv)
+             if (int(row["cars"]), int(row["items"])) == DEFAULT_SIZE]
+    expected = float(steps) / statistics.median(rates)
+    print(2 if expected > float(limit_seconds) else 1)
+
+
+def learning(runs, out_csv):
+    paths = sorted(glob.glob(os.path.join(runs, "learning-seed*.csv")))
+    if not paths:
+        sys.exit("summarize.py: no learning runs in " + runs)
+    seeds = [read_rows(path) for path in paths]
+    generations = min(len(rows) for rows in seeds)
+    with open(out_csv, "w", newline="") as handle:
+        writer = csv.writer(handle)
+        writer.writerow(["generation", "best", "mean", "best_lowest", "best_highest", "seeds"])
+        for index in range(generations):
+            best = [float(rows[index]["best"]) for rows in seeds]
+            mean = [float(rows[index]["mean"]) for rows in seeds]
+            writer.writerow([index + 1, "%.4f" % statistics.fmean(best), "%.4f" % statistics.fmean(mean),
+                             "%g" % min(best), "%g" % max(best), len(seeds)])
+
+
+ANNOTATED_LINE = re.compile(r"^\s*([\d,]+)\s+\(\s*([\d.]+)%\)\s+([^:]*):(.*?)(?:\s+\[(.*)\])?$")
+SCAFFOLDING = ("(below main)", "__libc_start_main", "__libc_start_call_main", "0x", "main")
+
+
+def annotated_functions(callgrind_out, inclusive):
+    """Instruction counts per function. Inlined code shows up under the headers
+    it came from, so entries are merged by function name: the largest count
+    for inclusive costs (the entries overlap), the sum for self costs."""
+    output = subprocess.run(["callgrind_annotate", "--inclusive=" + ("yes" if inclusive else "no"),
+                             "--threshold=100", "--auto=no", callgrind_out],
+                            check=True, capture_output=True, text=True).stdout
+    costs = {}
+    libraries = {}
+    for line in output.splitlines():
+        match = ANNOTATED_LINE.match(line)
+        if not match or "PROGRAM TOTALS" in line:
+            continue
+        count = int(match.group(1).replace(",", ""))
+        function = match.group(4).strip()
+        if function.startswith(SCAFFOLDING):
+            continue
+        name = function.split("(", 1)[0].rstrip()
+        library = os.path.basename(match.group(5) or "")
+        if library.startswith("lib"):
+            libraries[name] = library.split(".so")[0]
+        costs[name] = max(costs.get(name, 0), count) if inclusive else costs.get(name, 0) + count
+    return {name + ("  [" + libraries[name] + "]" if name in libraries else ""): cost
+            for name, cost in costs.items()}
+
+
+def program_total(callgrind_out):
+    output = subprocess.run(["callgrind_annotate", callgrind_out], check=True, capture_output=True,
+                            text=True).stdout
+    for line in output.splitlines():
+        if "PROGRAM TOTALS" in line:
+            return int(line.split()[0].replace(",", ""))
+    sys.exit("summarize.py: no program total in " + callgrind_out)
+
+
+def profile(callgrind_out, steps, title, out_txt):
+    total = program_total(callgrind_out)
+    inclusive = annotated_functions(callgrind_out, True)
+    exclusive = annotated_functions(callgrind_out, False)
+    loop = inclusive.get("modules::HeadlessRunner::run", total)
+
+    def table(costs, count):
+        rows = sorted(costs.items(), key=lambda item: -item[1])[:count]
+        return ["%8.2f%% %15s  %s" % (100.0 * cost / total, "{:,}".format(cost), name) for name, cost in rows]
+
+    lines = [
+        title,
+        "Instructions counted by callgrind (Release build with symbols), start-up and shutdown included.",
+        "The run loop holds %.1f%% of them: %s instructions per world step." % (
+            100.0 * loop / total, "{:,}".format(loop // int(steps))),
+        "",
+        "Inclusive: a function and everything it calls",
+        "%9s %15s  %s" % ("share", "instructions", "function"),
+    ] + table(inclusive, 30) + [
+        "",
+        "Self: a function's own instructions, code inlined into it included",
+        "%9s %15s  %s" % ("share", "instructions", "function"),
+    ] + table(exclusive, 25)
+    with open(out_txt, "w") as handle:
+        handle.write("\n".join(lines) + "\n")
+
+
+def main(arguments):
+    commands = {"throughput": (throughput, 3), "parallelism": (parallelism, 3), "learning": (learning, 2),
+                "profile": (profile, 4)}
+    if len(arguments) < 1 or arguments[0] not in commands or len(arguments) - 1 != commands[arguments[0]][1]:
+        sys.exit(__doc__)
+    function, _ = commands[arguments[0]]
+    function(*arguments[1:])
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])

@@ -96,7 +96,9 @@ bool HeadlessRunner::run(const HeadlessOptions& options, std::ostream& csv)
     HeadlessProgress progress(errors, options.generations);
 
     scene::ISceneNode* root = engine.sceneManager->getRootSceneNode();
-    u32 now = engine.timer->getTime();
+    // The engine's timer is shared by every device of the process; each run
+    // restarts it so that runs in one process are alike too.
+    u32 now = 0;
     statistics.start();
     while (statistics.generationsRecorded() < options.generations && world.evolver) {
         now += STEP_MILLISECONDS;

@@ -1,6 +1,11 @@
 # Shared helpers for the end-to-end scripts: a private X server, screenshots
 # kept on failure, and waiting for the program's window.
 
+# The system's OpenGL driver is loaded and unloaded at run time, so leak
+# reports from it cannot be told apart from ours; leaks are checked by the
+# null-driver tests, the real window only for its behaviour.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 e2e_artifacts="${E2E_ARTIFACTS:-$PWD/tests/e2e/artifacts}/$(basename "$0" .sh)"
 xvfb_pid=""
 

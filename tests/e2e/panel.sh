@@ -1,0 +1,219 @@
+#!/usr/bin/env bash
+# Works the control panel of the real program with the mouse and keyboard:
+# editing, start, fast mode, stop and quit, checked on screenshots. Element
+# positions come from media/gui.xml and the program's centring rule.
+set -u
+velmora="$1"
+source "$(dirname "$0")/lib/xvfb.bash"
+trap 'e2e_stop_xvfb; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
+
+# The server picks a free display number itself, so that scripts run side by
+# side never share one.
+start_private_xvfb() {
+    rm -rf "$e2e_artifacts"
+    mkdir -p "$e2e_artifacts"
+    Xvfb -displayfd 1 -screen 0 1280x720x24 -nolisten tcp >"$e2e_artifacts/display" 2>"$e2e_artifacts/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        if [ -s "$e2e_artifacts/display" ] && xdpyinfo -display ":$(cat "$e2e_artifacts/display")" >/dev/null 2>&1; then
+            export DISPLAY=":$(cat "$e2e_artifacts/display")"
+            return 0
+        fi
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    e2e_fail "could not start Xvfb: $(cat "$e2e_artifacts/xvfb.log")"
+}
+
+start_private_xvfb
+pid=""
+
+# Absolute "id x1 y1 x2 y2" of every element with an ID; the parameter window
+# is centred on a width x height screen.
+layout_positions() {
+    awk -v width="$1" -v height="$2" '
+        BEGIN { RS = "<"; depth = 0; absX[0] = 0; absY[0] = 0 }
+        /^element[ >]/ { depth++; id[depth] = ""; x1[depth] = y1[depth] = x2[depth] = y2[depth] = 0; next }
+        /^int name="Id"/ { match($0, /value="-?[0-9]+"/); id[depth] = substr($0, RSTART + 7, RLENGTH - 8); next }
+        /^rect name="Rect"/ {
+            match($0, /value="[^"]*"/); split(substr($0, RSTART + 7, RLENGTH - 8), r, /[^-0-9]+/)
+            x1[depth] = r[1]; y1[depth] = r[2]; x2[depth] = r[3]; y2[depth] = r[4]; next
+        }
+        /^\/attributes/ {
+            w = x2[depth] - x1[depth]; h = y2[depth] - y1[depth]; x = x1[depth]; y = y1[depth]
+            if (depth == 1 && id[depth] == 100) { x = int(width / 2) - int(w / 2); y = int(height / 2) - int(h / 2) }
+            absX[depth] = absX[depth - 1] + x; absY[depth] = absY[depth - 1] + y
+            if (id[depth] != "" && id[depth] != -1) print id[depth], absX[depth], absY[depth], absX[depth] + w, absY[depth] + h
+            next
+        }
+        /^\/element/ { depth--; next }
+    ' media/gui.xml
+}
+
+declare -A area
+area_of() { echo "${area[$1]:?no element $1 in media/gui.xml}"; }
+
+click_element() {
+    local x1 y1 x2 y2
+    read -r x1 y1 x2 y2 <<<"$(area_of "$1")"
+    xdotool mousemove --window "$window" --sync $(((x1 + x2) / 2)) $(((y1 + y2) / 2)) click 1
+    sleep 0.4
+}
+
+click_arena() {
+    xdotool mousemove --window "$window" --sync $((WIDTH - 40)) $((HEIGHT / 2)) click 1
+    sleep 0.4
+}
+
+shot() {
+    sleep "${2:-0.3}"
+    e2e_screenshot "$1"
+}
+
+# Cuts a screenshot to a rectangle, shrunk by the given inset; prints the file.
+crop_area() {
+    local name="$1" x1="$2" y1="$3" x2="$4" y2="$5" inset="${6:-0}"
+    local out="$e2e_artifacts/$name-$x1-$y1-$x2-$y2.png"
+    convert "$e2e_artifacts/$name.png" \
+        -crop "$((x2 - x1 - 2 * inset))x$((y2 - y1 - 2 * inset))+$((x1 + inset))+$((y1 + inset))" +repage "$out"
+    echo "$out"
+}
+
+cut_element() {
+    local x1 y1 x2 y2
+    read -r x1 y1 x2 y2 <<<"$(area_of "$2")"
+    crop_area "$1" "$x1" "$y1" "$x2" "$y2" "${3:-0}"
+}
+
+# Number of pixels that differ between two pictures of one size.
+differing() {
+    compare -metric AE -fuzz "${3:-3}%" "$1" "$2" null: 2>&1 | cut -d' ' -f1
+}
+
+# Pixels dark in every channel: text, but not the red sensor lines.
+dark_pixels() {
+    convert "$1" -separate -evaluate-sequence max -threshold 50% -format "%[fx:int((1-mean)*w*h)]" info:
+}
+
+# Whether a log row shows text: pixels dark in every channel, which the arena,
+# the red sensor lines and a passing car barely have.
+row_has_text() {
+    local share
+    share=$(convert "$(crop_area "$1" $(log_row "$2"))" -separate -evaluate-sequence max -threshold 35% \
+        -format "%[fx:1-mean]" info:)
+    awk -v s="$share" 'BEGIN { exit !(s > 0.008) }'
+}
+
+expect_same() {
+    local count
+    count=$(differing "$1" "$2")
+    [ "${count%.*}" -le "${3:-0}" ] || e2e_fail "$4 ($count pixels differ between $(basename "$1") and $(basename "$2"))"
+}
+
+expect_different() {
+    local count
+    count=$(differing "$1" "$2")
+    [ "${count%.*}" -gt "${3:-50}" ] || e2e_fail "$4 (only $count pixels differ between $(basename "$1") and $(basename "$2"))"
+}
+
+"$velmora" >"$e2e_artifacts/velmora.out" 2>"$e2e_artifacts/velmora.err" &
+pid=$!
+window=$(e2e_wait_for_window) || e2e_fail "no Velmora window appeared; stderr: $(cat "$e2e_artifacts/velmora.err")"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+while read -r id x1 y1 x2 y2; do
+    area[$id]="$x1 $y1 $x2 $y2"
+done < <(layout_positions "$WIDTH" "$HEIGHT")
+echo "window ${WIDTH}x${HEIGHT}; parameter window at $(area_of 100)"
+
+# The five log rows sit at the bottom left, 16 pixels each, the newest on top.
+log_row() { echo 10 $((HEIGHT - 90 + 16 * $1)) 510 $((HEIGHT - 90 + 16 * ($1 + 1))); }
+# A stretch of arena right of the parameter window, where cars and items show.
+read -r _ _ panel_right _ <<<"$(area_of 100)"
+arena_right=$((panel_right + 320 < WIDTH - 20 ? panel_right + 320 : WIDTH - 20))
+arena_box="$((panel_right + 20)) $((HEIGHT / 2 - 150)) $arena_right $((HEIGHT / 2 + 150))"
+
+shot idle 2
+shot idle-again 1
+expect_same "$(crop_area idle $arena_box)" "$(crop_area idle-again $arena_box)" 20 "the idle arena is not still"
+idle_population=$(cut_element idle 104 3)
+
+# Clicking into a box empties it; leaving it empty restores it.
+click_element 104
+shot population-focused
+shown=$(dark_pixels "$idle_population")
+left=$(dark_pixels "$(cut_element population-focused 104 3)")
+[ "$shown" -gt 20 ] && [ "$left" -lt $((shown / 3)) ] \
+    || e2e_fail "the population box was not emptied when clicked ($left dark pixels, $shown before)"
+click_arena
+shot population-left
+expect_same "$idle_population" "$(cut_element population-left 104 3)" 0 "the population box was not restored"
+
+# A new generation time and a new mutation magnitude, each confirmed with
+# Enter; a later restore rewrites both from the stored values as "25.0".
+click_element 102
+xdotool type --delay 60 "25"
+xdotool key Return
+click_element 109
+xdotool type --delay 60 "25"
+xdotool key Return
+click_element 104
+click_arena
+shot edited
+expect_same "$(cut_element edited 102 3)" "$(cut_element edited 109 3)" 0 "the typed generation time was not stored as 25.0"
+expect_same "$idle_population" "$(cut_element edited 104 3)" 0 "the population box changed"
+expect_different "$(cut_element idle 102 3)" "$(cut_element edited 102 3)" 20 "the generation time box still shows the default"
+
+# Start: the parameter window gives way to the run windows and the cars move.
+click_element 101
+shot run 1
+shot run-later 1
+expect_different "$(cut_element idle 100)" "$(cut_element run 100)" 1000 "the parameter window did not go"
+expect_different "$(cut_element idle 200)" "$(cut_element run 200)" 500 "the camera window did not appear"
+expect_different "$(cut_element idle 400)" "$(cut_element run 400)" 500 "the run window did not appear"
+expect_different "$(crop_area run $arena_box)" "$(crop_area run-later $arena_box)" 200 "nothing moves in the arena"
+row_has_text run 0 || e2e_fail "no start line in the log"
+row_has_text run 1 && e2e_fail "more than one line in the log after Start"
+
+# Space and Enter no longer reach the hidden Start button.
+xdotool key space Return space Return
+shot after-keys 0.5
+row_has_text after-keys 1 && e2e_fail "a key press started a second run"
+
+# Fast mode: only its own window shows, and generations pile up in the log
+# far faster than the 25 s each would take at normal speed.
+click_element 401
+shot fast 0.5
+expect_different "$(cut_element run 400)" "$(cut_element fast 400)" 500 "the run window did not go in fast mode"
+for _ in $(seq 20); do
+    shot fast-log 1
+    row_has_text fast-log 4 && break
+done
+row_has_text fast-log 4 || e2e_fail "fast mode did not fill the log with four generation reports within 20 s"
+click_element 301
+shot normal 0.5
+expect_same "$(cut_element run 400)" "$(cut_element normal 400)" 30 "the run window did not come back after fast mode"
+expect_same "$(cut_element run 200)" "$(cut_element normal 200)" 30 "the camera window did not come back after fast mode"
+click_element 401
+click_element 301
+
+# Stop: the parameter window returns with the edited values, the log is empty.
+click_element 402
+shot stopped 0.5
+expect_same "$(cut_element edited 100)" "$(cut_element stopped 100)" 30 "the parameter window did not come back as it was"
+for row in 0 1 2 3 4; do
+    row_has_text stopped "$row" && e2e_fail "the log was not cleared (row $row)"
+done
+expect_same "$(crop_area idle $arena_box)" "$(crop_area stopped $arena_box)" 30 "cars or items remain after Stop"
+
+click_element 112
+# Waited for here, not in a subshell, which could not collect its status.
+for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && e2e_fail "Quit did not end the program within 10 s"
+wait "$pid"
+status=$?
+pid=""
+[ "$status" -eq 0 ] || e2e_fail "the program ended with status $status after Quit; stderr: $(cat "$e2e_artifacts/velmora.err")"
+echo "panel test passed"

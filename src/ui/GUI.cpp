@@ -181,7 +181,13 @@ GUI::GUI(World* world, CameraController* cameraController)
         loadError = std::string("cannot load the font ") + FONT_PATH;
         return;
     }
-    environment->getSkin()->setFont(font, gui::EGDF_DEFAULT);
+    gui::IGUISkin* skin = environment->getSkin();
+    skin->setFont(font, gui::EGDF_DEFAULT);
+    // The default skin draws the combo box's drop-down list see-through, over
+    // the boxes below it; an opaque list stays readable.
+    video::SColor listBackground = skin->getColor(gui::EGDC_3D_HIGH_LIGHT);
+    listBackground.setAlpha(255);
+    skin->setColor(gui::EGDC_3D_HIGH_LIGHT, listBackground);
     if (!environment->loadGUI(LAYOUT_NAME, nullptr)) {
         loadError = "cannot load the panel layout " + LAYOUT_PATH;
         return;

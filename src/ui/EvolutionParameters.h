@@ -10,9 +10,11 @@ class EvolutionParameters {
 public:
     // Generous limits that still keep a run responsive and within memory;
     // beyond them the panel refuses the values as it refuses a non-number.
+    // Every car's sensors test every item, so a step costs cars x items:
+    // at both limits about 0.05 s, where the panel still answers at once.
     static constexpr irr::f32 MAX_GENERATION_TIME = 3600.0f;
-    static constexpr irr::s32 MAX_ITEM_COUNT = 10000;
-    static constexpr irr::s32 MAX_POPULATION_SIZE = 2000;
+    static constexpr irr::s32 MAX_ITEM_COUNT = 1000;
+    static constexpr irr::s32 MAX_POPULATION_SIZE = 1000;
     static constexpr irr::s32 MAX_HIDDEN_NEURON_COUNT = 1000;
     // Keeps weights, grown by mutation over any number of generations, far
     // from the float overflow that would turn a car's outputs into NaN.

@@ -60,6 +60,8 @@ private:
         out << "<attributes><int name=\"Id\" value=\"" << id << "\" />"
             << "<rect name=\"Rect\" value=\"" << x1 << ", " << y1 << ", " << x2 << ", " << y2 << "\" />"
             << "<bool name=\"Visible\" value=\"true\" /><bool name=\"Enabled\" value=\"true\" />";
+        for (const char* side : {"Left", "Right", "Top", "Bottom"})
+            out << "<enum name=\"" << side << "Align\" value=\"upperLeft\" />";
     }
 
     void writeWindow(std::ostringstream& out, const Window& w) const

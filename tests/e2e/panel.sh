@@ -3,7 +3,7 @@
 # editing, start, fast mode, stop and quit, checked on screenshots. Element
 # positions come from media/gui.xml and the program's centring rule.
 set -u
-velmora="$1"
+velmora="$(realpath "$1")"
 source "$(dirname "$0")/lib/xvfb.bash"
 trap 'e2e_stop_xvfb; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
 
@@ -12,7 +12,7 @@ trap 'e2e_stop_xvfb; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
 start_private_xvfb() {
     rm -rf "$e2e_artifacts"
     mkdir -p "$e2e_artifacts"
-    Xvfb -displayfd 1 -screen 0 1280x720x24 -nolisten tcp >"$e2e_artifacts/display" 2>"$e2e_artifacts/xvfb.log" &
+    Xvfb -displayfd 1 -screen 0 1280x720x24 -nolisten tcp -noreset >"$e2e_artifacts/display" 2>"$e2e_artifacts/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do
         if [ -s "$e2e_artifacts/display" ] && xdpyinfo -display ":$(cat "$e2e_artifacts/display")" >/dev/null 2>&1; then
@@ -27,6 +27,26 @@ start_private_xvfb() {
 
 start_private_xvfb
 pid=""
+
+# A broken panel ends the program with one line naming what failed.
+expect_refusal() {
+    local case="$1" expected="$2" folder
+    folder=$(mktemp -d)
+    cp -r media "$folder/"
+    "$3" "$folder/media"
+    (cd "$folder" && exec timeout 30 "$velmora") >"$e2e_artifacts/$case.out" 2>"$e2e_artifacts/$case.err"
+    local status=$?
+    rm -rf "$folder"
+    [ "$status" -eq 1 ] || e2e_fail "$case: status $status, not 1"
+    [ "$(cat "$e2e_artifacts/$case.err")" = "velmora: $expected" ] \
+        || e2e_fail "$case: stderr was \"$(cat "$e2e_artifacts/$case.err")\", not \"velmora: $expected\""
+}
+no_layout() { rm "$1/gui.xml"; }
+no_selector() { sed -i 's/value="106"/value="906"/' "$1/gui.xml"; }
+bad_font() { echo "not a font" >"$1/font1/font.xml"; }
+expect_refusal no-layout "cannot load the panel layout media/gui.xml" no_layout
+expect_refusal no-selector "media/gui.xml has no selector box (ID 106)" no_selector
+expect_refusal bad-font "cannot load the font media/font1/font.xml" bad_font
 
 # Absolute "id x1 y1 x2 y2" of every element with an ID; the parameter window
 # is centred on a width x height screen.

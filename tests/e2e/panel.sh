@@ -151,10 +151,12 @@ log_row() { echo 10 $((HEIGHT - 90 + 16 * $1)) 510 $((HEIGHT - 90 + 16 * ($1 + 1
 read -r _ _ panel_right _ <<<"$(area_of 100)"
 arena_right=$((panel_right + 320 < WIDTH - 20 ? panel_right + 320 : WIDTH - 20))
 arena_box="$((panel_right + 20)) $((HEIGHT / 2 - 150)) $arena_right $((HEIGHT / 2 + 150))"
+# Everything between the small windows at the top and the log at the bottom.
+scene_box="20 120 $((WIDTH - 20)) $((HEIGHT - 100))"
 
 shot idle 2
 shot idle-again 1
-expect_same "$(crop_area idle $arena_box)" "$(crop_area idle-again $arena_box)" 20 "the idle arena is not still"
+expect_same "$(crop_area idle $scene_box)" "$(crop_area idle-again $scene_box)" 20 "the idle arena is not still"
 idle_population=$(cut_element idle 104 3)
 
 # Clicking into a box empties it; leaving it empty restores it.
@@ -169,38 +171,38 @@ shot population-left
 expect_same "$idle_population" "$(cut_element population-left 104 3)" 0 "the population box was not restored"
 
 # A new generation time and a new mutation magnitude, each confirmed with
-# Enter; a later restore rewrites both from the stored values as "25.0".
+# Enter; a later restore rewrites both from the stored values as "12.0".
 click_element 102
-xdotool type --delay 60 "25"
+xdotool type --delay 60 "12"
 xdotool key Return
 click_element 109
-xdotool type --delay 60 "25"
+xdotool type --delay 60 "12"
 xdotool key Return
 click_element 104
 click_arena
 shot edited
-expect_same "$(cut_element edited 102 3)" "$(cut_element edited 109 3)" 0 "the typed generation time was not stored as 25.0"
+expect_same "$(cut_element edited 102 3)" "$(cut_element edited 109 3)" 0 "the typed generation time was not stored as 12.0"
 expect_same "$idle_population" "$(cut_element edited 104 3)" 0 "the population box changed"
 expect_different "$(cut_element idle 102 3)" "$(cut_element edited 102 3)" 20 "the generation time box still shows the default"
 
 # Start: the parameter window gives way to the run windows and the cars move.
+# Space and Enter must no longer reach the hidden Start button; they are
+# pressed well before the first generation could end and write a line.
 click_element 101
 shot run 1
-shot run-later 1
+xdotool key space Return space Return
+shot after-keys 0.5
+shot run-later 0.5
 expect_different "$(cut_element idle 100)" "$(cut_element run 100)" 1000 "the parameter window did not go"
 expect_different "$(cut_element idle 200)" "$(cut_element run 200)" 500 "the camera window did not appear"
 expect_different "$(cut_element idle 400)" "$(cut_element run 400)" 500 "the run window did not appear"
-expect_different "$(crop_area run $arena_box)" "$(crop_area run-later $arena_box)" 200 "nothing moves in the arena"
+expect_different "$(crop_area run $scene_box)" "$(crop_area run-later $scene_box)" 300 "nothing moves in the arena"
 row_has_text run 0 || e2e_fail "no start line in the log"
 row_has_text run 1 && e2e_fail "more than one line in the log after Start"
-
-# Space and Enter no longer reach the hidden Start button.
-xdotool key space Return space Return
-shot after-keys 0.5
 row_has_text after-keys 1 && e2e_fail "a key press started a second run"
 
 # Fast mode: only its own window shows, and generations pile up in the log
-# far faster than the 25 s each would take at normal speed.
+# far faster than the 12 s each would take at normal speed.
 click_element 401
 shot fast 0.5
 expect_different "$(cut_element run 400)" "$(cut_element fast 400)" 500 "the run window did not go in fast mode"

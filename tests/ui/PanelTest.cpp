@@ -188,6 +188,31 @@ TEST_F(PanelTest, StartsIdleCentredWithTheDefaults)
     EXPECT_TRUE(engine.cursorControl->isVisible());
 }
 
+TEST_F(PanelTest, UpdateWritesEveryParameterIntoItsElement)
+{
+    gui->generationTime = 7.25f;
+    gui->itemCount = -3;
+    gui->populationSize = 0;
+    gui->eliteCount = 11;
+    gui->selectorType = 1;
+    gui->crossoverRate = 0.125f;
+    gui->mutationRate = 3.0f;
+    gui->mutationMagnitude = 0.0f;
+    gui->hiddenNeuronCount = 2147483647;
+    gui->weightRange = 0.1234567f;
+    gui->updateGuiContents();
+    EXPECT_EQ(text(102), L"7.25");
+    EXPECT_EQ(text(103), L"-3");
+    EXPECT_EQ(text(104), L"0");
+    EXPECT_EQ(text(105), L"11");
+    EXPECT_EQ(gui->selectorBox->getSelected(), 1);
+    EXPECT_EQ(text(107), L"0.125");
+    EXPECT_EQ(text(108), L"3.0");
+    EXPECT_EQ(text(109), L"0.0");
+    EXPECT_EQ(text(110), L"2147483647");
+    EXPECT_EQ(text(111), L"0.123457");
+}
+
 TEST_F(PanelTest, EscapeClosesTheProgramInEveryStateOnPressAndOnRelease)
 {
     // Each case needs a device of its own, since closing one is final.

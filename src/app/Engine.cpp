@@ -187,6 +187,8 @@ void Engine::drawSensorLines()
     // the lines are given in world coordinates and must not be shaded.
     video::SMaterial lineMaterial;
     lineMaterial.Lighting = false;
+    // The lines lie on the floor; a depth test against it would break them up.
+    lineMaterial.ZBuffer = video::ECFN_ALWAYS;
     driver->setTransform(video::ETS_WORLD, core::IdentityMatrix);
     driver->setMaterial(lineMaterial);
     for (Vehicle* vehicle : world->vehicles) {

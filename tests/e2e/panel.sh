@@ -7,25 +7,7 @@ velmora="$(realpath "$1")"
 source "$(dirname "$0")/lib/xvfb.bash"
 trap 'e2e_stop_xvfb; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
 
-# The server picks a free display number itself, so that scripts run side by
-# side never share one.
-start_private_xvfb() {
-    rm -rf "$e2e_artifacts"
-    mkdir -p "$e2e_artifacts"
-    Xvfb -displayfd 1 -screen 0 1280x720x24 -nolisten tcp -noreset >"$e2e_artifacts/display" 2>"$e2e_artifacts/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        if [ -s "$e2e_artifacts/display" ] && xdpyinfo -display ":$(cat "$e2e_artifacts/display")" >/dev/null 2>&1; then
-            export DISPLAY=":$(cat "$e2e_artifacts/display")"
-            return 0
-        fi
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    e2e_fail "could not start Xvfb: $(cat "$e2e_artifacts/xvfb.log")"
-}
-
-start_private_xvfb
+e2e_start_xvfb 1280x720x24
 pid=""
 
 # A broken panel ends the program with one line naming what failed.

@@ -15,27 +15,25 @@ e2e_fail() {
     exit 1
 }
 
-# Starts Xvfb on the first free display number and exports DISPLAY.
+# Starts a private Xvfb and exports DISPLAY. The server picks a free display
+# number itself, so that scripts run side by side never share one, and it does
+# not reset when a client leaves, so one script can start several programs.
 e2e_start_xvfb() {
-    local size="${1:-1280x720x24}" number
+    local size="${1:-1280x720x24}"
     rm -rf "$e2e_artifacts"
     mkdir -p "$e2e_artifacts"
-    for number in $(seq 91 160); do
-        [ -e "/tmp/.X${number}-lock" ] && continue
-        Xvfb ":$number" -screen 0 "$size" -nolisten tcp >"$e2e_artifacts/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        for _ in $(seq 50); do
-            if xdpyinfo -display ":$number" >/dev/null 2>&1; then
-                export DISPLAY=":$number"
-                return 0
-            fi
-            kill -0 "$xvfb_pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
+    Xvfb -displayfd 1 -screen 0 "$size" -nolisten tcp -noreset \
+        >"$e2e_artifacts/display" 2>"$e2e_artifacts/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        if [ -s "$e2e_artifacts/display" ] && xdpyinfo -display ":$(cat "$e2e_artifacts/display")" >/dev/null 2>&1; then
+            export DISPLAY=":$(cat "$e2e_artifacts/display")"
+            return 0
+        fi
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
     done
-    e2e_fail "could not start Xvfb"
+    e2e_fail "could not start Xvfb: $(cat "$e2e_artifacts/xvfb.log")"
 }
 
 e2e_stop_xvfb() {

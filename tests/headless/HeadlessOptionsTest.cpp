@@ -15,6 +15,9 @@ using Arguments = std::vector<std::string>;
 
 namespace {
 
+constexpr int MAX_ITEMS = EvolutionParameters::MAX_ITEM_COUNT;
+constexpr int MAX_POPULATION = EvolutionParameters::MAX_POPULATION_SIZE;
+
 struct ValidCase {
     Arguments arguments;
     std::function<void(HeadlessOptions&)> expectChanges;
@@ -73,13 +76,13 @@ TEST(HeadlessOptionsTest, AcceptsValidValues)
         {{"--generation-time", "3600"}, [](HeadlessOptions& o) { o.parameters.generationTime = 3600.0f; }},
         {{"--generation-time", "1/2"}, [](HeadlessOptions& o) { o.parameters.generationTime = 1.0f; }},
         {{"--items", "0"}, [](HeadlessOptions& o) { o.parameters.itemCount = 0; }},
-        {{"--items", "10000"}, [](HeadlessOptions& o) { o.parameters.itemCount = 10000; }},
+        {{"--items", std::to_string(MAX_ITEMS)}, [](HeadlessOptions& o) { o.parameters.itemCount = MAX_ITEMS; }},
         {{"--items", "5", "--items", "7"}, [](HeadlessOptions& o) { o.parameters.itemCount = 7; }},
         {{"--population", "25.9"}, [](HeadlessOptions& o) { o.parameters.populationSize = 25; }},
         {{"--population", "1", "--elite", "0"},
          [](HeadlessOptions& o) { o.parameters.populationSize = 1; o.parameters.eliteCount = 0; }},
-        {{"--elite", "40", "--population", "2000"},
-         [](HeadlessOptions& o) { o.parameters.populationSize = 2000; o.parameters.eliteCount = 40; }},
+        {{"--elite", "40", "--population", std::to_string(MAX_POPULATION)},
+         [](HeadlessOptions& o) { o.parameters.populationSize = MAX_POPULATION; o.parameters.eliteCount = 40; }},
         {{"--elite", "20"}, [](HeadlessOptions& o) { o.parameters.eliteCount = 20; }},
         {{"--selector", "tournament"}, [](HeadlessOptions& o) { o.parameters.selectorType = 1; }},
         {{"--selector", "roulette"}, [](HeadlessOptions& o) { o.parameters.selectorType = 0; }},
@@ -124,10 +127,10 @@ const InvalidCase INVALID_CASES[] = {
     {{"--generation-time", "3600.5"}, "--generation-time"},
     {{"--generation-time", "-1"}, "--generation-time"},
     {{"--generation-time", "1e3"}, "--generation-time"},
-    {{"--items", "10001"}, "--items"},
+    {{"--items", std::to_string(MAX_ITEMS + 1)}, "--items"},
     {{"--items", " 5"}, "--items"},
     {{"--population", "0"}, "--population"},
-    {{"--population", "2001"}, "--population"},
+    {{"--population", std::to_string(MAX_POPULATION + 1)}, "--population"},
     {{"--population", "99999999999999999999"}, "--population"},
     {{"--elite", "21"}, "--elite"},
     {{"--population", "10", "--elite", "11"}, "--elite"},

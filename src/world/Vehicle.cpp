@@ -1,8 +1,7 @@
 #include "world/Vehicle.h"
 
-#include <cmath>
-
 #include "app/Engine.h"
+#include "world/Distance.h"
 #include "world/ItemManager.h"
 #include "world/VehicleSensor.h"
 
@@ -21,14 +20,6 @@ const f32 TURN_RATE = 500.0f;
 const double PICK_UP_REACH = 0.2;
 const size_t INPUT_COUNT = 4;
 const size_t OUTPUT_COUNT = 2;
-
-double distanceBetween(const core::vector3df& a, const core::vector3df& b)
-{
-    const double dx = static_cast<double>(a.X) - b.X;
-    const double dy = static_cast<double>(a.Y) - b.Y;
-    const double dz = static_cast<double>(a.Z) - b.Z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
 
 } // namespace
 

@@ -1,8 +1,7 @@
 #include "world/VehicleSensor.h"
 
-#include <cmath>
-
 #include "app/Engine.h"
+#include "world/Distance.h"
 #include "world/ItemManager.h"
 
 using namespace irr;
@@ -13,14 +12,6 @@ namespace {
 
 // An item counts as on the segment when its centre lies nearer than this.
 const double ITEM_REACH = 0.1;
-
-double distanceBetween(const core::vector3df& a, const core::vector3df& b)
-{
-    const double dx = static_cast<double>(a.X) - b.X;
-    const double dy = static_cast<double>(a.Y) - b.Y;
-    const double dz = static_cast<double>(a.Z) - b.Z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
 
 } // namespace
 

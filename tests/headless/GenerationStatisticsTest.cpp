@@ -17,6 +17,9 @@ struct SummaryCase {
     double best, mean, median, worst, items;
 };
 
+// Keeps CTest's listing readable: the case name instead of a byte dump.
+void PrintTo(const SummaryCase& summaryCase, std::ostream* out) { *out << summaryCase.name; }
+
 const SummaryCase SUMMARY_CASES[] = {
     {"odd count, unsorted", {3, 1, 2}, 3, 2, 2, 1, 6},
     {"even count averages the middle two", {4, 1, 3, 2}, 4, 2.5, 2.5, 1, 10},

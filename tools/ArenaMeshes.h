@@ -17,12 +17,12 @@ public:
     static constexpr float GROUND_HALF_SIZE = 200.0f;
     static constexpr float GROUND_Y = -0.005f;
 
-    // The arena floor in two tones of tiles (parts 0 and 1) and the ground
-    // around it (part 2), all facing up.
+    // The arena floor in two tones of tiles (materials 0 and 1) and the ground
+    // around it (material 2), all facing up.
     static MeshBuilder ground();
     // Outer walls and a few short inner walls, every face in both windings.
     static MeshBuilder walls();
-    // A small car facing -Z: body (part 0), cabin, wheels, lamps.
+    // A small car facing -Z: body (material 0), cabin, wheels, lamps.
     static MeshBuilder vehicle();
 };
 

@@ -10,8 +10,6 @@
 #include "app/GenerationStatistics.h"
 #include "app/HeadlessOptions.h"
 #include "app/HeadlessProgress.h"
-#include "evolution/Evolver.h"
-#include "nn/NeuralNetwork.h"
 #include "world/World.h"
 
 using namespace irr;
@@ -75,20 +73,8 @@ bool HeadlessRunner::run(const HeadlessOptions& options, std::ostream& csv)
     // The World seeded the generator from the clock; from here on every draw
     // follows from the chosen seed, in the order of the panel's start action.
     std::srand(options.seed);
-    const EvolutionParameters& parameters = options.parameters;
-    NeuralNetwork templateNetwork(parameters.weightRange);
-    templateNetwork.addLayer(4);
-    templateNetwork.addLayer(parameters.hiddenNeuronCount);
-    templateNetwork.addLayer(2);
-    Evolver* evolver = new Evolver(parameters.populationSize, parameters.eliteCount, parameters.selectorType,
-                                   parameters.crossoverRate, parameters.mutationRate, parameters.mutationMagnitude,
-                                   templateNetwork);
     World& world = *engine.world;
-    world.itemCount = parameters.itemCount;
-    world.vehicleCount = parameters.populationSize;
-    world.generationTime = parameters.generationTime;
-    world.evolver = evolver;
-    world.createVehicles(evolver->population);
+    world.startEvolution(options.parameters);
 
     GenerationStatistics statistics(csv);
     statistics.writeHeader();

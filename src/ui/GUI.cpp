@@ -6,8 +6,6 @@
 #include "app/Engine.h"
 #include "app/ScreenLog.h"
 #include "evolution/Evolver.h"
-#include "nn/NeuralNetwork.h"
-#include "ui/EvolutionParameters.h"
 #include "ui/GUIElementIDs.h"
 #include "world/World.h"
 
@@ -160,18 +158,6 @@ GUI::GUI(World* world, CameraController* cameraController)
       mutationRateBox(nullptr), mutationMagnitudeBox(nullptr), hiddenNeuronCountBox(nullptr),
       weightRangeBox(nullptr)
 {
-    const EvolutionParameters defaults;
-    generationTime = defaults.generationTime;
-    itemCount = defaults.itemCount;
-    populationSize = defaults.populationSize;
-    eliteCount = defaults.eliteCount;
-    selectorType = defaults.selectorType;
-    crossoverRate = defaults.crossoverRate;
-    mutationRate = defaults.mutationRate;
-    mutationMagnitude = defaults.mutationMagnitude;
-    hiddenNeuronCount = defaults.hiddenNeuronCount;
-    weightRange = defaults.weightRange;
-
     engine.device->setEventReceiver(this);
     engine.cursorControl->setVisible(true);
 
@@ -304,18 +290,8 @@ void GUI::startRun()
     cameraWindow->setVisible(true);
     runWindow->setVisible(true);
 
-    world->vehicleCount = populationSize;
-    world->generationTime = generationTime;
-    world->itemCount = itemCount;
     engine.screenLog->writeLine(L"Evolution started!");
-
-    NeuralNetwork templateNetwork(weightRange);
-    templateNetwork.addLayer(4);
-    templateNetwork.addLayer(hiddenNeuronCount);
-    templateNetwork.addLayer(2);
-    world->evolver = new Evolver(populationSize, eliteCount, selectorType, crossoverRate, mutationRate,
-                                 mutationMagnitude, templateNetwork);
-    world->createVehicles(world->evolver->population);
+    world->startEvolution(parameters);
 }
 
 void GUI::stopRun()
@@ -331,16 +307,16 @@ void GUI::stopRun()
 
 void GUI::updateGuiContents()
 {
-    generationTimeBox->setText(numberToString(generationTime).c_str());
-    itemCountBox->setText(core::stringw(itemCount).c_str());
-    populationSizeBox->setText(core::stringw(populationSize).c_str());
-    eliteCountBox->setText(core::stringw(eliteCount).c_str());
-    selectorBox->setSelected(selectorType);
-    crossoverRateBox->setText(numberToString(crossoverRate).c_str());
-    mutationRateBox->setText(numberToString(mutationRate).c_str());
-    mutationMagnitudeBox->setText(numberToString(mutationMagnitude).c_str());
-    hiddenNeuronCountBox->setText(core::stringw(hiddenNeuronCount).c_str());
-    weightRangeBox->setText(numberToString(weightRange).c_str());
+    generationTimeBox->setText(numberToString(parameters.generationTime).c_str());
+    itemCountBox->setText(core::stringw(parameters.itemCount).c_str());
+    populationSizeBox->setText(core::stringw(parameters.populationSize).c_str());
+    eliteCountBox->setText(core::stringw(parameters.eliteCount).c_str());
+    selectorBox->setSelected(parameters.selectorType);
+    crossoverRateBox->setText(numberToString(parameters.crossoverRate).c_str());
+    mutationRateBox->setText(numberToString(parameters.mutationRate).c_str());
+    mutationMagnitudeBox->setText(numberToString(parameters.mutationMagnitude).c_str());
+    hiddenNeuronCountBox->setText(core::stringw(parameters.hiddenNeuronCount).c_str());
+    weightRangeBox->setText(numberToString(parameters.weightRange).c_str());
 }
 
 void GUI::evolutionParamsChanged()
@@ -350,21 +326,9 @@ void GUI::evolutionParamsChanged()
         eliteCountBox->getText(),        crossoverRateBox->getText(), mutationRateBox->getText(),
         mutationMagnitudeBox->getText(), hiddenNeuronCountBox->getText(), weightRangeBox->getText(),
     };
-    EvolutionParameters read;
-    if (!EvolutionParameters::read(texts, selectorBox->getSelected(), read)) {
+    // Reading stores all values or none.
+    if (!EvolutionParameters::read(texts, selectorBox->getSelected(), parameters))
         updateGuiContents();
-        return;
-    }
-    generationTime = read.generationTime;
-    itemCount = read.itemCount;
-    populationSize = read.populationSize;
-    eliteCount = read.eliteCount;
-    selectorType = read.selectorType;
-    crossoverRate = read.crossoverRate;
-    mutationRate = read.mutationRate;
-    mutationMagnitude = read.mutationMagnitude;
-    hiddenNeuronCount = read.hiddenNeuronCount;
-    weightRange = read.weightRange;
 }
 
 core::stringw GUI::numberToString(float value)

@@ -3,6 +3,8 @@
 #include <irrlicht.h>
 #include <string>
 
+#include "ui/EvolutionParameters.h"
+
 namespace modules {
 
 class World;
@@ -15,16 +17,8 @@ public:
     World* world;
     CameraController* cameraController;
 
-    irr::f32 generationTime;
-    irr::s32 itemCount;
-    irr::s32 populationSize;
-    irr::s32 eliteCount;
-    irr::s32 selectorType;
-    irr::f32 crossoverRate;
-    irr::f32 mutationRate;
-    irr::f32 mutationMagnitude;
-    irr::s32 hiddenNeuronCount;
-    irr::f32 weightRange;
+    // The values the next run starts with; the panel's defaults at first.
+    EvolutionParameters parameters;
 
     irr::gui::IGUIWindow* parameterWindow;
     irr::gui::IGUIWindow* cameraWindow;

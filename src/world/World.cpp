@@ -9,6 +9,7 @@
 #include "app/ScreenLog.h"
 #include "evolution/Evolver.h"
 #include "nn/Random.h"
+#include "ui/EvolutionParameters.h"
 #include "ui/GUI.h"
 #include "world/ItemManager.h"
 #include "world/Vehicle.h"
@@ -63,6 +64,23 @@ World::~World()
     delete evolver;
     evolver = nullptr;
     destroyVehicles();
+}
+
+void World::startEvolution(const EvolutionParameters& parameters)
+{
+    vehicleCount = parameters.populationSize;
+    generationTime = parameters.generationTime;
+    itemCount = parameters.itemCount;
+
+    // Four sensor readings in, turn and speed out.
+    NeuralNetwork templateNetwork(parameters.weightRange);
+    templateNetwork.addLayer(4);
+    templateNetwork.addLayer(parameters.hiddenNeuronCount);
+    templateNetwork.addLayer(2);
+    evolver = new Evolver(parameters.populationSize, parameters.eliteCount, parameters.selectorType,
+                          parameters.crossoverRate, parameters.mutationRate, parameters.mutationMagnitude,
+                          templateNetwork);
+    createVehicles(evolver->population);
 }
 
 void World::createVehicles(std::vector<NeuralNetwork>& population)

@@ -9,6 +9,7 @@
 namespace modules {
 
 class Evolver;
+class EvolutionParameters;
 class ItemManager;
 class Vehicle;
 
@@ -39,6 +40,9 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
+    // Takes the run's values, breeds the first population and puts its cars
+    // in the arena.
+    void startEvolution(const EvolutionParameters& parameters);
     void createVehicles(std::vector<NeuralNetwork>& population);
     void destroyVehicles();
     void update(irr::f32 seconds);

@@ -156,16 +156,16 @@ protected:
 
     void expectDefaultParameters()
     {
-        EXPECT_FLOAT_EQ(gui->generationTime, 20.0f);
-        EXPECT_EQ(gui->itemCount, 60);
-        EXPECT_EQ(gui->populationSize, 20);
-        EXPECT_EQ(gui->eliteCount, 2);
-        EXPECT_EQ(gui->selectorType, 0);
-        EXPECT_FLOAT_EQ(gui->crossoverRate, 0.8f);
-        EXPECT_FLOAT_EQ(gui->mutationRate, 0.05f);
-        EXPECT_FLOAT_EQ(gui->mutationMagnitude, 10.0f);
-        EXPECT_EQ(gui->hiddenNeuronCount, 4);
-        EXPECT_FLOAT_EQ(gui->weightRange, 1.0f);
+        EXPECT_FLOAT_EQ(gui->parameters.generationTime, 20.0f);
+        EXPECT_EQ(gui->parameters.itemCount, 60);
+        EXPECT_EQ(gui->parameters.populationSize, 20);
+        EXPECT_EQ(gui->parameters.eliteCount, 2);
+        EXPECT_EQ(gui->parameters.selectorType, 0);
+        EXPECT_FLOAT_EQ(gui->parameters.crossoverRate, 0.8f);
+        EXPECT_FLOAT_EQ(gui->parameters.mutationRate, 0.05f);
+        EXPECT_FLOAT_EQ(gui->parameters.mutationMagnitude, 10.0f);
+        EXPECT_EQ(gui->parameters.hiddenNeuronCount, 4);
+        EXPECT_FLOAT_EQ(gui->parameters.weightRange, 1.0f);
     }
 };
 
@@ -190,16 +190,16 @@ TEST_F(PanelTest, StartsIdleCentredWithTheDefaults)
 
 TEST_F(PanelTest, UpdateWritesEveryParameterIntoItsElement)
 {
-    gui->generationTime = 7.25f;
-    gui->itemCount = -3;
-    gui->populationSize = 0;
-    gui->eliteCount = 11;
-    gui->selectorType = 1;
-    gui->crossoverRate = 0.125f;
-    gui->mutationRate = 3.0f;
-    gui->mutationMagnitude = 0.0f;
-    gui->hiddenNeuronCount = 2147483647;
-    gui->weightRange = 0.1234567f;
+    gui->parameters.generationTime = 7.25f;
+    gui->parameters.itemCount = -3;
+    gui->parameters.populationSize = 0;
+    gui->parameters.eliteCount = 11;
+    gui->parameters.selectorType = 1;
+    gui->parameters.crossoverRate = 0.125f;
+    gui->parameters.mutationRate = 3.0f;
+    gui->parameters.mutationMagnitude = 0.0f;
+    gui->parameters.hiddenNeuronCount = 2147483647;
+    gui->parameters.weightRange = 0.1234567f;
     gui->updateGuiContents();
     EXPECT_EQ(text(102), L"7.25");
     EXPECT_EQ(text(103), L"-3");
@@ -280,8 +280,8 @@ TEST_F(PanelTest, EnterStoresAllBoxesAtOnceAndKeepsTheTextAsTyped)
 {
     gui->crossoverRateBox->setText(L"0.5");
     enter(GUIElementIDs::POPULATION_SIZE_BOX, L"25.9");
-    EXPECT_EQ(gui->populationSize, 25);
-    EXPECT_FLOAT_EQ(gui->crossoverRate, 0.5f);
+    EXPECT_EQ(gui->parameters.populationSize, 25);
+    EXPECT_FLOAT_EQ(gui->parameters.crossoverRate, 0.5f);
     EXPECT_EQ(text(104), L"25.9");
 
     // A later refusal rewrites the panel from what was stored.
@@ -312,16 +312,16 @@ TEST_F(PanelTest, TheComboBoxStoresItsSelectionWithTheBoxes)
 
     gui->selectorBox->setSelected(1);
     postGuiEvent(gui::EGET_COMBO_BOX_CHANGED, gui->selectorBox);
-    EXPECT_EQ(gui->selectorType, 1);
+    EXPECT_EQ(gui->parameters.selectorType, 1);
 
     gui->selectorBox->setSelected(-1);
     postGuiEvent(gui::EGET_COMBO_BOX_CHANGED, gui->selectorBox);
-    EXPECT_EQ(gui->selectorType, 0);
+    EXPECT_EQ(gui->parameters.selectorType, 0);
 
     gui->selectorBox->setSelected(1);
     gui->itemCountBox->setText(L"x");
     postGuiEvent(gui::EGET_COMBO_BOX_CHANGED, gui->selectorBox);
-    EXPECT_EQ(gui->selectorType, 0);
+    EXPECT_EQ(gui->parameters.selectorType, 0);
     EXPECT_EQ(gui->selectorBox->getSelected(), 0);
 }
 

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "ui/GUI.h"
+#include "ui/EvolutionParameters.h"
 
 using namespace irr;
 
@@ -90,20 +90,6 @@ std::string acceptedValues(Box box, const core::stringw& populationText)
     return "";
 }
 
-// The texts the panel shows for the parameters.
-void writeTexts(const EvolutionParameters& parameters, core::stringw (&texts)[EvolutionParameters::BOX_COUNT])
-{
-    texts[EvolutionParameters::GENERATION_TIME] = GUI::numberToString(parameters.generationTime);
-    texts[EvolutionParameters::ITEM_COUNT] = core::stringw(parameters.itemCount);
-    texts[EvolutionParameters::POPULATION_SIZE] = core::stringw(parameters.populationSize);
-    texts[EvolutionParameters::ELITE_COUNT] = core::stringw(parameters.eliteCount);
-    texts[EvolutionParameters::CROSSOVER_RATE] = GUI::numberToString(parameters.crossoverRate);
-    texts[EvolutionParameters::MUTATION_RATE] = GUI::numberToString(parameters.mutationRate);
-    texts[EvolutionParameters::MUTATION_MAGNITUDE] = GUI::numberToString(parameters.mutationMagnitude);
-    texts[EvolutionParameters::HIDDEN_NEURON_COUNT] = core::stringw(parameters.hiddenNeuronCount);
-    texts[EvolutionParameters::WEIGHT_RANGE] = GUI::numberToString(parameters.weightRange);
-}
-
 // Digits only, at most `highest`.
 bool readWholeNumber(const std::string& text, unsigned long long highest, unsigned long long& value)
 {
@@ -130,7 +116,7 @@ std::string invalidValue(const std::string& name, const std::string& value, cons
 std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
 {
     core::stringw texts[EvolutionParameters::BOX_COUNT];
-    writeTexts(parameters, texts);
+    parameters.writeTexts(texts);
     bool given[EvolutionParameters::BOX_COUNT] = {};
     s32 selectorType = parameters.selectorType;
 
@@ -220,7 +206,7 @@ std::string HeadlessOptions::usage()
 {
     const EvolutionParameters defaults;
     core::stringw texts[EvolutionParameters::BOX_COUNT];
-    writeTexts(defaults, texts);
+    defaults.writeTexts(texts);
     struct Line {
         const char* option;
         std::string meaning;

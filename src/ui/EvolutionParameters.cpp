@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cwchar>
 
+#include "ui/GUI.h"
 #include "ui/strIsNumber.h"
 
 using namespace irr;
@@ -63,6 +64,19 @@ bool EvolutionParameters::read(const core::stringw (&texts)[BOX_COUNT], s32 sele
     if (valid)
         result = read;
     return valid;
+}
+
+void EvolutionParameters::writeTexts(core::stringw (&texts)[BOX_COUNT]) const
+{
+    texts[GENERATION_TIME] = GUI::numberToString(generationTime);
+    texts[ITEM_COUNT] = core::stringw(itemCount);
+    texts[POPULATION_SIZE] = core::stringw(populationSize);
+    texts[ELITE_COUNT] = core::stringw(eliteCount);
+    texts[CROSSOVER_RATE] = GUI::numberToString(crossoverRate);
+    texts[MUTATION_RATE] = GUI::numberToString(mutationRate);
+    texts[MUTATION_MAGNITUDE] = GUI::numberToString(mutationMagnitude);
+    texts[HIDDEN_NEURON_COUNT] = core::stringw(hiddenNeuronCount);
+    texts[WEIGHT_RANGE] = GUI::numberToString(weightRange);
 }
 
 } // namespace modules

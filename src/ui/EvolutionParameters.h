@@ -50,6 +50,8 @@ public:
     // without a selection (-1) counts as the roulette wheel.
     static bool read(const irr::core::stringw (&texts)[BOX_COUNT], irr::s32 selectedItem,
                      EvolutionParameters& result);
+    // The texts the panel shows for these values, in the boxes' order.
+    void writeTexts(irr::core::stringw (&texts)[BOX_COUNT]) const;
 };
 
 } // namespace modules

@@ -307,28 +307,30 @@ void GUI::stopRun()
 
 void GUI::updateGuiContents()
 {
-    generationTimeBox->setText(numberToString(parameters.generationTime).c_str());
-    itemCountBox->setText(core::stringw(parameters.itemCount).c_str());
-    populationSizeBox->setText(core::stringw(parameters.populationSize).c_str());
-    eliteCountBox->setText(core::stringw(parameters.eliteCount).c_str());
+    core::stringw texts[EvolutionParameters::BOX_COUNT];
+    parameters.writeTexts(texts);
+    const EditBoxes boxes = editBoxes();
+    for (int box = 0; box < EvolutionParameters::BOX_COUNT; ++box)
+        boxes[box]->setText(texts[box].c_str());
     selectorBox->setSelected(parameters.selectorType);
-    crossoverRateBox->setText(numberToString(parameters.crossoverRate).c_str());
-    mutationRateBox->setText(numberToString(parameters.mutationRate).c_str());
-    mutationMagnitudeBox->setText(numberToString(parameters.mutationMagnitude).c_str());
-    hiddenNeuronCountBox->setText(core::stringw(parameters.hiddenNeuronCount).c_str());
-    weightRangeBox->setText(numberToString(parameters.weightRange).c_str());
 }
 
 void GUI::evolutionParamsChanged()
 {
-    const core::stringw texts[EvolutionParameters::BOX_COUNT] = {
-        generationTimeBox->getText(),    itemCountBox->getText(),     populationSizeBox->getText(),
-        eliteCountBox->getText(),        crossoverRateBox->getText(), mutationRateBox->getText(),
-        mutationMagnitudeBox->getText(), hiddenNeuronCountBox->getText(), weightRangeBox->getText(),
-    };
+    core::stringw texts[EvolutionParameters::BOX_COUNT];
+    const EditBoxes boxes = editBoxes();
+    for (int box = 0; box < EvolutionParameters::BOX_COUNT; ++box)
+        texts[box] = boxes[box]->getText();
     // Reading stores all values or none.
     if (!EvolutionParameters::read(texts, selectorBox->getSelected(), parameters))
         updateGuiContents();
+}
+
+GUI::EditBoxes GUI::editBoxes() const
+{
+    return {generationTimeBox,    itemCountBox,         populationSizeBox,
+            eliteCountBox,        crossoverRateBox,     mutationRateBox,
+            mutationMagnitudeBox, hiddenNeuronCountBox, weightRangeBox};
 }
 
 core::stringw GUI::numberToString(float value)

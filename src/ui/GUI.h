@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <irrlicht.h>
 #include <string>
 
@@ -50,6 +51,9 @@ public:
     static irr::core::stringw numberToString(float value);
 
 private:
+    // The edit boxes in the order of EvolutionParameters::BoxIndex.
+    using EditBoxes = std::array<irr::gui::IGUIElement*, EvolutionParameters::BOX_COUNT>;
+    EditBoxes editBoxes() const;
     void buttonClicked(irr::s32 id);
     void startRun();
     void stopRun();

@@ -92,17 +92,21 @@ void Vehicle::update(f32 seconds)
     node->setPosition(core::vector3df(position.X + velocity.X, 0, position.Z + velocity.Z));
 }
 
+// The first item in list order whose centre lies within reach is collected,
+// at most one per step. The grid offers a superset of the items in reach, in
+// no order, so the lowest index among those passing the same test wins.
 void Vehicle::collectItem()
 {
     const core::vector3df& position = node->getPosition();
-    const std::vector<scene::ISceneNode*>& items = itemManager->items;
-    for (u32 i = 0; i < items.size(); ++i) {
-        if (distanceBetween(items[i]->getPosition(), position) < PICK_UP_REACH) {
-            itemManager->replaceItem(i);
-            fitness += 1;
-            return;
-        }
-    }
+    u32 first = ItemGrid::NONE;
+    itemManager->visitItemsNear(position, PICK_UP_REACH, [&](u32 index) {
+        if (index < first && distanceBetween(itemManager->positionOf(index), position) < PICK_UP_REACH)
+            first = index;
+    });
+    if (first == ItemGrid::NONE)
+        return;
+    itemManager->replaceItem(first);
+    fitness += 1;
 }
 
 void Vehicle::setHighlight(bool highlighted)

@@ -11,6 +11,7 @@
 #include "nn/Random.h"
 #include "ui/EvolutionParameters.h"
 #include "ui/GUI.h"
+#include "world/GridTriangleSelector.h"
 #include "world/ItemManager.h"
 #include "world/Vehicle.h"
 
@@ -19,6 +20,12 @@ using namespace irr;
 namespace modules {
 
 namespace {
+
+// The walls answer as an octree selector with one triangle per node would;
+// the grid's cells are about a car long, so that a car's collision query
+// looks at one to four cells and a sensor's at a few dozen.
+const s32 WALL_OCTREE_MINIMAL_POLYS = 1;
+const f32 WALL_GRID_CELL_SIZE = 0.25f;
 
 scene::IAnimatedMeshSceneNode* addArenaNode(const io::path& meshName)
 {
@@ -52,8 +59,8 @@ World::World()
     addArenaNode("ground.b3d");
     scene::IAnimatedMeshSceneNode* walls = addArenaNode("walls.b3d");
     if (walls) {
-        wallSelector = engine.sceneManager->createOctreeTriangleSelector(
-            walls->getMesh()->getMesh(0, 255, -1, -1), walls, 1);
+        wallSelector = new GridTriangleSelector(engine.sceneManager, walls->getMesh()->getMesh(0, 255, -1, -1),
+                                                walls, WALL_OCTREE_MINIMAL_POLYS, WALL_GRID_CELL_SIZE);
     }
 }
 

@@ -62,9 +62,7 @@ protected:
 
     ISceneNode* addItem(const vector3df& position)
     {
-        items->items.push_back(engine.sceneManager->addSphereSceneNode(
-            ItemManager::ITEM_RADIUS, 4, nullptr, -1, position));
-        return items->items.back();
+        return items->addItem(position);
     }
 
     NullEngine env;
@@ -185,9 +183,7 @@ TEST_F(VehicleTest, CollectsAnItemWithinReach)
         EXPECT_EQ(vehicle->fitness, c.expectedFitness);
         EXPECT_EQ(item->getParent() == nullptr, c.expectedFitness > 0) << "a collected item leaves the scene";
         item->drop();
-        for (ISceneNode* left : items->items)
-            left->remove();
-        items->items.clear();
+        items->clear();
     }
 }
 
@@ -210,7 +206,7 @@ TEST_F(VehicleTest, CollectsAtMostOneItemPerStepInListOrder)
     EXPECT_NE(second->getParent(), nullptr);
 
     // The replacement lands at random; keep it out of reach.
-    items->items[1]->setPosition(vector3df(-3, 0.05f, 3));
+    items->moveItem(1, vector3df(-3, 0.05f, 3));
     vehicle->update(TIME_STEP);
     EXPECT_EQ(vehicle->fitness, 2.0f);
     EXPECT_EQ(items->items[0], far);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "world/GridCells.h"
 #include "world/TriangleOctree.h"
 
 using namespace irr;
@@ -15,6 +16,12 @@ namespace {
 
 // More cells than this per axis buy nothing for an arena's walls.
 const s32 MAX_CELLS_PER_AXIS = 256;
+// Beyond this many triangles (64 per word) the bit sets cost more than they save.
+const u32 MAX_WORDS = 64;
+// A triangle whose smallest angle has a sine below this counts as thin: the
+// engine's point-in-triangle test, which forgives points within an angle of
+// about 1.7e-6 of an edge, may then accept points far from it.
+const f64 THIN_SINE = 1e-3;
 
 bool isExactIdentity(const core::matrix4& matrix)
 {
@@ -33,14 +40,6 @@ bool sameBits(const core::matrix4& a, const core::matrix4& b)
 bool isFinite(const core::vector3df& v)
 {
     return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
-}
-
-s32 cellsAlong(f32 extent, f32 cellSize)
-{
-    const f32 cells = std::ceil(extent / cellSize);
-    if (!(cells >= 1.0f))
-        return 1;
-    return cells >= MAX_CELLS_PER_AXIS ? MAX_CELLS_PER_AXIS : static_cast<s32>(cells);
 }
 
 } // namespace
@@ -101,121 +100,117 @@ bool GridTriangleSelector::index(scene::IMesh* mesh, s32 minimalPolysPerNode, f3
     }
 
     core::aabbox3df bounds(ordered[0].pointA);
-    for (const core::triangle3df& triangle : ordered) {
+    f64 longestEdge = 0;
+    lineFacts.resize(count);
+    words = (count + 63) / 64;
+    if (words > MAX_WORDS)
+        return false;
+    thinBits.assign(words, 0);
+    for (u32 rank = 0; rank < count; ++rank) {
+        const core::triangle3df& triangle = ordered[rank];
         bounds.addInternalPoint(triangle.pointA);
         bounds.addInternalPoint(triangle.pointB);
         bounds.addInternalPoint(triangle.pointC);
-    }
-    originX = bounds.MinEdge.X;
-    originZ = bounds.MinEdge.Z;
-    inverseCellSize = 1.0f / cellSize;
-    columns = cellsAlong(bounds.MaxEdge.X - bounds.MinEdge.X, cellSize);
-    rows = cellsAlong(bounds.MaxEdge.Z - bounds.MinEdge.Z, cellSize);
-
-    // Two passes, counting then filling; ranks go in ascending, so each
-    // cell's list comes out in depth-first order.
-    cellStarts.assign(static_cast<size_t>(columns * rows) + 1, 0);
-    for (int pass = 0; pass < 2; ++pass) {
-        std::vector<u32> filled;
-        if (pass == 1) {
-            for (size_t c = 1; c < cellStarts.size(); ++c)
-                cellStarts[c] += cellStarts[c - 1];
-            cellTriangles.assign(cellStarts.back(), 0);
-            filled.assign(cellStarts.begin(), cellStarts.end() - 1);
-        }
-        for (u32 rank = 0; rank < count; ++rank) {
-            core::aabbox3df box(ordered[rank].pointA);
-            box.addInternalPoint(ordered[rank].pointB);
-            box.addInternalPoint(ordered[rank].pointC);
-            const CellRange cells = cellsCovering(box.MinEdge.X, box.MinEdge.Z, box.MaxEdge.X, box.MaxEdge.Z);
-            for (s32 z = cells.minZ; z <= cells.maxZ; ++z) {
-                for (s32 x = cells.minX; x <= cells.maxX; ++x) {
-                    const size_t cell = static_cast<size_t>(z * columns + x);
-                    if (pass == 0)
-                        ++cellStarts[cell + 1];
-                    else
-                        cellTriangles[filled[cell]++] = rank;
-                }
+        const core::vector3d<f64> a(triangle.pointA.X, triangle.pointA.Y, triangle.pointA.Z);
+        const core::vector3d<f64> b(triangle.pointB.X, triangle.pointB.Y, triangle.pointB.Z);
+        const core::vector3d<f64> c(triangle.pointC.X, triangle.pointC.Y, triangle.pointC.Z);
+        const f64 edge = std::max({(b - a).getLength(), (c - b).getLength(), (a - c).getLength()});
+        longestEdge = std::max(longestEdge, edge);
+        core::vector3d<f64> normal = (b - a).crossProduct(c - a);
+        const f64 doubleArea = normal.getLength();
+        // The sine of the smallest angle is at least twice the area over the longest edge squared.
+        if (!(doubleArea >= THIN_SINE * edge * edge))
+            thinBits[rank / 64] |= u64(1) << (rank % 64);
+        LineFacts& facts = lineFacts[rank];
+        facts = LineFacts();
+        if (doubleArea > 0) {
+            normal /= doubleArea;
+            facts.plane = {normal.X, normal.Y, normal.Z, normal.dotProduct(a)};
+            const core::vector3d<f64> corners[3] = {a, b, c};
+            for (int e = 0; e < 3; ++e) {
+                const core::vector3d<f64>& from = corners[e];
+                const core::vector3d<f64>& to = corners[(e + 1) % 3];
+                core::vector3d<f64> out = (to - from).crossProduct(normal);
+                if (out.dotProduct(corners[(e + 2) % 3] - from) > 0)
+                    out = -out;
+                out.normalize();
+                facts.edges[e] = {out.X, out.Y, out.Z, out.dotProduct(from)};
             }
         }
     }
+    // A point the engine accepts lies within about 1.7e-6 / THIN_SINE of an
+    // edge length from a triangle that is not thin; a tenfold margin and a
+    // centimetre more cover that and the rounding of the hit point.
+    lineReach = 0.01 + 10 * 1.7e-6 / THIN_SINE * longestEdge;
+    coordinateScale = std::max({std::abs(bounds.MinEdge.X), std::abs(bounds.MinEdge.Y), std::abs(bounds.MinEdge.Z),
+                                std::abs(bounds.MaxEdge.X), std::abs(bounds.MaxEdge.Y), std::abs(bounds.MaxEdge.Z)});
 
-    triangleSeen.assign(count, 0);
+    cells.reset(new GridCells(bounds.MinEdge.X, bounds.MinEdge.Z, bounds.MaxEdge.X - bounds.MinEdge.X,
+                              bounds.MaxEdge.Z - bounds.MinEdge.Z, cellSize, MAX_CELLS_PER_AXIS));
+    cellBits.assign(static_cast<size_t>(cells->count()) * words, 0);
+    for (u32 rank = 0; rank < count; ++rank) {
+        core::aabbox3df box(ordered[rank].pointA);
+        box.addInternalPoint(ordered[rank].pointB);
+        box.addInternalPoint(ordered[rank].pointC);
+        cells->visitBox(box.MinEdge.X, box.MinEdge.Z, box.MaxEdge.X, box.MaxEdge.Z, [&](s32 row, s32 first, s32 last) {
+            for (s32 column = first; column <= last; ++column) {
+                const size_t cell = static_cast<size_t>(row) * static_cast<size_t>(cells->columns()) + column;
+                cellBits[cell * words + rank / 64] |= u64(1) << (rank % 64);
+            }
+        });
+    }
+
+    gathered.assign(words, 0);
     nodeTested.assign(layout->nodeBoxes().size(), 0);
     nodeMeetsLine.assign(layout->nodeBoxes().size(), 0);
-    candidates.reserve(count);
     return true;
 }
 
 bool GridTriangleSelector::answersFromGrid() const
 {
-    return indexed && isExactIdentity(node->getAbsoluteTransformation());
+    if (!indexed)
+        return false;
+    refreshPlacement();
+    return placementIsIdentity;
 }
 
-// Cell of a coordinate: rounding keeps (x - origin) * inverse size monotonic
-// in x, and so is the clamping. Hence when a triangle's range [a, b] and a
-// query's range [c, d] share a point p, cell(p) lies in both cell ranges:
-// a triangle whose bounds meet a query's bounds always shares a cell with it.
-s32 GridTriangleSelector::cellX(f32 x) const
+// The node's transformation is read at every query, as the engine's selector
+// reads it; what follows from it is worked out again only when it changes.
+void GridTriangleSelector::refreshPlacement() const
 {
-    const f32 offset = (x - originX) * inverseCellSize;
-    if (offset < 1.0f)
-        return 0;
-    return offset >= static_cast<f32>(columns) ? columns - 1 : static_cast<s32>(offset);
+    const core::matrix4& placement = node->getAbsoluteTransformation();
+    if (placementValid && sameBits(placement, cachedTransformation))
+        return;
+    cachedTransformation = placement;
+    placementIsIdentity = isExactIdentity(placement);
+    if (!placement.getInverse(cachedInverse))
+        cachedInverse.makeIdentity();
+    placementValid = true;
 }
 
-s32 GridTriangleSelector::cellZ(f32 z) const
+void GridTriangleSelector::clearGathered() const
 {
-    const f32 offset = (z - originZ) * inverseCellSize;
-    if (offset < 1.0f)
-        return 0;
-    return offset >= static_cast<f32>(rows) ? rows - 1 : static_cast<s32>(offset);
-}
-
-GridTriangleSelector::CellRange GridTriangleSelector::cellsCovering(f32 minX, f32 minZ, f32 maxX, f32 maxZ) const
-{
-    return {cellX(minX), cellZ(minZ), cellX(maxX), cellZ(maxZ)};
-}
-
-void GridTriangleSelector::startQuery() const
-{
+    std::fill(gathered.begin(), gathered.end(), 0);
     // A wrapped counter would make old marks look current.
     if (++query == 0) {
-        std::fill(triangleSeen.begin(), triangleSeen.end(), 0);
         std::fill(nodeTested.begin(), nodeTested.end(), 0);
         query = 1;
     }
 }
 
-void GridTriangleSelector::gatherCandidates(const CellRange& cells) const
+void GridTriangleSelector::gatherRow(s32 row, s32 firstColumn, s32 lastColumn) const
 {
-    candidates.clear();
-    for (s32 z = cells.minZ; z <= cells.maxZ; ++z) {
-        for (s32 x = cells.minX; x <= cells.maxX; ++x) {
-            const size_t cell = static_cast<size_t>(z * columns + x);
-            for (u32 k = cellStarts[cell]; k < cellStarts[cell + 1]; ++k) {
-                const u32 rank = cellTriangles[k];
-                if (triangleSeen[rank] != query) {
-                    triangleSeen[rank] = query;
-                    candidates.push_back(rank);
-                }
-            }
-        }
+    const size_t rowStart = static_cast<size_t>(row) * static_cast<size_t>(cells->columns());
+    for (s32 column = firstColumn; column <= lastColumn; ++column) {
+        const u64* bits = cellBits.data() + (rowStart + column) * words;
+        for (u32 word = 0; word < words; ++word)
+            gathered[word] |= bits[word];
     }
-    assert(candidates.size() <= triangleSeen.size());
-    std::sort(candidates.begin(), candidates.end());
 }
 
 const core::matrix4& GridTriangleSelector::inverseTransformation() const
 {
-    const core::matrix4& placement = node->getAbsoluteTransformation();
-    if (!inverseValid || !sameBits(placement, cachedTransformation)) {
-        cachedTransformation = placement;
-        const bool invertible = placement.getInverse(cachedInverse);
-        assert(invertible);
-        (void)invertible;
-        inverseValid = true;
-    }
+    refreshPlacement();
     return cachedInverse;
 }
 
@@ -252,9 +247,9 @@ void GridTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arrayS
 // depth-first order, every triangle not totally outside the mapped box: its
 // node test is exact (a node box is the exact bounding box of its subtree's
 // triangles, so a node that misses the box holds only triangles totally
-// outside it). Here the grid supplies a superset of those triangles (see
-// cellX), the same test picks them, sorting restores the order, and the same
-// matrix places them: the list is the engine's, bit for bit.
+// outside it). Here the cells under the mapped box supply a superset of those
+// triangles (see GridCells), the same test picks them, the bit sets keep the
+// order, and the same matrix places them: the list is the engine's, bit for bit.
 void GridTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount,
                                         const core::aabbox3df& box, const core::matrix4* transform) const
 {
@@ -269,20 +264,21 @@ void GridTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arrayS
     inverseTransformation().transformBoxEx(meshBox);
     const core::matrix4& output = outputTransformation(transform);
 
-    startQuery();
-    gatherCandidates(cellsCovering(meshBox.MinEdge.X, meshBox.MinEdge.Z, meshBox.MaxEdge.X, meshBox.MaxEdge.Z));
+    clearGathered();
+    cells->visitBox(meshBox.MinEdge.X, meshBox.MinEdge.Z, meshBox.MaxEdge.X, meshBox.MaxEdge.Z,
+                    [this](s32 row, s32 first, s32 last) { gatherRow(row, first, last); });
     const std::vector<core::triangle3df>& ordered = layout->orderedTriangles();
     s32 written = 0;
-    for (u32 rank : candidates) {
-        if (written >= arraySize)
-            break;
-        const core::triangle3df& source = ordered[rank];
-        if (source.isTotalOutsideBox(meshBox))
-            continue;
-        core::triangle3df& target = triangles[written++];
-        output.transformVect(target.pointA, source.pointA);
-        output.transformVect(target.pointB, source.pointB);
-        output.transformVect(target.pointC, source.pointC);
+    for (u32 word = 0; word < words; ++word) {
+        for (u64 bits = gathered[word]; bits != 0 && written < arraySize; bits &= bits - 1) {
+            const core::triangle3df& source = ordered[word * 64 + static_cast<u32>(__builtin_ctzll(bits))];
+            if (source.isTotalOutsideBox(meshBox))
+                continue;
+            core::triangle3df& target = triangles[written++];
+            output.transformVect(target.pointA, source.pointA);
+            output.transformVect(target.pointB, source.pointB);
+            output.transformVect(target.pointC, source.pointC);
+        }
     }
     outTriangleCount = written;
 }
@@ -290,12 +286,18 @@ void GridTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arrayS
 // Line query. The engine lists, in depth-first order and unchanged (its
 // placement is the identity here), every triangle of every node whose box
 // meets the line mapped into mesh space, with no test of its own. Its caller,
-// the collision manager's line test, skips at once every triangle lying
-// totally outside the bounding box of the line. So this lists only the
-// triangles the engine lists (same node test, memoised per query) that are
-// not totally outside that box, in the same order: the line test meets the
-// same triangles in the same order and finds the same nearest hit, ties to
-// the earlier triangle included. The grid again supplies a superset.
+// the collision manager's line test, changes its answer only for a triangle
+// it hits: the hit must lie strictly between the line's ends and pass the
+// triangle's point-in-triangle test. So this lists, in the same order, the
+// triangles the engine lists (same node test, memoised per query) leaving out
+// only triangles that test cannot hit (see mayBeHit and lineReach):
+//   - triangles totally outside the line's bounding box, which it skips;
+//   - triangles farther from the line in X/Z than a hit the point-in-triangle
+//     test could forgive (thin triangles are never left out this way);
+//   - triangles whose plane both ends of the line lie clearly on one side of,
+//     or whose plane the line crosses clearly outside the triangle.
+// The line test then meets the same hits in the same order and reports the
+// same nearest one, ties to the earlier triangle included.
 void GridTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount,
                                         const core::line3df& line, const core::matrix4* transform) const
 {
@@ -316,18 +318,76 @@ void GridTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arrayS
 
     core::aabbox3df lineBox(line.start);
     lineBox.addInternalPoint(line.end);
-    startQuery();
-    gatherCandidates(cellsCovering(lineBox.MinEdge.X, lineBox.MinEdge.Z, lineBox.MaxEdge.X, lineBox.MaxEdge.Z));
+    // The rounding of the engine's hit point grows with the coordinates and
+    // the line's length, which is at most twice the largest coordinate times
+    // the root of 3.
+    const f64 largest = std::max({std::abs(lineBox.MinEdge.X), std::abs(lineBox.MinEdge.Y), std::abs(lineBox.MinEdge.Z),
+                                  std::abs(lineBox.MaxEdge.X), std::abs(lineBox.MaxEdge.Y), std::abs(lineBox.MaxEdge.Z)});
+    const f64 margin = 1e-4 * (1.0 + coordinateScale + 5.0 * largest);
+
+    clearGathered();
+    cells->visitNearSegment(line, lineReach, [this](s32 row, s32 first, s32 last) { gatherRow(row, first, last); });
     const std::vector<core::triangle3df>& ordered = layout->orderedTriangles();
     s32 written = 0;
-    for (u32 rank : candidates) {
-        if (written >= arraySize)
-            break;
-        if (ordered[rank].isTotalOutsideBox(lineBox) || !pathMeetsLine(rank, meshLine))
-            continue;
-        triangles[written++] = ordered[rank];
+    for (u32 word = 0; word < words; ++word) {
+        for (u64 bits = gathered[word] | thinBits[word]; bits != 0 && written < arraySize; bits &= bits - 1) {
+            const u32 rank = word * 64 + static_cast<u32>(__builtin_ctzll(bits));
+            if (ordered[rank].isTotalOutsideBox(lineBox) || !mayBeHit(rank, line, margin)
+                || !pathMeetsLine(rank, meshLine))
+                continue;
+            triangles[written++] = ordered[rank];
+        }
     }
     outTriangleCount = written;
+}
+
+// Whether the engine's line test could hit the triangle. It intersects the
+// line with the triangle's plane (in double, along its own unit direction
+// rounded to float) and keeps the point, rounded to float, if it lies
+// strictly between the ends and passes the point-in-triangle test, which
+// forgives a point on the outer side of an edge when its direction from the
+// edge's first corner differs from the edge's by less than about 1.7e-6.
+// Here the same intersection is worked out in double. If both ends lie on
+// one side of the plane by more than the margin (which dwarfs the rounding
+// of the engine's point), its point lies beyond an end. If the line crosses
+// steeply enough that a tiny turn of the direction cannot move the crossing
+// far, and the crossing lies outside an edge by more than the margin plus
+// 1e-5 of its distance from the edge's corners, the point-in-triangle test
+// refuses the engine's point.
+bool GridTriangleSelector::mayBeHit(u32 rank, const core::line3df& line, f64 margin) const
+{
+    const LineFacts& facts = lineFacts[rank];
+    const f64 startX = line.start.X, startY = line.start.Y, startZ = line.start.Z;
+    const f64 endX = line.end.X, endY = line.end.Y, endZ = line.end.Z;
+    const f64 before = facts.plane.distanceTo(startX, startY, startZ);
+    const f64 after = facts.plane.distanceTo(endX, endY, endZ);
+    if ((before > margin && after > margin) || (before < -margin && after < -margin))
+        return false;
+    // Steep enough: the ends' heights over the plane differ by at least a
+    // fiftieth of the largest step along an axis (so by at least about a
+    // hundredth of the length).
+    const f64 rise = before - after;
+    const f64 run = std::max({std::abs(endX - startX), std::abs(endY - startY), std::abs(endZ - startZ)});
+    if (!(std::abs(rise) >= 0.02 * run) || run == 0)
+        return true;
+    const f64 along = before / rise;
+    const f64 crossX = startX + along * (endX - startX);
+    const f64 crossY = startY + along * (endY - startY);
+    const f64 crossZ = startZ + along * (endZ - startZ);
+    const core::triangle3df& triangle = layout->orderedTriangles()[rank];
+    const core::vector3df* corners[3] = {&triangle.pointA, &triangle.pointB, &triangle.pointC};
+    for (int e = 0; e < 3; ++e) {
+        const f64 outside = facts.edges[e].distanceTo(crossX, crossY, crossZ);
+        if (outside <= margin)
+            continue;
+        const core::vector3df& from = *corners[e];
+        const core::vector3df& to = *corners[(e + 1) % 3];
+        const f64 reach = std::abs(crossX - from.X) + std::abs(crossY - from.Y) + std::abs(crossZ - from.Z)
+                          + std::abs(crossX - to.X) + std::abs(crossY - to.Y) + std::abs(crossZ - to.Z);
+        if (outside > margin + 1e-5 * reach)
+            return false;
+    }
+    return true;
 }
 
 bool GridTriangleSelector::pathMeetsLine(u32 rank, const core::line3df& meshLine) const

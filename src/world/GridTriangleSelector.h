@@ -6,6 +6,7 @@
 
 namespace modules {
 
+class GridCells;
 class TriangleOctree;
 
 // A triangle selector for a mesh that never moves, answering box and line
@@ -45,18 +46,26 @@ public:
     const irr::scene::ITriangleSelector* getSelector(irr::u32 index) const override;
 
 private:
-    struct CellRange {
-        irr::s32 minX, minZ, maxX, maxZ;
+    // A plane as unit normal and offset, in double: signed distance n.p - offset.
+    struct Plane {
+        irr::f64 x, y, z, offset;
+        irr::f64 distanceTo(irr::f64 px, irr::f64 py, irr::f64 pz) const { return x * px + y * py + z * pz - offset; }
+    };
+    // What the line query needs of a triangle beyond its corners: its plane and,
+    // for each edge, the plane through the edge upright on the triangle, facing
+    // out. All zero for a triangle with no area.
+    struct LineFacts {
+        Plane plane;
+        Plane edges[3];
     };
 
     bool index(irr::scene::IMesh* mesh, irr::s32 minimalPolysPerNode, irr::f32 cellSize);
     bool answersFromGrid() const;
-    irr::s32 cellX(irr::f32 x) const;
-    irr::s32 cellZ(irr::f32 z) const;
-    CellRange cellsCovering(irr::f32 minX, irr::f32 minZ, irr::f32 maxX, irr::f32 maxZ) const;
-    // Fills candidates with every triangle listed in the cells, each once, in depth-first order.
-    void gatherCandidates(const CellRange& cells) const;
-    void startQuery() const;
+    void refreshPlacement() const;
+    // Leaves in `gathered` the union of the cells' triangle sets.
+    void gatherRow(irr::s32 row, irr::s32 firstColumn, irr::s32 lastColumn) const;
+    void clearGathered() const;
+    bool mayBeHit(irr::u32 rank, const irr::core::line3df& line, irr::f64 margin) const;
     bool pathMeetsLine(irr::u32 rank, const irr::core::line3df& meshLine) const;
     const irr::core::matrix4& inverseTransformation() const;
     const irr::core::matrix4& outputTransformation(const irr::core::matrix4* transform) const;
@@ -65,23 +74,31 @@ private:
     irr::scene::ITriangleSelector* octree;
     bool indexed = false;
     std::unique_ptr<TriangleOctree> layout;
+    std::vector<LineFacts> lineFacts;
+    // How far from a line a triangle the engine's line test can hit may lie.
+    irr::f64 lineReach = 0;
+    // Scale of the coordinates, for the margin of the plane test.
+    irr::f64 coordinateScale = 0;
 
-    // The grid: cellStarts[c]..cellStarts[c + 1] index cellTriangles, which
-    // holds depth-first ranks in ascending order.
-    irr::f32 originX = 0, originZ = 0, inverseCellSize = 1;
-    irr::s32 columns = 0, rows = 0;
-    std::vector<irr::u32> cellStarts;
-    std::vector<irr::u32> cellTriangles;
+    // Each cell's triangles as a bit set over depth-first ranks, `words` 64-bit
+    // words per cell; a union of such sets lists each triangle once, in order.
+    std::unique_ptr<GridCells> cells;
+    irr::u32 words = 0;
+    std::vector<irr::u64> cellBits;
+    // Thin triangles, which the line test may hit further away, go to every line query.
+    std::vector<irr::u64> thinBits;
 
     // Scratch space, sized once, so that a query allocates nothing.
+    mutable std::vector<irr::u64> gathered;
     mutable irr::u32 query = 0;
-    mutable std::vector<irr::u32> triangleSeen;
     mutable std::vector<irr::u32> nodeTested;
     mutable std::vector<irr::u8> nodeMeetsLine;
-    mutable std::vector<irr::u32> candidates;
+    // The node's transformation as last seen, whether it is exactly the
+    // identity, and its inverse.
     mutable irr::core::matrix4 cachedTransformation;
+    mutable bool placementIsIdentity = false;
     mutable irr::core::matrix4 cachedInverse;
-    mutable bool inverseValid = false;
+    mutable bool placementValid = false;
     mutable irr::core::matrix4 cachedCallerTransform;
     mutable irr::core::matrix4 cachedProductPlacement;
     mutable irr::core::matrix4 cachedProduct;

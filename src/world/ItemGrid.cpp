@@ -11,23 +11,13 @@ namespace {
 // Enough for any arena a panel can ask for; beyond it the border cells fill up.
 const s32 MAX_CELLS_PER_AXIS = 1024;
 
-s32 cellsAlong(double extent, double cellSize)
-{
-    const double cells = std::ceil(extent / cellSize);
-    if (!(cells >= 1.0))
-        return 1;
-    return cells >= MAX_CELLS_PER_AXIS ? MAX_CELLS_PER_AXIS : static_cast<s32>(cells);
-}
-
 } // namespace
 
 ItemGrid::ItemGrid(const core::rectf& area, f32 cellSize)
-    : originX(area.UpperLeftCorner.X), originZ(area.UpperLeftCorner.Y), cellSize(cellSize),
-      inverseCellSize(1.0 / cellSize), columns(cellsAlong(area.getWidth(), cellSize)),
-      rows(cellsAlong(area.getHeight(), cellSize)),
-      heads(static_cast<size_t>(columns) * static_cast<size_t>(rows), NONE)
+    : cells(area.UpperLeftCorner.X, area.UpperLeftCorner.Y, area.getWidth(), area.getHeight(), cellSize,
+            MAX_CELLS_PER_AXIS),
+      heads(cells.count(), NONE)
 {
-    assert(cellSize > 0);
 }
 
 void ItemGrid::add(const core::vector3df& position)
@@ -60,7 +50,7 @@ void ItemGrid::clear()
 u32 ItemGrid::cellAt(const core::vector3df& position) const
 {
     assert(std::isfinite(position.X) && std::isfinite(position.Z));
-    return static_cast<u32>(row(position.Z)) * static_cast<u32>(columns) + static_cast<u32>(column(position.X));
+    return cells.cellAt(position.X, position.Z);
 }
 
 void ItemGrid::link(u32 item, u32 cell)

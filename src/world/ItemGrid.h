@@ -1,9 +1,9 @@
 #pragma once
 
-#include <algorithm>
-#include <cmath>
 #include <irrlicht.h>
 #include <vector>
+
+#include "world/GridCells.h"
 
 namespace modules {
 
@@ -11,7 +11,6 @@ namespace modules {
 // without looking at the others. Items are numbered from 0; each sits in one
 // cell, on an intrusive list threaded through arrays that grow only when an
 // item is added, so moving an item allocates nothing (as in a broad phase).
-// Positions outside the covered area count in the nearest border cell.
 //
 // The visits are supersets: every item within the reach is visited (once),
 // and usually some more, in no particular order; the caller applies its own
@@ -26,7 +25,7 @@ public:
     ItemGrid(const irr::core::rectf& area, irr::f32 cellSize);
 
     irr::u32 size() const { return static_cast<irr::u32>(cellOf.size()); }
-    // Adds item number size() at the position.
+    // Adds item number size() at the position, which must be finite.
     void add(const irr::core::vector3df& position);
     void move(irr::u32 item, const irr::core::vector3df& position);
     void clear();
@@ -36,69 +35,26 @@ public:
     void visitNear(const irr::core::vector3df& point, double reach, Visit&& visit) const
     {
         const double widened = reach + ROUNDING_SLACK;
-        const irr::s32 lastRow = row(point.Z + widened);
-        const irr::s32 firstColumn = column(point.X - widened);
-        const irr::s32 lastColumn = column(point.X + widened);
-        for (irr::s32 r = row(point.Z - widened); r <= lastRow; ++r)
-            visitCells(r, firstColumn, lastColumn, visit);
+        cells.visitBox(point.X - widened, point.Z - widened, point.X + widened, point.Z + widened,
+                       [&](irr::s32 row, irr::s32 first, irr::s32 last) { visitRow(row, first, last, visit); });
     }
 
-    // Every item whose X/Z lies within reach of the segment's X/Z. Row by row:
-    // an item of row r lies at a Z inside the row's band (outer rows reach to
-    // infinity), so a segment point within reach of it has a Z within reach
-    // of that band; the segment's X over those points, widened by the reach,
-    // bounds the item's X. Works in double with a margin at the band edges.
-    // The segment's ends must be finite.
+    // Every item whose X/Z lies within reach of the segment's X/Z; the
+    // segment's ends must be finite.
     template <typename Visit>
     void visitNearSegment(const irr::core::line3df& segment, double reach, Visit&& visit) const
     {
-        const double widened = reach + ROUNDING_SLACK;
-        const double x0 = segment.start.X, z0 = segment.start.Z;
-        const double dx = segment.end.X - x0, dz = segment.end.Z - z0;
-        const double lowZ = std::min(z0, z0 + dz), highZ = std::max(z0, z0 + dz);
-        const irr::s32 lastRow = row(highZ + widened);
-        for (irr::s32 r = row(lowZ - widened); r <= lastRow; ++r) {
-            const double bandLow = r == 0 ? -HUGE_VAL : originZ + r * cellSize - BAND_EDGE_SLACK;
-            const double bandHigh = r == rows - 1 ? HUGE_VAL : originZ + (r + 1) * cellSize + BAND_EDGE_SLACK;
-            const double from = std::max(bandLow - widened, lowZ);
-            const double to = std::min(bandHigh + widened, highZ);
-            if (from > to)
-                continue;
-            double xa = x0, xb = x0 + dx;
-            if (std::abs(dz) > FLAT_SEGMENT) {
-                const double ta = std::min(std::max((from - z0) / dz, 0.0), 1.0);
-                const double tb = std::min(std::max((to - z0) / dz, 0.0), 1.0);
-                xa = x0 + ta * dx;
-                xb = x0 + tb * dx;
-            }
-            visitCells(r, column(std::min(xa, xb) - widened - BAND_EDGE_SLACK),
-                       column(std::max(xa, xb) + widened + BAND_EDGE_SLACK), visit);
-        }
+        cells.visitNearSegment(segment, reach + ROUNDING_SLACK,
+                               [&](irr::s32 row, irr::s32 first, irr::s32 last) { visitRow(row, first, last, visit); });
     }
 
 private:
-    // Covers the rounding of a row's band edges and of the segment's X.
-    static constexpr double BAND_EDGE_SLACK = 1e-9;
-    // Below this a segment's Z change is treated as none: its whole X range is taken.
-    static constexpr double FLAT_SEGMENT = 1e-6;
-
-    // Monotonic in its argument, clamped: any point within a range lies in a
-    // cell between the cells of the range's ends.
-    irr::s32 column(double x) const { return cellIndex((x - originX) * inverseCellSize, columns); }
-    irr::s32 row(double z) const { return cellIndex((z - originZ) * inverseCellSize, rows); }
-    static irr::s32 cellIndex(double offset, irr::s32 count)
-    {
-        if (!(offset >= 1.0))
-            return 0;
-        return offset >= count ? count - 1 : static_cast<irr::s32>(offset);
-    }
-
     template <typename Visit>
-    void visitCells(irr::s32 r, irr::s32 firstColumn, irr::s32 lastColumn, Visit& visit) const
+    void visitRow(irr::s32 row, irr::s32 firstColumn, irr::s32 lastColumn, Visit& visit) const
     {
-        const irr::u32* head = heads.data() + static_cast<size_t>(r) * columns;
-        for (irr::s32 c = firstColumn; c <= lastColumn; ++c) {
-            for (irr::u32 item = head[c]; item != NONE; item = next[item])
+        const irr::u32* head = heads.data() + static_cast<size_t>(row) * static_cast<size_t>(cells.columns());
+        for (irr::s32 column = firstColumn; column <= lastColumn; ++column) {
+            for (irr::u32 item = head[column]; item != NONE; item = next[item])
                 visit(item);
         }
     }
@@ -107,8 +63,7 @@ private:
     void link(irr::u32 item, irr::u32 cell);
     void unlink(irr::u32 item);
 
-    double originX, originZ, cellSize, inverseCellSize;
-    irr::s32 columns, rows;
+    GridCells cells;
     std::vector<irr::u32> heads;
     std::vector<irr::u32> next;
     std::vector<irr::u32> previous;

@@ -26,7 +26,7 @@ namespace {
 // the grid's cells are about a car long, so that a car's collision query
 // looks at one to four cells and a sensor's at a few dozen.
 const s32 WALL_OCTREE_MINIMAL_POLYS = 1;
-const f32 WALL_GRID_CELL_SIZE = 0.25f;
+const f32 WALL_GRID_CELL_SIZE = 0.5f;
 
 scene::IAnimatedMeshSceneNode* addArenaNode(const io::path& meshName)
 {

@@ -162,7 +162,7 @@ bool Engine::runPass()
         renderFrame();
     } else if (fastMode) {
         world->update(TIME_STEP);
-        sceneManager->getRootSceneNode()->OnAnimate(timer->getTime());
+        world->animateCars(timer->getTime());
     } else {
         device->yield();
     }

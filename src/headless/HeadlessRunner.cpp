@@ -118,7 +118,6 @@ bool HeadlessRunner::run(const HeadlessOptions& options, const OutputOpener& ope
     world.addGenerationObserver(statistics);
     HeadlessProgress progress(errors, options.generations);
 
-    scene::ISceneNode* root = engine.sceneManager->getRootSceneNode();
     // The engine's timer is shared by every device of the process; each run
     // restarts it so that runs in one process are alike too.
     u32 now = 0;
@@ -128,7 +127,7 @@ bool HeadlessRunner::run(const HeadlessOptions& options, const OutputOpener& ope
         engine.timer->setTime(now);
         statistics.countStep();
         world.update(TIME_STEP);
-        root->OnAnimate(engine.timer->getTime());
+        world.animateCars(engine.timer->getTime());
         if (showProgress) {
             const double running = world.generationTime > 0 ? world.elapsedTime / world.generationTime : 0;
             progress.show(statistics.generationsRecorded() + running);

@@ -16,8 +16,8 @@ namespace {
 
 // More cells than this per axis buy nothing for an arena's walls.
 const s32 MAX_CELLS_PER_AXIS = 256;
-// Beyond this many triangles (64 per word) the bit sets cost more than they save.
-const u32 MAX_WORDS = 64;
+// Beyond this many triangles the bit sets cost more than they save.
+const u32 MAX_TRIANGLES = 4096;
 // A triangle whose smallest angle has a sine below this counts as thin: the
 // engine's point-in-triangle test, which forgives points within an angle of
 // about 1.7e-6 of an edge, may then accept points far from it.
@@ -77,8 +77,12 @@ bool GridTriangleSelector::index(scene::IMesh* mesh, s32 minimalPolysPerNode, f3
         }
     }
     const u32 count = static_cast<u32>(triangles.size());
-    if (count == 0 || static_cast<s32>(count) != octree->getTriangleCount())
+    if (count == 0 || count > MAX_TRIANGLES || static_cast<s32>(count) != octree->getTriangleCount())
         return false;
+    for (const core::triangle3df& triangle : triangles) {
+        if (!isFinite(triangle.pointA) || !isFinite(triangle.pointB) || !isFinite(triangle.pointC))
+            return false;
+    }
 
     layout.reset(new TriangleOctree(triangles, minimalPolysPerNode));
     const std::vector<core::triangle3df>& ordered = layout->orderedTriangles();
@@ -99,43 +103,43 @@ bool GridTriangleSelector::index(scene::IMesh* mesh, s32 minimalPolysPerNode, f3
             return false;
     }
 
+    const u32 words = (count + 63) / 64;
+    stride = (words + 3) / 4 * 4;
+    thinBits.assign(stride, 0);
+    records.resize(count);
     core::aabbox3df bounds(ordered[0].pointA);
     f64 longestEdge = 0;
-    lineFacts.resize(count);
-    words = (count + 63) / 64;
-    if (words > MAX_WORDS)
-        return false;
-    thinBits.assign(words, 0);
     for (u32 rank = 0; rank < count; ++rank) {
         const core::triangle3df& triangle = ordered[rank];
-        bounds.addInternalPoint(triangle.pointA);
-        bounds.addInternalPoint(triangle.pointB);
-        bounds.addInternalPoint(triangle.pointC);
-        const core::vector3d<f64> a(triangle.pointA.X, triangle.pointA.Y, triangle.pointA.Z);
-        const core::vector3d<f64> b(triangle.pointB.X, triangle.pointB.Y, triangle.pointB.Z);
-        const core::vector3d<f64> c(triangle.pointC.X, triangle.pointC.Y, triangle.pointC.Z);
-        const f64 edge = std::max({(b - a).getLength(), (c - b).getLength(), (a - c).getLength()});
+        Record& record = records[rank];
+        record = Record();
+        record.bounds.reset(triangle.pointA);
+        record.bounds.addInternalPoint(triangle.pointB);
+        record.bounds.addInternalPoint(triangle.pointC);
+        bounds.addInternalBox(record.bounds);
+
+        const core::vector3d<f64> corners[3] = {{triangle.pointA.X, triangle.pointA.Y, triangle.pointA.Z},
+                                                {triangle.pointB.X, triangle.pointB.Y, triangle.pointB.Z},
+                                                {triangle.pointC.X, triangle.pointC.Y, triangle.pointC.Z}};
+        const f64 edge = std::max({(corners[1] - corners[0]).getLength(), (corners[2] - corners[1]).getLength(),
+                                   (corners[0] - corners[2]).getLength()});
         longestEdge = std::max(longestEdge, edge);
-        core::vector3d<f64> normal = (b - a).crossProduct(c - a);
+        core::vector3d<f64> normal = (corners[1] - corners[0]).crossProduct(corners[2] - corners[0]);
         const f64 doubleArea = normal.getLength();
         // The sine of the smallest angle is at least twice the area over the longest edge squared.
         if (!(doubleArea >= THIN_SINE * edge * edge))
             thinBits[rank / 64] |= u64(1) << (rank % 64);
-        LineFacts& facts = lineFacts[rank];
-        facts = LineFacts();
-        if (doubleArea > 0) {
-            normal /= doubleArea;
-            facts.plane = {normal.X, normal.Y, normal.Z, normal.dotProduct(a)};
-            const core::vector3d<f64> corners[3] = {a, b, c};
-            for (int e = 0; e < 3; ++e) {
-                const core::vector3d<f64>& from = corners[e];
-                const core::vector3d<f64>& to = corners[(e + 1) % 3];
-                core::vector3d<f64> out = (to - from).crossProduct(normal);
-                if (out.dotProduct(corners[(e + 2) % 3] - from) > 0)
-                    out = -out;
-                out.normalize();
-                facts.edges[e] = {out.X, out.Y, out.Z, out.dotProduct(from)};
-            }
+        if (!(doubleArea > 0))
+            continue;
+        normal /= doubleArea;
+        record.plane = {normal.X, normal.Y, normal.Z, normal.dotProduct(corners[0])};
+        for (int e = 0; e < 3; ++e) {
+            const core::vector3d<f64>& from = corners[e];
+            core::vector3d<f64> out = (corners[(e + 1) % 3] - from).crossProduct(normal);
+            if (out.dotProduct(corners[(e + 2) % 3] - from) > 0)
+                out = -out;
+            out.normalize();
+            record.edges[e] = {out.X, out.Y, out.Z, out.dotProduct(from)};
         }
     }
     // A point the engine accepts lies within about 1.7e-6 / THIN_SINE of an
@@ -147,45 +151,38 @@ bool GridTriangleSelector::index(scene::IMesh* mesh, s32 minimalPolysPerNode, f3
 
     cells.reset(new GridCells(bounds.MinEdge.X, bounds.MinEdge.Z, bounds.MaxEdge.X - bounds.MinEdge.X,
                               bounds.MaxEdge.Z - bounds.MinEdge.Z, cellSize, MAX_CELLS_PER_AXIS));
-    cellBits.assign(static_cast<size_t>(cells->count()) * words, 0);
+    cellBits.assign(static_cast<size_t>(cells->count()) * stride, 0);
     for (u32 rank = 0; rank < count; ++rank) {
-        core::aabbox3df box(ordered[rank].pointA);
-        box.addInternalPoint(ordered[rank].pointB);
-        box.addInternalPoint(ordered[rank].pointC);
+        const core::aabbox3df& box = records[rank].bounds;
         cells->visitBox(box.MinEdge.X, box.MinEdge.Z, box.MaxEdge.X, box.MaxEdge.Z, [&](s32 row, s32 first, s32 last) {
             for (s32 column = first; column <= last; ++column) {
                 const size_t cell = static_cast<size_t>(row) * static_cast<size_t>(cells->columns()) + column;
-                cellBits[cell * words + rank / 64] |= u64(1) << (rank % 64);
+                cellBits[cell * stride + rank / 64] |= u64(1) << (rank % 64);
             }
         });
     }
 
-    gathered.assign(words, 0);
+    gathered.assign(stride, 0);
     nodeTested.assign(layout->nodeBoxes().size(), 0);
     nodeMeetsLine.assign(layout->nodeBoxes().size(), 0);
     return true;
 }
 
-bool GridTriangleSelector::answersFromGrid() const
+// The node's transformation is read at every query, as the engine's selector
+// reads it; what follows from it is worked out again only when it changes.
+bool GridTriangleSelector::placementAllowsGrid() const
 {
     if (!indexed)
         return false;
-    refreshPlacement();
-    return placementIsIdentity;
-}
-
-// The node's transformation is read at every query, as the engine's selector
-// reads it; what follows from it is worked out again only when it changes.
-void GridTriangleSelector::refreshPlacement() const
-{
     const core::matrix4& placement = node->getAbsoluteTransformation();
-    if (placementValid && sameBits(placement, cachedTransformation))
-        return;
-    cachedTransformation = placement;
-    placementIsIdentity = isExactIdentity(placement);
-    if (!placement.getInverse(cachedInverse))
-        cachedInverse.makeIdentity();
-    placementValid = true;
+    if (!placementValid || !sameBits(placement, cachedTransformation)) {
+        cachedTransformation = placement;
+        placementIsIdentity = isExactIdentity(placement);
+        if (!placement.getInverse(cachedInverse))
+            cachedInverse.makeIdentity();
+        placementValid = true;
+    }
+    return placementIsIdentity;
 }
 
 void GridTriangleSelector::clearGathered() const
@@ -201,17 +198,16 @@ void GridTriangleSelector::clearGathered() const
 void GridTriangleSelector::gatherRow(s32 row, s32 firstColumn, s32 lastColumn) const
 {
     const size_t rowStart = static_cast<size_t>(row) * static_cast<size_t>(cells->columns());
+    u64* into = gathered.data();
     for (s32 column = firstColumn; column <= lastColumn; ++column) {
-        const u64* bits = cellBits.data() + (rowStart + column) * words;
-        for (u32 word = 0; word < words; ++word)
-            gathered[word] |= bits[word];
+        const u64* bits = cellBits.data() + (rowStart + column) * stride;
+        for (u32 word = 0; word < stride; word += 4) {
+            into[word] |= bits[word];
+            into[word + 1] |= bits[word + 1];
+            into[word + 2] |= bits[word + 2];
+            into[word + 3] |= bits[word + 3];
+        }
     }
-}
-
-const core::matrix4& GridTriangleSelector::inverseTransformation() const
-{
-    refreshPlacement();
-    return cachedInverse;
 }
 
 // The engine places the listed triangles with (transform or identity) times
@@ -243,6 +239,18 @@ void GridTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arrayS
         octree->getTriangles(triangles, arraySize, outTriangleCount, transform);
 }
 
+namespace {
+
+// The same as triangle3df::isTotalOutsideBox: all three corners beyond one
+// face of the box is the corners' bounding box beyond it.
+bool isTotalOutside(const core::aabbox3df& bounds, const core::aabbox3df& box)
+{
+    return bounds.MinEdge.X > box.MaxEdge.X || bounds.MinEdge.Y > box.MaxEdge.Y || bounds.MinEdge.Z > box.MaxEdge.Z
+           || bounds.MaxEdge.X < box.MinEdge.X || bounds.MaxEdge.Y < box.MinEdge.Y || bounds.MaxEdge.Z < box.MinEdge.Z;
+}
+
+} // namespace
+
 // Box query. The engine maps the box into mesh space and lists, in
 // depth-first order, every triangle not totally outside the mapped box: its
 // node test is exact (a node box is the exact bounding box of its subtree's
@@ -256,12 +264,12 @@ void GridTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arrayS
     outTriangleCount = 0;
     if (!octree)
         return;
-    if (!answersFromGrid() || !isFinite(box.MinEdge) || !isFinite(box.MaxEdge)) {
+    if (!placementAllowsGrid() || !isFinite(box.MinEdge) || !isFinite(box.MaxEdge)) {
         octree->getTriangles(triangles, arraySize, outTriangleCount, box, transform);
         return;
     }
     core::aabbox3df meshBox = box;
-    inverseTransformation().transformBoxEx(meshBox);
+    cachedInverse.transformBoxEx(meshBox);
     const core::matrix4& output = outputTransformation(transform);
 
     clearGathered();
@@ -269,11 +277,12 @@ void GridTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arrayS
                     [this](s32 row, s32 first, s32 last) { gatherRow(row, first, last); });
     const std::vector<core::triangle3df>& ordered = layout->orderedTriangles();
     s32 written = 0;
-    for (u32 word = 0; word < words; ++word) {
+    for (u32 word = 0; word < stride; ++word) {
         for (u64 bits = gathered[word]; bits != 0 && written < arraySize; bits &= bits - 1) {
-            const core::triangle3df& source = ordered[word * 64 + static_cast<u32>(__builtin_ctzll(bits))];
-            if (source.isTotalOutsideBox(meshBox))
+            const u32 rank = word * 64 + static_cast<u32>(__builtin_ctzll(bits));
+            if (isTotalOutside(records[rank].bounds, meshBox))
                 continue;
+            const core::triangle3df& source = ordered[rank];
             core::triangle3df& target = triangles[written++];
             output.transformVect(target.pointA, source.pointA);
             output.transformVect(target.pointB, source.pointB);
@@ -304,18 +313,11 @@ void GridTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arrayS
     outTriangleCount = 0;
     if (!octree)
         return;
-    if (transform || !answersFromGrid() || !isFinite(line.start) || !isFinite(line.end)) {
+    if (transform || !placementAllowsGrid() || !isFinite(line.start) || !isFinite(line.end)) {
         octree->getTriangles(triangles, arraySize, outTriangleCount, line, transform);
         return;
     }
-    const core::matrix4& inverse = inverseTransformation();
-    core::vector3df meshStart;
-    core::vector3df meshEnd;
-    inverse.transformVect(meshStart, line.start);
-    inverse.transformVect(meshEnd, line.end);
-    const core::line3df meshLine(meshStart, meshEnd);
     assert(outputTransformation(nullptr).isIdentity());
-
     core::aabbox3df lineBox(line.start);
     lineBox.addInternalPoint(line.end);
     // The rounding of the engine's hit point grows with the coordinates and
@@ -328,12 +330,21 @@ void GridTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arrayS
     clearGathered();
     cells->visitNearSegment(line, lineReach, [this](s32 row, s32 first, s32 last) { gatherRow(row, first, last); });
     const std::vector<core::triangle3df>& ordered = layout->orderedTriangles();
+    core::line3df meshLine;
+    bool meshLineKnown = false;
     s32 written = 0;
-    for (u32 word = 0; word < words; ++word) {
+    for (u32 word = 0; word < stride; ++word) {
         for (u64 bits = gathered[word] | thinBits[word]; bits != 0 && written < arraySize; bits &= bits - 1) {
             const u32 rank = word * 64 + static_cast<u32>(__builtin_ctzll(bits));
-            if (ordered[rank].isTotalOutsideBox(lineBox) || !mayBeHit(rank, line, margin)
-                || !pathMeetsLine(rank, meshLine))
+            if (isTotalOutside(records[rank].bounds, lineBox) || !mayBeHit(rank, line, margin))
+                continue;
+            if (!meshLineKnown) {
+                // The line in mesh space, as the engine maps it for its node test.
+                cachedInverse.transformVect(meshLine.start, line.start);
+                cachedInverse.transformVect(meshLine.end, line.end);
+                meshLineKnown = true;
+            }
+            if (!pathMeetsLine(rank, meshLine))
                 continue;
             triangles[written++] = ordered[rank];
         }
@@ -350,22 +361,22 @@ void GridTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arrayS
 // Here the same intersection is worked out in double. If both ends lie on
 // one side of the plane by more than the margin (which dwarfs the rounding
 // of the engine's point), its point lies beyond an end. If the line crosses
-// steeply enough that a tiny turn of the direction cannot move the crossing
-// far, and the crossing lies outside an edge by more than the margin plus
-// 1e-5 of its distance from the edge's corners, the point-in-triangle test
-// refuses the engine's point.
+// steeply enough that the float rounding of its direction cannot move the
+// crossing far, and the crossing lies outside an edge by more than the
+// margin plus 1e-5 of its distance from the edge's corners, the
+// point-in-triangle test refuses the engine's point.
 bool GridTriangleSelector::mayBeHit(u32 rank, const core::line3df& line, f64 margin) const
 {
-    const LineFacts& facts = lineFacts[rank];
+    const Record& record = records[rank];
     const f64 startX = line.start.X, startY = line.start.Y, startZ = line.start.Z;
     const f64 endX = line.end.X, endY = line.end.Y, endZ = line.end.Z;
-    const f64 before = facts.plane.distanceTo(startX, startY, startZ);
-    const f64 after = facts.plane.distanceTo(endX, endY, endZ);
+    const f64 before = record.plane.distanceTo(startX, startY, startZ);
+    const f64 after = record.plane.distanceTo(endX, endY, endZ);
     if ((before > margin && after > margin) || (before < -margin && after < -margin))
         return false;
     // Steep enough: the ends' heights over the plane differ by at least a
-    // fiftieth of the largest step along an axis (so by at least about a
-    // hundredth of the length).
+    // fiftieth of the largest step along an axis, so by at least a hundredth
+    // of the length.
     const f64 rise = before - after;
     const f64 run = std::max({std::abs(endX - startX), std::abs(endY - startY), std::abs(endZ - startZ)});
     if (!(std::abs(rise) >= 0.02 * run) || run == 0)
@@ -374,12 +385,12 @@ bool GridTriangleSelector::mayBeHit(u32 rank, const core::line3df& line, f64 mar
     const f64 crossX = startX + along * (endX - startX);
     const f64 crossY = startY + along * (endY - startY);
     const f64 crossZ = startZ + along * (endZ - startZ);
-    const core::triangle3df& triangle = layout->orderedTriangles()[rank];
-    const core::vector3df* corners[3] = {&triangle.pointA, &triangle.pointB, &triangle.pointC};
     for (int e = 0; e < 3; ++e) {
-        const f64 outside = facts.edges[e].distanceTo(crossX, crossY, crossZ);
+        const f64 outside = record.edges[e].distanceTo(crossX, crossY, crossZ);
         if (outside <= margin)
             continue;
+        const core::triangle3df& triangle = layout->orderedTriangles()[rank];
+        const core::vector3df* corners[3] = {&triangle.pointA, &triangle.pointB, &triangle.pointC};
         const core::vector3df& from = *corners[e];
         const core::vector3df& to = *corners[(e + 1) % 3];
         const f64 reach = std::abs(crossX - from.X) + std::abs(crossY - from.Y) + std::abs(crossZ - from.Z)

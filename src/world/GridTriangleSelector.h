@@ -46,46 +46,47 @@ public:
     const irr::scene::ITriangleSelector* getSelector(irr::u32 index) const override;
 
 private:
-    // A plane as unit normal and offset, in double: signed distance n.p - offset.
+    // A plane as unit normal and offset, in double.
     struct Plane {
         irr::f64 x, y, z, offset;
         irr::f64 distanceTo(irr::f64 px, irr::f64 py, irr::f64 pz) const { return x * px + y * py + z * pz - offset; }
     };
-    // What the line query needs of a triangle beyond its corners: its plane and,
-    // for each edge, the plane through the edge upright on the triangle, facing
-    // out. All zero for a triangle with no area.
-    struct LineFacts {
+    // What a query reads of one triangle, kept together: its exact bounding
+    // box, its plane and, for each edge, the plane through the edge upright on
+    // the triangle, facing out (planes all zero for a triangle with no area).
+    struct Record {
+        irr::core::aabbox3df bounds;
         Plane plane;
         Plane edges[3];
     };
 
     bool index(irr::scene::IMesh* mesh, irr::s32 minimalPolysPerNode, irr::f32 cellSize);
-    bool answersFromGrid() const;
-    void refreshPlacement() const;
-    // Leaves in `gathered` the union of the cells' triangle sets.
-    void gatherRow(irr::s32 row, irr::s32 firstColumn, irr::s32 lastColumn) const;
+    // Reads the node's transformation; true when the grid may answer.
+    bool placementAllowsGrid() const;
     void clearGathered() const;
+    void gatherRow(irr::s32 row, irr::s32 firstColumn, irr::s32 lastColumn) const;
     bool mayBeHit(irr::u32 rank, const irr::core::line3df& line, irr::f64 margin) const;
     bool pathMeetsLine(irr::u32 rank, const irr::core::line3df& meshLine) const;
-    const irr::core::matrix4& inverseTransformation() const;
     const irr::core::matrix4& outputTransformation(const irr::core::matrix4* transform) const;
 
     irr::scene::ISceneNode* node;
     irr::scene::ITriangleSelector* octree;
     bool indexed = false;
     std::unique_ptr<TriangleOctree> layout;
-    std::vector<LineFacts> lineFacts;
-    // How far from a line a triangle the engine's line test can hit may lie.
+    std::vector<Record> records;
+    // How far from a line, in X/Z, a triangle that is not thin may lie and
+    // still be hit by the engine's line test.
     irr::f64 lineReach = 0;
-    // Scale of the coordinates, for the margin of the plane test.
+    // The largest coordinate of the mesh, for the margin of the plane tests.
     irr::f64 coordinateScale = 0;
 
-    // Each cell's triangles as a bit set over depth-first ranks, `words` 64-bit
-    // words per cell; a union of such sets lists each triangle once, in order.
+    // Each cell's triangles as a bit set over depth-first ranks, `stride`
+    // 64-bit words per cell (a multiple of 4); a union of such sets lists each
+    // triangle once, in order.
     std::unique_ptr<GridCells> cells;
-    irr::u32 words = 0;
+    irr::u32 stride = 0;
     std::vector<irr::u64> cellBits;
-    // Thin triangles, which the line test may hit further away, go to every line query.
+    // Thin triangles, which the line test may hit farther away, go to every line query.
     std::vector<irr::u64> thinBits;
 
     // Scratch space, sized once, so that a query allocates nothing.
@@ -93,7 +94,7 @@ private:
     mutable irr::u32 query = 0;
     mutable std::vector<irr::u32> nodeTested;
     mutable std::vector<irr::u8> nodeMeetsLine;
-    // The node's transformation as last seen, whether it is exactly the
+    // The node's transformation as last read, whether it is exactly the
     // identity, and its inverse.
     mutable irr::core::matrix4 cachedTransformation;
     mutable bool placementIsIdentity = false;

@@ -167,4 +167,10 @@ void World::removeGenerationObserver(GenerationObserver& observer)
                               generationObservers.end());
 }
 
+void World::animateCars(u32 timeMs)
+{
+    for (Vehicle* vehicle : vehicles)
+        vehicle->node->OnAnimate(timeMs);
+}
+
 } // namespace modules

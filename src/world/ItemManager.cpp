@@ -14,9 +14,9 @@ namespace {
 
 // Low enough to keep thousands of items cheap, round enough to read as a ball.
 const s32 ITEM_POLYGON_COUNT = 4;
-// A little wider than a car's pick-up reach, so that a pick-up looks at a few
+// Wider than a car's pick-up reach, so that a pick-up looks at one to four
 // cells, and small enough that a sensor's cells hold few items at the caps.
-const f32 GRID_CELL_SIZE = 0.25f;
+const f32 GRID_CELL_SIZE = 0.5f;
 
 core::rectf gridArea(const World* world)
 {
@@ -46,9 +46,9 @@ void ItemManager::replaceItem(u32 index)
 {
     if (index >= items.size())
         return;
-    items[index]->remove();
     positions[index] = randomPosition();
-    items[index] = createItem(positions[index]);
+    items[index]->setPosition(positions[index]);
+    items[index]->updateAbsolutePosition();
     grid.move(index, positions[index]);
 }
 
@@ -75,6 +75,7 @@ void ItemManager::clear()
 {
     for (scene::ISceneNode* item : items)
         item->remove();
+
     items.clear();
     positions.clear();
     grid.clear();

@@ -26,6 +26,9 @@ public:
     ItemManager(const ItemManager&) = delete;
     ItemManager& operator=(const ItemManager&) = delete;
 
+    // The collected item's sphere moves to a new random place: taking a node
+    // out of the scene costs a search through the scene's list, which at
+    // thousands of nodes outweighs everything else a step does.
     void replaceItem(irr::u32 index);
     irr::scene::ISceneNode* addItem(const irr::core::vector3df& position);
     void moveItem(irr::u32 index, const irr::core::vector3df& position);

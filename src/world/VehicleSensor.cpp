@@ -14,6 +14,8 @@ namespace {
 
 // An item counts as on the segment when its centre lies nearer than this.
 const double ITEM_REACH = 0.1;
+// Far above the float rounding of a closest point in an arena-sized world.
+const double LINE_MARGIN = 1e-4;
 
 bool isFinite(const core::vector3df& v)
 {
@@ -54,8 +56,11 @@ f32 VehicleSensor::getWallProximity(scene::ITriangleSelector* walls)
 // order keeps. The closest point on the segment is computed with the same
 // operations as line3d::getClosestPoint, with the direction and length that
 // it derives from the segment worked out once per reading instead of once
-// per item. A segment of no length or with ends that are not finite makes
-// that direction meaningless, and every item is then looked at in list order.
+// per item. Before that, an item farther than the reach (and a margin far
+// above the rounding of the closest point) from the segment's line in X/Z is
+// passed over: its closest point cannot come nearer. A segment of no length
+// or with ends that are not finite makes the direction meaningless, and
+// every item is then looked at in list order.
 f32 VehicleSensor::getItemProximity(ItemManager* items)
 {
     const core::vector3df& start = absoluteLine.start;
@@ -88,7 +93,18 @@ f32 VehicleSensor::getItemProximity(ItemManager* items)
         }
     };
     if (isFinite(direction) && isFinite(start) && isFinite(absoluteLine.end)) {
-        items->visitItemsNearSegment(absoluteLine, ITEM_REACH, consider);
+        const double runX = static_cast<double>(absoluteLine.end.X) - start.X;
+        const double runZ = static_cast<double>(absoluteLine.end.Z) - start.Z;
+        const double run = std::sqrt(runX * runX + runZ * runZ);
+        const double acrossX = run > 0 ? -runZ / run : 0.0;
+        const double acrossZ = run > 0 ? runX / run : 0.0;
+        const double offside = ITEM_REACH + LINE_MARGIN;
+        items->visitItemsNearSegment(absoluteLine, ITEM_REACH, [&](u32 index) {
+            const core::vector3df& position = items->positionOf(index);
+            if (std::abs(acrossX * (position.X - start.X) + acrossZ * (position.Z - start.Z)) > offside)
+                return;
+            consider(index);
+        });
     } else {
         for (u32 index = 0; index < items->count(); ++index)
             consider(index);

@@ -23,10 +23,10 @@ namespace modules {
 namespace {
 
 // The walls answer as an octree selector with one triangle per node would;
-// the grid's cells are about a car long, so that a car's collision query
-// looks at one to four cells and a sensor's at a few dozen.
+// with cells of a unit a car's collision query looks at one to four cells and
+// a sensor's at a handful (smaller cells measured no faster).
 const s32 WALL_OCTREE_MINIMAL_POLYS = 1;
-const f32 WALL_GRID_CELL_SIZE = 0.5f;
+const f32 WALL_GRID_CELL_SIZE = 1.0f;
 
 scene::IAnimatedMeshSceneNode* addArenaNode(const io::path& meshName)
 {

@@ -41,41 +41,76 @@ public:
 
     // Calls visit(row, firstColumn, lastColumn) for at least every cell that
     // holds a point within reach (in X/Z) of the segment, whose ends must be
-    // finite. Row by row: a point of row r lies at a Z inside the row's band
-    // (outer rows reach to infinity), so a segment point within reach of it
-    // has a Z within reach of that band; the segment's X over those segment
-    // points, widened by the reach, bounds the point's X. Worked in double,
-    // with a margin at the band edges for their rounding.
+    // finite. Strip by strip across the segment's longer axis, from the
+    // segment's start on: a point of a strip lies inside the strip's band
+    // (outer strips reach to infinity), so a segment point within reach of it
+    // lies within reach of that band across the strip; the segment's extent
+    // along the strip over those segment points, widened by the reach, bounds
+    // the point along the strip. Worked in double, with a margin at the band
+    // edges for their rounding. Before each strip, keepGoing(gap) may end the
+    // walk: every point of this strip and the ones after it lies at least
+    // `gap` from the segment's start along the longer axis.
+    template <typename Visit, typename KeepGoing>
+    void visitNearSegment(const irr::core::line3df& segment, double reach, Visit&& visit, KeepGoing&& keepGoing) const
+    {
+        const double dx = static_cast<double>(segment.end.X) - segment.start.X;
+        const double dz = static_cast<double>(segment.end.Z) - segment.start.Z;
+        if (std::abs(dz) >= std::abs(dx)) {
+            walkStrips(segment.start.Z, dz, segment.start.X, dx, originZ, rowCount, originX, columnCount, reach,
+                       [&](irr::s32 row, irr::s32 first, irr::s32 last) { visit(row, first, last); }, keepGoing);
+        } else {
+            walkStrips(segment.start.X, dx, segment.start.Z, dz, originX, columnCount, originZ, rowCount, reach,
+                       [&](irr::s32 column, irr::s32 first, irr::s32 last) {
+                           for (irr::s32 row = first; row <= last; ++row)
+                               visit(row, column, column);
+                       },
+                       keepGoing);
+        }
+    }
+
     template <typename Visit>
     void visitNearSegment(const irr::core::line3df& segment, double reach, Visit&& visit) const
     {
-        const double x0 = segment.start.X, z0 = segment.start.Z;
-        const double dx = segment.end.X - x0, dz = segment.end.Z - z0;
-        const double lowZ = std::min(z0, z0 + dz), highZ = std::max(z0, z0 + dz);
-        const irr::s32 lastRow = row(highZ + reach);
-        for (irr::s32 r = row(lowZ - reach); r <= lastRow; ++r) {
-            const double bandLow = r == 0 ? -HUGE_VAL : originZ + r * cellSize - EDGE_SLACK;
-            const double bandHigh = r == rowCount - 1 ? HUGE_VAL : originZ + (r + 1) * cellSize + EDGE_SLACK;
-            const double from = std::max(bandLow - reach, lowZ);
-            const double to = std::min(bandHigh + reach, highZ);
-            if (from > to)
-                continue;
-            double xa = x0, xb = x0 + dx;
-            if (std::abs(dz) > FLAT_SEGMENT) {
-                const double ta = std::min(std::max((from - z0) / dz, 0.0), 1.0);
-                const double tb = std::min(std::max((to - z0) / dz, 0.0), 1.0);
-                xa = x0 + ta * dx;
-                xb = x0 + tb * dx;
-            }
-            visit(r, column(std::min(xa, xb) - reach - EDGE_SLACK), column(std::max(xa, xb) + reach + EDGE_SLACK));
-        }
+        visitNearSegment(segment, reach, visit, [](double) { return true; });
     }
 
 private:
     // Covers the rounding of band edges and of a segment's X in double.
     static constexpr double EDGE_SLACK = 1e-6;
-    // Below this a segment's Z change counts as none: its whole X range is taken.
+    // Below this a segment's change along its longer axis counts as none: its
+    // whole extent along the other is taken.
     static constexpr double FLAT_SEGMENT = 1e-6;
+
+    // Strips run across axis `a` (the segment's longer one); `b` runs along them.
+    template <typename Visit, typename KeepGoing>
+    void walkStrips(double a0, double da, double b0, double db, double originA, irr::s32 countA, double originB,
+                    irr::s32 countB, double reach, Visit&& visit, KeepGoing& keepGoing) const
+    {
+        const double lowA = std::min(a0, a0 + da), highA = std::max(a0, a0 + da);
+        const double perA = std::abs(da) > FLAT_SEGMENT ? 1.0 / da : 0.0;
+        const irr::s32 lowStrip = index((lowA - reach - originA) * inverseCellSize, countA);
+        const irr::s32 highStrip = index((highA + reach - originA) * inverseCellSize, countA);
+        const bool ascending = da >= 0;
+        const irr::s32 step = ascending ? 1 : -1;
+        const irr::s32 end = ascending ? highStrip + 1 : lowStrip - 1;
+        for (irr::s32 strip = ascending ? lowStrip : highStrip; strip != end; strip += step) {
+            const double bandLow = strip == 0 ? -HUGE_VAL : originA + strip * cellSize - EDGE_SLACK;
+            const double bandHigh = strip == countA - 1 ? HUGE_VAL : originA + (strip + 1) * cellSize + EDGE_SLACK;
+            if (!keepGoing(ascending ? bandLow - a0 : a0 - bandHigh))
+                return;
+            const double from = std::max(bandLow - reach, lowA);
+            const double to = std::min(bandHigh + reach, highA);
+            if (from > to)
+                continue;
+            double ba = b0, bb = b0 + db;
+            if (perA != 0.0) {
+                ba = b0 + std::min(std::max((from - a0) * perA, 0.0), 1.0) * db;
+                bb = b0 + std::min(std::max((to - a0) * perA, 0.0), 1.0) * db;
+            }
+            visit(strip, index((std::min(ba, bb) - reach - EDGE_SLACK - originB) * inverseCellSize, countB),
+                  index((std::max(ba, bb) + reach + EDGE_SLACK - originB) * inverseCellSize, countB));
+        }
+    }
 
     static irr::s32 index(double offset, irr::s32 count)
     {

@@ -23,8 +23,7 @@ ItemGrid::ItemGrid(const core::rectf& area, f32 cellSize)
 void ItemGrid::add(const core::vector3df& position)
 {
     const u32 item = size();
-    next.push_back(NONE);
-    previous.push_back(NONE);
+    entries.push_back({position.X, position.Z, NONE, NONE});
     cellOf.push_back(NONE);
     link(item, cellAt(position));
 }
@@ -32,6 +31,8 @@ void ItemGrid::add(const core::vector3df& position)
 void ItemGrid::move(u32 item, const core::vector3df& position)
 {
     assert(item < size());
+    entries[item].x = position.X;
+    entries[item].z = position.Z;
     const u32 cell = cellAt(position);
     if (cell == cellOf[item])
         return;
@@ -42,8 +43,7 @@ void ItemGrid::move(u32 item, const core::vector3df& position)
 void ItemGrid::clear()
 {
     std::fill(heads.begin(), heads.end(), NONE);
-    next.clear();
-    previous.clear();
+    entries.clear();
     cellOf.clear();
 }
 
@@ -56,24 +56,24 @@ u32 ItemGrid::cellAt(const core::vector3df& position) const
 void ItemGrid::link(u32 item, u32 cell)
 {
     const u32 first = heads[cell];
-    next[item] = first;
-    previous[item] = NONE;
+    entries[item].next = first;
+    entries[item].previous = NONE;
     if (first != NONE)
-        previous[first] = item;
+        entries[first].previous = item;
     heads[cell] = item;
     cellOf[item] = cell;
 }
 
 void ItemGrid::unlink(u32 item)
 {
-    const u32 before = previous[item];
-    const u32 after = next[item];
+    const u32 before = entries[item].previous;
+    const u32 after = entries[item].next;
     if (before != NONE)
-        next[before] = after;
+        entries[before].next = after;
     else
         heads[cellOf[item]] = after;
     if (after != NONE)
-        previous[after] = before;
+        entries[after].previous = before;
     cellOf[item] = NONE;
 }
 

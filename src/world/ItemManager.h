@@ -39,16 +39,18 @@ public:
     const irr::core::vector3df& positionOf(irr::u32 index) const { return positions[index]; }
 
     // Visits, in no particular order, at least every item whose centre lies
-    // within reach of the point or the segment (see ItemGrid).
+    // within reach of the point or the segment (see ItemGrid, also for the
+    // early end of a visit along a segment).
     template <typename Visit>
     void visitItemsNear(const irr::core::vector3df& point, double reach, Visit&& visit) const
     {
         grid.visitNear(point, reach, visit);
     }
-    template <typename Visit>
-    void visitItemsNearSegment(const irr::core::line3df& segment, double reach, Visit&& visit) const
+    template <typename Visit, typename KeepGoing>
+    void visitItemsNearSegment(const irr::core::line3df& segment, double reach, Visit&& visit,
+                               KeepGoing&& keepGoing) const
     {
-        grid.visitNearSegment(segment, reach, visit);
+        grid.visitNearSegment(segment, reach, visit, keepGoing);
     }
 
 private:

@@ -106,14 +106,11 @@ void Vehicle::collectItem()
     const core::vector3df& position = node->getPosition();
     const double offside = PICK_UP_REACH + AXIS_MARGIN;
     u32 first = ItemGrid::NONE;
-    itemManager->visitItemsNear(position, PICK_UP_REACH, [&](u32 index) {
-        if (index > first)
+    itemManager->visitItemsNear(position, PICK_UP_REACH, [&](u32 index, f32 x, f32 z) {
+        if (index > first || std::abs(static_cast<double>(x) - position.X) > offside
+            || std::abs(static_cast<double>(z) - position.Z) > offside)
             return;
-        const core::vector3df& item = itemManager->positionOf(index);
-        if (std::abs(static_cast<double>(item.X) - position.X) > offside
-            || std::abs(static_cast<double>(item.Z) - position.Z) > offside)
-            return;
-        if (distanceBetween(item, position) < PICK_UP_REACH)
+        if (distanceBetween(itemManager->positionOf(index), position) < PICK_UP_REACH)
             first = index;
     });
     if (first == ItemGrid::NONE)

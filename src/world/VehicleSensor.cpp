@@ -99,12 +99,23 @@ f32 VehicleSensor::getItemProximity(ItemManager* items)
         const double acrossX = run > 0 ? -runZ / run : 0.0;
         const double acrossZ = run > 0 ? runX / run : 0.0;
         const double offside = ITEM_REACH + LINE_MARGIN;
-        items->visitItemsNearSegment(absoluteLine, ITEM_REACH, [&](u32 index) {
-            const core::vector3df& position = items->positionOf(index);
-            if (std::abs(acrossX * (position.X - start.X) + acrossZ * (position.Z - start.Z)) > offside)
-                return;
-            consider(index);
-        });
+        const double startX = start.X;
+        const double startZ = start.Z;
+        // The visit goes out from the base; once every item left lies farther
+        // from the base than the nearest found (by more than the rounding of
+        // a squared distance in float), none of them can win or tie.
+        auto keepGoing = [&](double gap) {
+            return nearest == ItemGrid::NONE || gap <= 0
+                   || gap * gap <= static_cast<double>(nearestDistanceSQ) * (1.0 + 1e-5) + 1e-9;
+        };
+        items->visitItemsNearSegment(
+            absoluteLine, ITEM_REACH,
+            [&](u32 index, f32 x, f32 z) {
+                if (std::abs(acrossX * (x - startX) + acrossZ * (z - startZ)) > offside)
+                    return;
+                consider(index);
+            },
+            keepGoing);
     } else {
         for (u32 index = 0; index < items->count(); ++index)
             consider(index);

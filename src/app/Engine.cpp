@@ -164,7 +164,8 @@ bool Engine::runPass()
         world->update(TIME_STEP);
         world->animateCars(timer->getTime());
     } else {
-        device->yield();
+        // Nothing is due before the next frame: sleep until then rather than spin.
+        device->sleep(millisecondsUntilFrameDue(timer->getTime(), lastFrameTime));
     }
     return true;
 }

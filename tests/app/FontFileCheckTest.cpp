@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/FontFileCheck.h"
-#include "support/B3DBytes.h"
+#include "support/FileBytes.h"
 
 using modules::FontFileCheck;
 
@@ -32,7 +32,7 @@ struct FontCase {
 
 TEST(FontFileCheck, AcceptsTheProgramsFontAndWhatTheEngineReadsSafely)
 {
-    EXPECT_EQ(FontFileCheck().check(b3d::readFile(std::string(VELMORA_SOURCE_DIR) + "/media/font1/font.xml")), "");
+    EXPECT_EQ(FontFileCheck().check(filebytes::readFile(std::string(VELMORA_SOURCE_DIR) + "/media/font1/font.xml")), "");
     const std::string accepted[] = {
         font(TEXTURE + SPACE),
         font("<c c=\"&quot;\" r=\"4,0,9,14\" u=\"-1\" o=\"2\" i=\"1\"/>" + TEXTURE +

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/GuiLayoutCheck.h"
-#include "support/B3DBytes.h"
+#include "support/FileBytes.h"
 
 using modules::GuiLayoutCheck;
 
@@ -56,7 +56,7 @@ struct LayoutCase {
 
 TEST(GuiLayoutCheck, AcceptsThePanelLayoutAndWhatTheEngineReadsSafely)
 {
-    EXPECT_EQ(GuiLayoutCheck().check(b3d::readFile(LAYOUT_PATH)), "");
+    EXPECT_EQ(GuiLayoutCheck().check(filebytes::readFile(LAYOUT_PATH)), "");
     const std::string accepted[] = {
         layout(""),
         layout(element("window", entry("rect", "Rect", "0, 0, 320, 336") + entry("bool", "Visible", "true"),
@@ -73,7 +73,7 @@ TEST(GuiLayoutCheck, AcceptsThePanelLayoutAndWhatTheEngineReadsSafely)
 
 TEST(GuiLayoutCheck, RefusesWhatTheEngineWouldCrashLoopOrStallOn)
 {
-    const std::vector<std::uint8_t> panel = b3d::readFile(LAYOUT_PATH);
+    const std::vector<std::uint8_t> panel = filebytes::readFile(LAYOUT_PATH);
     const std::string cut(panel.begin(), panel.begin() + 37622);
     std::string manyElements;
     for (int i = 0; i <= modules::XmlCheck::MAX_ELEMENTS; ++i)

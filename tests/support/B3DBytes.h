@@ -2,30 +2,20 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "support/FileBytes.h"
 
 // B3D files as bytes, for tests that damage the media or build small meshes:
 // the chunks of a well-formed file, its little-endian fields, and chunks put
 // together from their parts.
 namespace b3d {
 
-using Bytes = std::vector<std::uint8_t>;
-
-inline Bytes readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void writeFile(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using filebytes::Bytes;
+using filebytes::readFile;
+using filebytes::writeFile;
 
 inline std::int32_t intAt(const Bytes& bytes, std::size_t offset)
 {

@@ -26,9 +26,11 @@ namespace {
 const video::SColor CLEAR_COLOR(0x00000000);
 const video::SColor SENSOR_LINE_COLOR(0xFFFF0000);
 
+const char* programName = "velmora";
+
 void reportFailure(const std::string& what)
 {
-    std::fprintf(stderr, "velmora: %s\n", what.c_str());
+    std::fprintf(stderr, "%s: %s\n", programName, what.c_str());
 }
 
 // Makes the folder holding "media" the working directory, because the
@@ -93,6 +95,7 @@ bool Engine::main()
 
 bool Engine::startUp(const StartOptions& options)
 {
+    programName = options.programName;
     if (!enterMediaRoot())
         return false;
 
@@ -116,7 +119,7 @@ bool Engine::startUp(const StartOptions& options)
     parameters.Fullscreen = options.fullscreen;
     parameters.Stencilbuffer = false;
     parameters.Vsync = false;
-    parameters.EventReceiver = nullptr;
+    parameters.EventReceiver = options.messageReceiver;
     // The engine's one-line-per-file information messages are not the user's business.
     parameters.LoggingLevel = ELL_WARNING;
     device = createDeviceEx(parameters);

@@ -4,7 +4,8 @@
 #include <irrlicht.h>
 #include <string>
 
-#include "ui/EvolutionParameters.h"
+#include "evolution/EvolutionParameters.h"
+#include "ui/ParameterTexts.h"
 
 namespace modules {
 
@@ -55,12 +56,18 @@ public:
     static irr::core::stringw numberToString(float value);
 
 private:
-    // The edit boxes in the order of EvolutionParameters::BoxIndex.
-    using EditBoxes = std::array<irr::gui::IGUIElement*, EvolutionParameters::BOX_COUNT>;
+    // The edit boxes in the order of ParameterTexts::BoxIndex.
+    using EditBoxes = std::array<irr::gui::IGUIElement*, ParameterTexts::BOX_COUNT>;
     EditBoxes editBoxes() const;
+    ParameterTexts::Edited editedBoxes() const;
     void buttonClicked(irr::s32 id);
     void startRun();
     void stopRun();
+
+    // What updateGuiContents last wrote into the boxes, and which boxes the
+    // user has entered since.
+    ParameterTexts::Texts writtenTexts;
+    ParameterTexts::Edited focusedSinceWritten{};
 };
 
 } // namespace modules

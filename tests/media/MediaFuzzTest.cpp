@@ -154,7 +154,8 @@ std::vector<std::vector<std::size_t>> valuesByName(const std::string& text)
     return values;
 }
 
-Mutation mutateXml(Mutator& m)
+// `values` is valuesByName of the original text.
+Mutation mutateXml(Mutator& m, const std::vector<std::vector<std::size_t>>& values)
 {
     static const std::vector<std::string> VALUES = {"-5", "2147483647", "-1", "0", "99999999999", "", "abc",
                                                     "1, 2", "0, 0, 0, 0", "-2147483648", "1001", "15", "&#10;"};
@@ -182,8 +183,7 @@ Mutation mutateXml(Mutator& m)
     case 7: {
         // A value of a setting picked by its name, so that rare settings such
         // as a combo box's item count get their share.
-        const std::vector<std::vector<std::size_t>> groups = valuesByName(text);
-        const std::size_t at = m.pick(m.pick(groups));
+        const std::size_t at = m.pick(m.pick(values));
         const std::string& value = m.pick(VALUES);
         return replaced(at, text.find('"', at) - at, value, "value \"" + value + "\"");
     }
@@ -333,8 +333,9 @@ TEST_F(MediaFuzz, EveryDamagedLayoutIsRefusedOrLoadsCleanly)
 {
     CaseGuard guard(CASE_BOUND);
     Mutator mutator(media("gui.xml"), 4);
+    const auto values = valuesByName(std::string(mutator.original.begin(), mutator.original.end()));
     for (int i = 0; i < CASES_PER_FILE; ++i) {
-        Mutation mutation = mutateXml(mutator);
+        Mutation mutation = mutateXml(mutator, values);
         const std::string label = "gui.xml case " + std::to_string(i) + ": " + mutation.description;
         guard.begin(label);
         const std::string problem = modules::GuiLayoutCheck().check(mutation.bytes);
@@ -363,8 +364,9 @@ TEST_F(MediaFuzz, EveryDamagedFontIsRefusedOrLoadsCleanly)
     const std::string path = (folder / "font.xml").string();
     CaseGuard guard(CASE_BOUND);
     Mutator mutator(media("font1/font.xml"), 5);
+    const auto values = valuesByName(std::string(mutator.original.begin(), mutator.original.end()));
     for (int i = 0; i < CASES_PER_FILE; ++i) {
-        const Mutation mutation = mutateXml(mutator);
+        const Mutation mutation = mutateXml(mutator, values);
         const std::string label = "font.xml case " + std::to_string(i) + ": " + mutation.description;
         guard.begin(label);
         const std::string problem = modules::FontFileCheck().check(mutation.bytes);

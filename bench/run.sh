@@ -21,7 +21,7 @@ bench=build-bench
 results=bench/results
 runs=$bench/bench-runs
 mkdir -p "$results" "$runs"
-rm -f "$runs"/*.csv
+rm -f "$runs"/*.csv "$runs"/*.time
 
 configure_and_build() {
   local source="$1" build="$2"
@@ -56,8 +56,10 @@ caps_items=$(cap MAX_ITEM_COUNT)
 echo "== throughput: $rounds rounds, both builds side by side =="
 # cars items generation-time generations; larger sizes run shorter
 # generations so that each takes a bounded time. The earlier build skips the
-# caps, where a run of it would take many minutes.
-sizes=("20 60 20 10" "100 300 20 3" "500 1500 20 1" "$caps_cars $caps_items 2 2")
+# caps, where a run of it would take many minutes. Each run's processor time
+# is kept too: other programs on the machine change it far less than the
+# wall-clock time in the CSV.
+sizes=("20 60 20 40" "100 300 20 3" "500 1500 20 1" "$caps_cars $caps_items 2 2")
 for round in $(seq 1 "$rounds"); do
   for size in "${sizes[@]}"; do
     read -r cars items seconds generations <<<"$size"
@@ -66,8 +68,9 @@ for round in $(seq 1 "$rounds"); do
       program=$now
       [ "$build" = then ] && program=$then_
       echo "round $round: $build, $cars cars, $items items"
-      "$program" --seed 1 --population "$cars" --items "$items" --generation-time "$seconds" \
-        --generations "$generations" --out "$runs/throughput-$build-$cars-$items-$round.csv" 2>/dev/null
+      run="$runs/throughput-$build-$cars-$items-$round"
+      /usr/bin/time -f "%U %S" -o "$run.time" "$program" --seed 1 --population "$cars" --items "$items" \
+        --generation-time "$seconds" --generations "$generations" --out "$run.csv" 2>/dev/null
     done
   done
 done

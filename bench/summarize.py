@@ -44,12 +44,16 @@ def cpu_name():
 
 
 def run_rate(path):
-    """World steps and seconds of one run: each generation's row gives its
-    seconds and its steps per second."""
+    """World steps, wall-clock seconds and processor seconds of one run: each
+    generation's row gives its seconds and its steps per second, and the
+    run's .time file beside it the user and system time of the whole process
+    (start-up included, which the run lengths keep small)."""
     rows = read_rows(path)
     seconds = sum(float(row["seconds"]) for row in rows)
     steps = sum(float(row["seconds"]) * float(row["steps_per_second"]) for row in rows)
-    return round(steps), seconds
+    with open(path[:-len(".csv")] + ".time") as handle:
+        processor = sum(float(value) for value in handle.read().split()[-2:])
+    return round(steps), seconds, processor
 
 
 def throughput(runs, earlier, out_csv, out_txt):
@@ -59,43 +63,49 @@ def throughput(runs, earlier, out_csv, out_txt):
         match = pattern.search(path)
         build = match.group(1)
         cars, items, round_number = (int(group) for group in match.groups()[1:])
-        steps, seconds = run_rate(path)
-        measured.append((build, cars, items, round_number, steps, seconds))
+        steps, seconds, processor = run_rate(path)
+        measured.append((build, cars, items, round_number, steps, seconds, processor))
     if not measured:
         sys.exit("summarize.py: no throughput runs in " + runs)
 
     with open(out_csv, "w", newline="") as handle:
         writer = csv.writer(handle)
-        writer.writerow(["build", "cars", "items", "round", "world_steps", "seconds", "world_steps_per_second",
-                         "car_steps_per_second"])
-        for build, cars, items, round_number, steps, seconds in sorted(measured):
+        writer.writerow(["build", "cars", "items", "round", "world_steps", "seconds", "processor_seconds",
+                         "world_steps_per_second", "world_steps_per_processor_second", "car_steps_per_second"])
+        for build, cars, items, round_number, steps, seconds, processor in sorted(measured):
             rate = steps / seconds
-            writer.writerow([build, cars, items, round_number, steps, "%.4f" % seconds, "%.1f" % rate,
-                             "%.1f" % (rate * cars)])
+            writer.writerow([build, cars, items, round_number, steps, "%.4f" % seconds, "%.3f" % processor,
+                             "%.1f" % rate, "%.1f" % (steps / processor), "%.1f" % (rate * cars)])
 
-    def median_rate(build, size):
-        rates = [steps / seconds for b, c, i, _, steps, seconds in measured if b == build and (c, i) == size]
+    def median_rate(build, size, processor_time):
+        rates = [steps / (processor if processor_time else seconds)
+                 for b, c, i, _, steps, seconds, processor in measured if b == build and (c, i) == size]
         return statistics.median(rates) if rates else None
 
     sizes = sorted({(cars, items) for _, cars, items, *_ in measured})
-    rounds = max(round_number for *_, round_number, _, _ in measured)
-    base_now = median_rate("now", DEFAULT_SIZE)
+    rounds = max(row[3] for row in measured)
     lines = [
         "velmora-headless throughput, Release builds run side by side, median of %d rounds" % rounds,
-        "%s, %s, %d cores, %s; timings vary with the load on the machine" % (
-            time.strftime("%Y-%m-%d"), cpu_name(), os.cpu_count(), platform.machine()),
-        "A world step moves every car once; a car step is one car moved once.",
-        "",
-        "%6s %6s %14s %14s %9s %14s %16s" % ("cars", "items", "%s steps/s" % earlier, "now steps/s", "speed-up",
-                                             "now car st./s", "cost per car step"),
+        "%s, %s, %d cores, %s" % (time.strftime("%Y-%m-%d"), cpu_name(), os.cpu_count(), platform.machine()),
+        "A world step moves every car once; a car step is one car moved once. Wall-clock rates",
+        "vary with the load of other programs on the machine; rates per second of processor time",
+        "(user and system time of the process) far less.",
     ]
-    for size in sizes:
-        cars, items = size
-        now = median_rate("now", size)
-        then = median_rate("then", size)
-        lines.append("%6d %6d %14s %14.1f %9s %14.1f %16.2f" % (
-            cars, items, "%.1f" % then if then else "-", now, "%.2fx" % (now / then) if then else "-", now * cars,
-            (base_now * DEFAULT_SIZE[0]) / (now * cars)))
+    for processor_time, title in ((False, "per second of wall-clock time"), (True, "per second of processor time")):
+        base_now = median_rate("now", DEFAULT_SIZE, processor_time)
+        lines += [
+            "",
+            "World steps " + title,
+            "%6s %6s %14s %14s %9s %14s %16s" % ("cars", "items", "%s" % earlier, "now", "speed-up",
+                                                 "now car steps", "cost per car step"),
+        ]
+        for size in sizes:
+            cars, items = size
+            now = median_rate("now", size, processor_time)
+            then = median_rate("then", size, processor_time)
+            lines.append("%6d %6d %14s %14.1f %9s %14.1f %16.2f" % (
+                cars, items, "%.1f" % then if then else "-", now, "%.2fx" % (now / then) if then else "-",
+                now * cars, (base_now * DEFAULT_SIZE[0]) / (now * cars)))
     lines.append("")
     lines.append("Cost per car step: its time relative to that at the default size of %d cars and %d items."
                  % DEFAULT_SIZE)

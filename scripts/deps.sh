@@ -5,7 +5,7 @@ set -euo pipefail
 
 build_packages=(cmake g++ make libirrlicht-dev libx11-dev libgl-dev libexpat1-dev)
 test_packages=(libgtest-dev xvfb xauth xdotool imagemagick x11-utils libfreetype-dev fonts-dejavu-core)
-bench_packages=(valgrind python3 gnuplot-nox git xvfb xauth xdotool x11-utils)
+bench_packages=(valgrind python3 gnuplot-nox git time xvfb xauth xdotool x11-utils)
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;

@@ -18,8 +18,12 @@ pid=""
 trap 'e2e_stop_xvfb; [ -n "$pid" ] && kill "$pid" 2>/dev/null' EXIT
 e2e_start_xvfb 1280x720x24
 
+# A raised priority (where allowed) keeps other programs on the machine from
+# capping the share of a loop that would take every cycle it can get.
+priority=()
+[ "$(id -u)" -eq 0 ] && priority=(nice -n -10)
 cd "$tree"
-"$program" >"$e2e_artifacts/velmora.out" 2>"$e2e_artifacts/velmora.err" &
+"${priority[@]}" "$program" >"$e2e_artifacts/velmora.out" 2>"$e2e_artifacts/velmora.err" &
 pid=$!
 window=$(e2e_wait_for_window) || e2e_fail "no window from $program"
 eval "$(xdotool getwindowgeometry --shell "$window")"

@@ -96,22 +96,25 @@ cat "$results/identity.txt"
 echo "== the window's share of a core under Xvfb =="
 {
   echo "Share of one core taken by the window program under Xvfb (1280x720, Mesa's software"
-  echo "renderer), over 10 s at the idle panel and 10 s into a run at normal speed with the"
-  echo "default parameters; 1.0 is a whole core."
+  echo "renderer), over 20 s at the idle panel and 20 s into a run at normal speed with the"
+  echo "default parameters, two rounds in turn; 1.0 is a whole core. What remains when the"
+  echo "loop sleeps is drawing 30 frames a second in software."
   echo
-  printf "%-22s %8s %8s\n" "build" "idle" "running"
-  for build in now then; do
-    tree=.
-    program="$bench/current/velmora"
-    label="this tree"
-    if [ "$build" = then ]; then
-      tree=$earlier_tree
-      program="$bench/earlier-$earlier_hash-build/velmora"
-      label="$earlier_hash"
-    fi
-    shares=$(bash bench/cpu_share.sh "$tree" "$program" 10 2>/dev/null)
-    printf "%-22s %8s %8s\n" "$label" "$(awk '$1 == "idle" { print $2 }' <<<"$shares")" \
-      "$(awk '$1 == "running" { print $2 }' <<<"$shares")"
+  printf "%-12s %6s %8s %8s %14s\n" "build" "round" "idle" "running" "load average"
+  for round in 1 2; do
+    for build in now then; do
+      tree=.
+      program="$bench/current/velmora"
+      label="this tree"
+      if [ "$build" = then ]; then
+        tree=$earlier_tree
+        program="$bench/earlier-$earlier_hash-build/velmora"
+        label="$earlier_hash"
+      fi
+      shares=$(bash bench/cpu_share.sh "$tree" "$program" 20 2>/dev/null)
+      printf "%-12s %6s %8s %8s %14s\n" "$label" "$round" "$(awk '$1 == "idle" { print $2 }' <<<"$shares")" \
+        "$(awk '$1 == "running" { print $2 }' <<<"$shares")" "$(cut -d' ' -f1 /proc/loadavg)"
+    done
   done
 } >"$results/cpu_share.txt"
 cat "$results/cpu_share.txt"

@@ -68,9 +68,9 @@ bool meshLoads(const char* name, bool needsBuffer)
 
 } // namespace
 
-bool Engine::main()
+bool Engine::main(const StartOptions& options)
 {
-    if (!startUp(StartOptions()))
+    if (!startUp(options))
         return false;
     runFrameLoop();
     shutDown();
@@ -142,6 +142,8 @@ bool Engine::startUp(const StartOptions& options)
             shutDown();
             return false;
         }
+        if (options.startingPopulation)
+            gui->setStartingPopulation(*options.startingPopulation);
     }
     lastFrameTime = timer->getTime();
     return true;

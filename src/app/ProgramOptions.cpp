@@ -23,12 +23,15 @@ std::string printable(const std::string& text)
 
 std::string ProgramOptions::parse(const std::vector<std::string>& arguments)
 {
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
+    // Asking for help is answered whatever else the line holds.
+    for (const std::string& argument : arguments) {
         if (argument == "--help" || argument == "-h") {
             helpRequested = true;
             return std::string();
         }
+    }
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
         if (argument == "--load" || argument.compare(0, 7, "--load=") == 0) {
             if (!loadPath.empty())
                 return PROGRAM + ": --load is given twice";

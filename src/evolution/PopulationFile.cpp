@@ -94,11 +94,12 @@ private:
     int lineNumber = 0;
 };
 
-std::vector<std::string_view> splitFields(std::string_view line, int number)
+// Fills `fields`, whose storage is reused from line to line.
+void splitFields(std::string_view line, int number, std::vector<std::string_view>& fields)
 {
     if (line.empty())
         fail(number, "the line is empty");
-    std::vector<std::string_view> fields;
+    fields.clear();
     std::size_t start = 0;
     for (;;) {
         const std::size_t space = line.find(' ', start);
@@ -107,7 +108,7 @@ std::vector<std::string_view> splitFields(std::string_view line, int number)
             fail(number, "fields must be separated by exactly one space, with none at either end");
         fields.push_back(field);
         if (space == std::string_view::npos)
-            return fields;
+            return;
         start = space + 1;
     }
 }
@@ -167,27 +168,17 @@ public:
     {
         readHeader();
         EvolutionParameters& p = population.parameters;
-        p.generationTime = floatNumber(value("generation-time"), 0, EvolutionParameters::MAX_GENERATION_TIME,
-                                       "generation-time", lines.number());
-        p.itemCount = static_cast<int>(wholeNumber(value("items"), 0, EvolutionParameters::MAX_ITEM_COUNT,
-                                                   "items", lines.number()));
-        p.populationSize = static_cast<int>(
-            wholeNumber(value("population"), 1, EvolutionParameters::MAX_POPULATION_SIZE, "population",
-                        lines.number()));
-        p.eliteCount = static_cast<int>(wholeNumber(value("elite"), 0, p.populationSize,
-                                                    "elite (at most the population)", lines.number()));
+        p.generationTime = floatField("generation-time", 0, EvolutionParameters::MAX_GENERATION_TIME);
+        p.itemCount = wholeField("items", 0, EvolutionParameters::MAX_ITEM_COUNT);
+        p.populationSize = wholeField("population", 1, EvolutionParameters::MAX_POPULATION_SIZE);
+        p.eliteCount = wholeField("elite", 0, p.populationSize, "elite (at most the population)");
         p.selectorType = selector(value("selector"));
-        p.crossoverRate = floatNumber(value("crossover-rate"), 0, HUGE_VALF, "crossover-rate", lines.number());
-        p.mutationRate = floatNumber(value("mutation-rate"), 0, HUGE_VALF, "mutation-rate", lines.number());
-        p.mutationMagnitude = floatNumber(value("mutation-magnitude"), 0, EvolutionParameters::MAX_WEIGHT_SCALE,
-                                          "mutation-magnitude", lines.number());
-        p.hiddenNeuronCount = static_cast<int>(
-            wholeNumber(value("hidden"), 1, EvolutionParameters::MAX_HIDDEN_NEURON_COUNT, "hidden",
-                        lines.number()));
-        p.weightRange = floatNumber(value("weight-range"), 0, EvolutionParameters::MAX_WEIGHT_SCALE,
-                                    "weight-range", lines.number());
-        population.generation = static_cast<int>(
-            wholeNumber(value("generation"), 1, PopulationFile::MAX_GENERATION, "generation", lines.number()));
+        p.crossoverRate = floatField("crossover-rate", 0, HUGE_VALF);
+        p.mutationRate = floatField("mutation-rate", 0, HUGE_VALF);
+        p.mutationMagnitude = floatField("mutation-magnitude", 0, EvolutionParameters::MAX_WEIGHT_SCALE);
+        p.hiddenNeuronCount = wholeField("hidden", 1, EvolutionParameters::MAX_HIDDEN_NEURON_COUNT);
+        p.weightRange = floatField("weight-range", 0, EvolutionParameters::MAX_WEIGHT_SCALE);
+        population.generation = wholeField("generation", 1, PopulationFile::MAX_GENERATION);
         readShape(p);
 
         std::vector<std::string_view> fields = fieldLine("'random' or 'networks'");
@@ -211,7 +202,8 @@ private:
     {
         if (!lines.next(MAX_FIELD_LINE_LENGTH, "a population file's first line", line))
             fail(1, "the file is empty");
-        const std::vector<std::string_view> fields = splitFields(line, lines.number());
+        std::vector<std::string_view> fields;
+        splitFields(line, lines.number(), fields);
         if (fields.front() != PopulationFile::FORMAT_NAME)
             fail(lines.number(), std::string("not a population file: it begins with ") + shown(fields.front()) +
                                      ", not '" + PopulationFile::FORMAT_NAME + "'");
@@ -229,7 +221,9 @@ private:
     {
         if (!lines.next(MAX_FIELD_LINE_LENGTH, "any field line can be", line))
             fail(lines.number(), "the file ends where " + expected + " should come: it is truncated");
-        return splitFields(line, lines.number());
+        std::vector<std::string_view> fields;
+        splitFields(line, lines.number(), fields);
+        return fields;
     }
 
     void expectKey(const std::vector<std::string_view>& fields, const char* key)
@@ -239,6 +233,18 @@ private:
         if (fields.size() != 2)
             fail(lines.number(), std::string("'") + key + "' takes exactly one value, found " +
                                      std::to_string(fields.size() - 1));
+    }
+
+    float floatField(const char* key, float lowest, float highest)
+    {
+        const std::string_view text = value(key);
+        return floatNumber(text, lowest, highest, key, lines.number());
+    }
+
+    int wholeField(const char* key, int lowest, int highest, const char* what = nullptr)
+    {
+        const std::string_view text = value(key);
+        return static_cast<int>(wholeNumber(text, lowest, highest, what ? what : key, lines.number()));
     }
 
     std::string_view value(const char* key)
@@ -303,30 +309,31 @@ private:
 
     void readNetworks(int count, SavedPopulation& population)
     {
+        const auto label = [](int index) { return "network " + std::to_string(index); };
         const NeuralNetwork empty = SavedPopulation::emptyNetwork(population.parameters);
         const std::size_t valueCount = empty.getData().size();
         const std::size_t limit = (valueCount + 2) * (MAX_NUMBER_LENGTH + 1);
         std::vector<float> values(valueCount);
+        std::vector<std::string_view> fields;
         population.networks.reserve(static_cast<std::size_t>(count));
         for (int index = 1; index <= count; ++index) {
             if (!lines.next(limit, "a network of this shape can be", line))
                 fail(lines.number(), "the file ends after " + std::to_string(index - 1) + " of " +
                                          std::to_string(count) + " networks: it is truncated");
-            const std::string label = "network " + std::to_string(index);
-            const std::vector<std::string_view> fields = splitFields(line, lines.number());
+            splitFields(line, lines.number(), fields);
             if (fields.front() != "network")
                 fail(lines.number(), "expected 'network', found " + shown(fields.front()));
             if (fields.size() != valueCount + 2)
-                fail(lines.number(), label + " has " + std::to_string(fields.size() - 1) +
+                fail(lines.number(), label(index) + " has " + std::to_string(fields.size() - 1) +
                                          " numbers; a fitness and " + std::to_string(valueCount) +
                                          " weights and thresholds were expected");
             float fitness = 0;
             if (!readFloat(fields[1], fitness) || fitness < 0)
-                fail(lines.number(), label + ": the fitness " + shown(fields[1]) +
+                fail(lines.number(), label(index) + ": the fitness " + shown(fields[1]) +
                                          " is not a finite number from 0 up");
             for (std::size_t i = 0; i < valueCount; ++i) {
                 if (!readFloat(fields[i + 2], values[i]))
-                    fail(lines.number(), label + ": value " + std::to_string(i + 1) + ", " + shown(fields[i + 2]) +
+                    fail(lines.number(), label(index) + ": value " + std::to_string(i + 1) + ", " + shown(fields[i + 2]) +
                                              ", is not a finite number");
             }
             population.networks.push_back(empty);

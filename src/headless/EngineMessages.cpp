@@ -6,7 +6,7 @@ bool EngineMessages::OnEvent(const irr::SEvent& event)
 {
     if (event.EventType != irr::EET_LOG_TEXT_EVENT)
         return false;
-    out << (event.LogEvent.Text ? event.LogEvent.Text : "") << std::endl;
+    out << prefix << ": " << (event.LogEvent.Text ? event.LogEvent.Text : "") << std::endl;
     return true;
 }
 

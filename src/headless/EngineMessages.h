@@ -9,12 +9,14 @@ namespace modules {
 // standard output, and writes them where the runner's own messages go.
 class EngineMessages : public irr::IEventReceiver {
 public:
-    explicit EngineMessages(std::ostream& out) : out(out) {}
+    // Each line begins with `prefix`, as the runner's own lines do.
+    EngineMessages(std::ostream& out, const char* prefix) : out(out), prefix(prefix) {}
 
     bool OnEvent(const irr::SEvent& event) override;
 
 private:
     std::ostream& out;
+    const char* prefix;
 };
 
 } // namespace modules

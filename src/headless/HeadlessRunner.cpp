@@ -120,7 +120,7 @@ bool HeadlessRunner::run(const HeadlessOptions& options, std::ostream& csv)
 
 bool HeadlessRunner::run(const HeadlessOptions& options, const OutputOpener& openOutput)
 {
-    EngineMessages engineMessages(errors);
+    EngineMessages engineMessages(errors, PROGRAM);
     StartOptions start;
     start.driverType = video::EDT_NULL;
     start.fullscreen = false;

@@ -7,6 +7,7 @@
 #include "app/CameraController.h"
 #include "app/Display.h"
 #include "app/FramePacing.h"
+#include "app/MediaFileCheck.h"
 #include "app/MediaLocator.h"
 #include "app/ScreenLog.h"
 #include "ui/GUI.h"
@@ -64,6 +65,21 @@ bool meshLoads(const char* name, bool needsBuffer)
         return false;
     }
     return true;
+}
+
+// The engine's loaders trust their input, so every file that start-up reads
+// is checked first; the ground is the World's, which goes on without it.
+std::string damagedMedia(bool withPanel)
+{
+    const MediaFileCheck media(engine.fileSystem);
+    std::string problem = media.meshProblem("walls.b3d", true);
+    if (problem.empty())
+        problem = media.meshProblem("vehicle.b3d", false);
+    if (problem.empty() && withPanel)
+        problem = media.fontProblem(GUI::FONT_PATH);
+    if (problem.empty() && withPanel)
+        problem = media.layoutProblem(GUI::LAYOUT_NAME);
+    return problem;
 }
 
 } // namespace
@@ -127,6 +143,12 @@ bool Engine::startUp(const StartOptions& options)
     }
     device->setWindowCaption(L"Velmora");
     fastMode = false;
+    const std::string mediaProblem = damagedMedia(options.withPanel);
+    if (!mediaProblem.empty()) {
+        reportFailure(mediaProblem);
+        shutDown();
+        return false;
+    }
 
     screenLog = new ScreenLog();
     cameraController = new CameraController();

@@ -21,8 +21,6 @@ namespace modules {
 
 namespace {
 
-const char* const FONT_PATH = "media/font1/font.xml";
-const char* const LAYOUT_NAME = "gui.xml";
 const std::string LAYOUT_PATH = "media/gui.xml";
 
 // Everything the program expects of the layout: each ID once, of its type,

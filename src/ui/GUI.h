@@ -19,6 +19,10 @@ class SavedPopulation;
 // the program's only event receiver.
 class GUI : public irr::IEventReceiver {
 public:
+    // The font by its path, the layout by its name in the media folder.
+    static constexpr const char* FONT_PATH = "media/font1/font.xml";
+    static constexpr const char* LAYOUT_NAME = "gui.xml";
+
     World* world;
     CameraController* cameraController;
 

@@ -6,6 +6,7 @@
 
 #include "app/CameraController.h"
 #include "app/Engine.h"
+#include "app/MediaFileCheck.h"
 #include "app/ScreenLog.h"
 #include "evolution/EvolutionParameters.h"
 #include "evolution/Evolver.h"
@@ -51,7 +52,12 @@ World::World()
 {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     addLight();
-    addArenaNode("ground.b3d");
+    // A damaged ground is left out like a missing one, with one warning.
+    const std::string groundProblem = MediaFileCheck(engine.fileSystem).meshProblem("ground.b3d", false);
+    if (groundProblem.empty())
+        addArenaNode("ground.b3d");
+    else
+        engine.logger->log((groundProblem + "; the arena has no ground").c_str(), ELL_WARNING);
     scene::IAnimatedMeshSceneNode* walls = addArenaNode("walls.b3d");
     if (walls) {
         wallSelector = engine.sceneManager->createOctreeTriangleSelector(

@@ -364,9 +364,10 @@ void GUI::savePopulation()
         return;
     }
     const int generation = recorder->last().generation;
-    char date[32];
+    char date[32] = "undated";
     const std::time_t now = std::time(nullptr);
-    std::strftime(date, sizeof date, "%Y-%m-%d-%H%M%S", std::localtime(&now));
+    if (const std::tm* local = std::localtime(&now))
+        std::strftime(date, sizeof date, "%Y-%m-%d-%H%M%S", local);
     const std::string name = std::string("population-") + date + "-generation-" + std::to_string(generation) + ".txt";
     problem = recorder->save((std::filesystem::path(folder) / name).string());
     if (!problem.empty()) {

@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a purpose needs, only when some are missing.
-# Usage: scripts/deps.sh build|test|bench
+# Usage: scripts/deps.sh build|test|bench|sweep
 set -euo pipefail
 
 build_packages=(cmake g++ make libirrlicht-dev libx11-dev libgl-dev libexpat1-dev)
-test_packages=(libgtest-dev xvfb xauth xdotool imagemagick x11-utils libfreetype-dev fonts-dejavu-core)
+# The sweep's own test runs GNU parallel, the summary and its plot.
+test_packages=(libgtest-dev xvfb xauth xdotool imagemagick x11-utils libfreetype-dev fonts-dejavu-core
+               parallel python3 gnuplot-nox)
+# The benchmark also builds an earlier commit in a worktree and drives the window under Xvfb.
 bench_packages=(valgrind python3 gnuplot-nox git time xvfb xauth xdotool x11-utils)
+sweep_packages=(parallel python3 gnuplot-nox)
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;
   test)  wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
   bench) wanted=("${build_packages[@]}" "${bench_packages[@]}") ;;
-  *) echo "usage: $0 build|test|bench" >&2; exit 2 ;;
+  sweep) wanted=("${build_packages[@]}" "${sweep_packages[@]}") ;;
+  *) echo "usage: $0 build|test|bench|sweep" >&2; exit 2 ;;
 esac
 
 missing=()

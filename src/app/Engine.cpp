@@ -84,9 +84,9 @@ std::string damagedMedia(bool withPanel)
 
 } // namespace
 
-bool Engine::main()
+bool Engine::main(const StartOptions& options)
 {
-    if (!startUp(StartOptions()))
+    if (!startUp(options))
         return false;
     runFrameLoop();
     shutDown();
@@ -164,6 +164,8 @@ bool Engine::startUp(const StartOptions& options)
             shutDown();
             return false;
         }
+        if (options.startingPopulation)
+            gui->setStartingPopulation(*options.startingPopulation);
     }
     lastFrameTime = timer->getTime();
     return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -46,7 +47,8 @@ bool isFinite(const core::vector3df& v)
 
 GridTriangleSelector::GridTriangleSelector(scene::ISceneManager* sceneManager, scene::IMesh* mesh,
                                            scene::ISceneNode* node, s32 minimalPolysPerNode, f32 cellSize)
-    : node(node), octree(sceneManager->createOctreeTriangleSelector(mesh, node, minimalPolysPerNode))
+    : node(node), collisions(sceneManager->getSceneCollisionManager()),
+      octree(sceneManager->createOctreeTriangleSelector(mesh, node, minimalPolysPerNode))
 {
     indexed = octree && node && cellSize > 0 && index(mesh, minimalPolysPerNode, cellSize);
 }
@@ -165,6 +167,7 @@ bool GridTriangleSelector::index(scene::IMesh* mesh, s32 minimalPolysPerNode, f3
     gathered.assign(stride, 0);
     nodeTested.assign(layout->nodeBoxes().size(), 0);
     nodeMeetsLine.assign(layout->nodeBoxes().size(), 0);
+    candidates.resize(count);
     return true;
 }
 
@@ -299,7 +302,7 @@ void GridTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arrayS
 // it hits: the hit must lie strictly between the line's ends and pass the
 // triangle's point-in-triangle test. So this lists, in the same order, the
 // triangles the engine lists (same node test, memoised per query) leaving out
-// only triangles that test cannot hit (see mayBeHit and lineReach):
+// only triangles that test cannot hit (see earliestHit and lineReach):
 //   - triangles totally outside the line's bounding box, which it skips;
 //   - triangles farther from the line in X/Z than a hit the point-in-triangle
 //     test could forgive (thin triangles are never left out this way);
@@ -320,28 +323,18 @@ void GridTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arrayS
     assert(outputTransformation(nullptr).isIdentity());
     core::aabbox3df lineBox(line.start);
     lineBox.addInternalPoint(line.end);
-    // The rounding of the engine's hit point grows with the coordinates and
-    // the line's length, which is at most twice the largest coordinate times
-    // the root of 3.
-    const f64 largest = std::max({std::abs(lineBox.MinEdge.X), std::abs(lineBox.MinEdge.Y), std::abs(lineBox.MinEdge.Z),
-                                  std::abs(lineBox.MaxEdge.X), std::abs(lineBox.MaxEdge.Y), std::abs(lineBox.MaxEdge.Z)});
-    const f64 margin = 1e-4 * (1.0 + coordinateScale + 5.0 * largest);
-
-    clearGathered();
-    cells->visitNearSegment(line, lineReach, [this](s32 row, s32 first, s32 last) { gatherRow(row, first, last); });
+    const f64 margin = gatherNearLine(line, lineBox);
     const std::vector<core::triangle3df>& ordered = layout->orderedTriangles();
     core::line3df meshLine;
     bool meshLineKnown = false;
     s32 written = 0;
     for (u32 word = 0; word < stride; ++word) {
-        for (u64 bits = gathered[word] | thinBits[word]; bits != 0 && written < arraySize; bits &= bits - 1) {
+        for (u64 bits = gathered[word]; bits != 0 && written < arraySize; bits &= bits - 1) {
             const u32 rank = word * 64 + static_cast<u32>(__builtin_ctzll(bits));
-            if (isTotalOutside(records[rank].bounds, lineBox) || !mayBeHit(rank, line, margin))
+            if (isTotalOutside(records[rank].bounds, lineBox) || earliestHit(rank, line, margin) == NO_HIT)
                 continue;
             if (!meshLineKnown) {
-                // The line in mesh space, as the engine maps it for its node test.
-                cachedInverse.transformVect(meshLine.start, line.start);
-                cachedInverse.transformVect(meshLine.end, line.end);
+                meshLine = meshLineOf(line);
                 meshLineKnown = true;
             }
             if (!pathMeetsLine(rank, meshLine))
@@ -352,20 +345,127 @@ void GridTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arrayS
     outTriangleCount = written;
 }
 
-// Whether the engine's line test could hit the triangle. It intersects the
-// line with the triangle's plane (in double, along its own unit direction
-// rounded to float) and keeps the point, rounded to float, if it lies
-// strictly between the ends and passes the point-in-triangle test, which
-// forgives a point on the outer side of an edge when its direction from the
-// edge's first corner differs from the edge's by less than about 1.7e-6.
-// Here the same intersection is worked out in double. If both ends lie on
-// one side of the plane by more than the margin (which dwarfs the rounding
-// of the engine's point), its point lies beyond an end. If the line crosses
-// steeply enough that the float rounding of its direction cannot move the
-// crossing far, and the crossing lies outside an edge by more than the
-// margin plus 1e-5 of its distance from the edge's corners, the
-// point-in-triangle test refuses the engine's point.
-bool GridTriangleSelector::mayBeHit(u32 rank, const core::line3df& line, f64 margin) const
+// Marks, in `gathered`, the triangles a line query must look at: those in
+// the cells near the line and every thin one.
+f64 GridTriangleSelector::gatherNearLine(const core::line3df& line, const core::aabbox3df& lineBox) const
+{
+    clearGathered();
+    cells->visitNearSegment(line, lineReach, [this](s32 row, s32 first, s32 last) { gatherRow(row, first, last); });
+    for (u32 word = 0; word < stride; ++word)
+        gathered[word] |= thinBits[word];
+    // The rounding of the engine's hit point grows with the coordinates and
+    // the line's length, which is at most twice the largest coordinate times
+    // the root of 3.
+    const f64 largest = std::max({std::abs(lineBox.MinEdge.X), std::abs(lineBox.MinEdge.Y), std::abs(lineBox.MinEdge.Z),
+                                  std::abs(lineBox.MaxEdge.X), std::abs(lineBox.MaxEdge.Y), std::abs(lineBox.MaxEdge.Z)});
+    return 1e-4 * (1.0 + coordinateScale + 5.0 * largest);
+}
+
+// The line in mesh space, as the engine maps it for its node test.
+core::line3df GridTriangleSelector::meshLineOf(const core::line3df& line) const
+{
+    core::line3df meshLine;
+    cachedInverse.transformVect(meshLine.start, line.start);
+    cachedInverse.transformVect(meshLine.end, line.end);
+    return meshLine;
+}
+
+// The collision manager lists the selector's triangles and keeps, among those
+// not totally outside the ray's bounding box, the nearest intersection of the
+// ray's line with a triangle (two-sided) that lies strictly inside the
+// segment, the earlier triangle on a tie. Here the candidates a line query
+// would list go through the same test, with the same single-precision ray
+// direction and the engine's own intersection (inline in its headers), and
+// the nearest is kept, the earlier triangle on a tie, so the order of the
+// tests does not matter: they go nearest bound first (see earliestHit) and
+// stop once the bound passes the nearest hit. The node test, which only ever
+// removes candidates, waits until a triangle would become the nearest.
+bool GridTriangleSelector::getCollisionPoint(const core::line3df& ray, core::vector3df& outIntersection,
+                                             core::triangle3df& outTriangle, scene::ISceneNode*& outNode)
+{
+    if (!octree || octree->getTriangleCount() <= 0)
+        return false;
+    if (!placementAllowsGrid() || !isFinite(ray.start) || !isFinite(ray.end))
+        return collisions->getCollisionPoint(ray, this, outIntersection, outTriangle, outNode);
+    core::aabbox3df rayBox(ray.start);
+    rayBox.addInternalPoint(ray.end);
+    const f64 margin = gatherNearLine(ray, rayBox);
+
+    // The candidates, kept sorted by their bound.
+    u32 candidateCount = 0;
+    for (u32 word = 0; word < stride; ++word) {
+        for (u64 bits = gathered[word]; bits != 0; bits &= bits - 1) {
+            const u32 rank = word * 64 + static_cast<u32>(__builtin_ctzll(bits));
+            if (isTotalOutside(records[rank].bounds, rayBox))
+                continue;
+            const f64 bound = earliestHit(rank, ray, margin);
+            if (bound == NO_HIT)
+                continue;
+            u32 slot = candidateCount++;
+            for (; slot > 0 && candidates[slot - 1].bound > bound; --slot)
+                candidates[slot] = candidates[slot - 1];
+            candidates[slot] = {bound, rank};
+        }
+    }
+
+    const core::vector3df direction = ray.getVector().normalize();
+    const f32 lengthSQ = ray.getLengthSQ();
+    const std::vector<core::triangle3df>& ordered = layout->orderedTriangles();
+    core::line3df meshLine;
+    bool meshLineKnown = false;
+    f32 nearest = FLT_MAX;
+    u32 nearestRank = 0;
+    bool found = false;
+    core::vector3df nearestPoint;
+    for (u32 c = 0; c < candidateCount; ++c) {
+        const Candidate& candidate = candidates[c];
+        if (found && candidate.bound > std::sqrt(static_cast<f64>(nearest)))
+            break;
+        core::vector3df point;
+        if (!ordered[candidate.rank].getIntersectionWithLine(ray.start, direction, point))
+            continue;
+        const f32 fromStart = point.getDistanceFromSQ(ray.start);
+        const f32 fromEnd = point.getDistanceFromSQ(ray.end);
+        if (!(fromStart < lengthSQ && fromEnd < lengthSQ))
+            continue;
+        if (found && !(fromStart < nearest || (fromStart == nearest && candidate.rank < nearestRank)))
+            continue;
+        if (!meshLineKnown) {
+            meshLine = meshLineOf(ray);
+            meshLineKnown = true;
+        }
+        if (!pathMeetsLine(candidate.rank, meshLine))
+            continue;
+        nearest = fromStart;
+        nearestRank = candidate.rank;
+        nearestPoint = point;
+        found = true;
+    }
+    if (!found)
+        return false;
+    outIntersection = nearestPoint;
+    outTriangle = ordered[nearestRank];
+    outNode = octree->getSceneNodeForTriangle(nearestRank);
+    return true;
+}
+
+// How near to the line's start the engine's line test could hit the
+// triangle: NO_HIT when it cannot, otherwise a distance no hit can undercut
+// (0 when unknown). The test intersects the line with the triangle's plane
+// (in double, along its own unit direction rounded to float) and keeps the
+// point, rounded to float, if it lies strictly between the ends and passes
+// the point-in-triangle test, which forgives a point on the outer side of an
+// edge when its direction from the edge's first corner differs from the
+// edge's by less than about 1.7e-6. Here the same intersection is worked out
+// in double. If both ends lie on one side of the plane by more than the
+// margin (which dwarfs the rounding of the engine's point), its point lies
+// beyond an end. If the line crosses steeply enough that the float rounding
+// of its direction cannot move the crossing far (by less than 1e-5 of its
+// distance), the crossing bounds the distance of the engine's point, and if
+// it lies outside an edge by more than the margin plus 1e-5 of its distance
+// from the edge's corners, the point-in-triangle test refuses the engine's
+// point.
+f64 GridTriangleSelector::earliestHit(u32 rank, const core::line3df& line, f64 margin) const
 {
     const Record& record = records[rank];
     const f64 startX = line.start.X, startY = line.start.Y, startZ = line.start.Z;
@@ -373,18 +473,19 @@ bool GridTriangleSelector::mayBeHit(u32 rank, const core::line3df& line, f64 mar
     const f64 before = record.plane.distanceTo(startX, startY, startZ);
     const f64 after = record.plane.distanceTo(endX, endY, endZ);
     if ((before > margin && after > margin) || (before < -margin && after < -margin))
-        return false;
+        return NO_HIT;
     // Steep enough: the ends' heights over the plane differ by at least a
     // fiftieth of the largest step along an axis, so by at least a hundredth
     // of the length.
     const f64 rise = before - after;
-    const f64 run = std::max({std::abs(endX - startX), std::abs(endY - startY), std::abs(endZ - startZ)});
+    const f64 stepX = endX - startX, stepY = endY - startY, stepZ = endZ - startZ;
+    const f64 run = std::max({std::abs(stepX), std::abs(stepY), std::abs(stepZ)});
     if (!(std::abs(rise) >= 0.02 * run) || run == 0)
-        return true;
+        return 0;
     const f64 along = before / rise;
-    const f64 crossX = startX + along * (endX - startX);
-    const f64 crossY = startY + along * (endY - startY);
-    const f64 crossZ = startZ + along * (endZ - startZ);
+    const f64 crossX = startX + along * stepX;
+    const f64 crossY = startY + along * stepY;
+    const f64 crossZ = startZ + along * stepZ;
     for (int e = 0; e < 3; ++e) {
         const f64 outside = record.edges[e].distanceTo(crossX, crossY, crossZ);
         if (outside <= margin)
@@ -396,9 +497,12 @@ bool GridTriangleSelector::mayBeHit(u32 rank, const core::line3df& line, f64 mar
         const f64 reach = std::abs(crossX - from.X) + std::abs(crossY - from.Y) + std::abs(crossZ - from.Z)
                           + std::abs(crossX - to.X) + std::abs(crossY - to.Y) + std::abs(crossZ - to.Z);
         if (outside > margin + 1e-5 * reach)
-            return false;
+            return NO_HIT;
     }
-    return true;
+    // A hundredfold the shift the rounded direction allows, and the margin
+    // for the rounding of the point.
+    const f64 distance = std::abs(along) * std::sqrt(stepX * stepX + stepY * stepY + stepZ * stepZ);
+    return std::max(0.0, distance * (1 - 1e-3) - margin);
 }
 
 bool GridTriangleSelector::pathMeetsLine(u32 rank, const core::line3df& meshLine) const

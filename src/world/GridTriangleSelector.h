@@ -41,6 +41,10 @@ public:
     void getTriangles(irr::core::triangle3df* triangles, irr::s32 arraySize, irr::s32& outTriangleCount,
                       const irr::core::line3df& line, const irr::core::matrix4* transform = 0) const override;
     irr::scene::ISceneNode* getSceneNodeForTriangle(irr::u32 triangleIndex) const override;
+    // Answers exactly as the collision manager's getCollisionPoint with this
+    // selector, without listing triangles for it: a sensor's line test.
+    bool getCollisionPoint(const irr::core::line3df& ray, irr::core::vector3df& outIntersection,
+                           irr::core::triangle3df& outTriangle, irr::scene::ISceneNode*& outNode);
     irr::u32 getSelectorCount() const override;
     irr::scene::ITriangleSelector* getSelector(irr::u32 index) override;
     const irr::scene::ITriangleSelector* getSelector(irr::u32 index) const override;
@@ -65,11 +69,16 @@ private:
     bool placementAllowsGrid() const;
     void clearGathered() const;
     void gatherRow(irr::s32 row, irr::s32 firstColumn, irr::s32 lastColumn) const;
-    bool mayBeHit(irr::u32 rank, const irr::core::line3df& line, irr::f64 margin) const;
+    static constexpr irr::f64 NO_HIT = -1;
+    irr::f64 earliestHit(irr::u32 rank, const irr::core::line3df& line, irr::f64 margin) const;
     bool pathMeetsLine(irr::u32 rank, const irr::core::line3df& meshLine) const;
+    // Gathers the candidates of a line query; returns the margin for earliestHit.
+    irr::f64 gatherNearLine(const irr::core::line3df& line, const irr::core::aabbox3df& lineBox) const;
+    irr::core::line3df meshLineOf(const irr::core::line3df& line) const;
     const irr::core::matrix4& outputTransformation(const irr::core::matrix4* transform) const;
 
     irr::scene::ISceneNode* node;
+    irr::scene::ISceneCollisionManager* collisions;
     irr::scene::ITriangleSelector* octree;
     bool indexed = false;
     std::unique_ptr<TriangleOctree> layout;
@@ -94,6 +103,11 @@ private:
     mutable irr::u32 query = 0;
     mutable std::vector<irr::u32> nodeTested;
     mutable std::vector<irr::u8> nodeMeetsLine;
+    struct Candidate {
+        irr::f64 bound;
+        irr::u32 rank;
+    };
+    mutable std::vector<Candidate> candidates;
     // The node's transformation as last read, whether it is exactly the
     // identity, and its inverse.
     mutable irr::core::matrix4 cachedTransformation;

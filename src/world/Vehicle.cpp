@@ -4,6 +4,7 @@
 
 #include "app/Engine.h"
 #include "world/Distance.h"
+#include "world/GridTriangleSelector.h"
 #include "world/ItemManager.h"
 #include "world/VehicleSensor.h"
 
@@ -31,7 +32,7 @@ Vehicle::Vehicle(const NeuralNetwork& network, scene::ITriangleSelector* wallSel
                  ItemManager* itemManager, core::vector3df position)
     : network(network), fitness(0.0f), node(nullptr), wallSelector(wallSelector),
       itemManager(itemManager), velocity(0, 0, 0), savedAmbientColor(0xFFFFFFFF), inputs(INPUT_COUNT, 0.0f),
-      outputs(OUTPUT_COUNT, 0.0f)
+      outputs(OUTPUT_COUNT, 0.0f), wallGrid(dynamic_cast<GridTriangleSelector*>(wallSelector))
 {
     scene::ISceneManager* scene = engine.sceneManager;
     // Start-up has already made sure that this mesh loads and has a buffer.
@@ -69,8 +70,8 @@ void Vehicle::update(f32 seconds)
 
     for (VehicleSensor* sensor : sensors)
         sensor->updateAbsoluteLine();
-    inputs[0] = sensors[0]->getWallProximity(wallSelector);
-    inputs[1] = sensors[1]->getWallProximity(wallSelector);
+    inputs[0] = wallProximity(*sensors[0]);
+    inputs[1] = wallProximity(*sensors[1]);
     inputs[2] = sensors[0]->getItemProximity(itemManager);
     inputs[3] = sensors[1]->getItemProximity(itemManager);
 
@@ -94,6 +95,11 @@ void Vehicle::update(f32 seconds)
 
     const core::vector3df position = node->getPosition();
     node->setPosition(core::vector3df(position.X + velocity.X, 0, position.Z + velocity.Z));
+}
+
+f32 Vehicle::wallProximity(VehicleSensor& sensor)
+{
+    return wallGrid ? sensor.getWallProximity(wallGrid) : sensor.getWallProximity(wallSelector);
 }
 
 // The first item in list order whose centre lies within reach is collected,

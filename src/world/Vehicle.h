@@ -7,6 +7,7 @@
 
 namespace modules {
 
+class GridTriangleSelector;
 class ItemManager;
 class VehicleSensor;
 
@@ -35,6 +36,10 @@ private:
     // Kept between steps so that a step allocates nothing.
     std::vector<irr::f32> inputs;
     std::vector<irr::f32> outputs;
+    // The walls as a grid, when they are one, for the sensors' cheaper line test.
+    GridTriangleSelector* wallGrid;
+
+    irr::f32 wallProximity(VehicleSensor& sensor);
 
     void collectItem();
 };

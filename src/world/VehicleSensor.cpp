@@ -4,6 +4,7 @@
 
 #include "app/Engine.h"
 #include "world/Distance.h"
+#include "world/GridTriangleSelector.h"
 #include "world/ItemManager.h"
 
 using namespace irr;
@@ -45,6 +46,21 @@ f32 VehicleSensor::getWallProximity(scene::ITriangleSelector* walls)
     if (!engine.sceneManager->getSceneCollisionManager()->getCollisionPoint(absoluteLine, walls, hit,
                                                                             triangle, hitNode))
         return 0.0f;
+    return wallReading(hit);
+}
+
+f32 VehicleSensor::getWallProximity(GridTriangleSelector* walls)
+{
+    core::vector3df hit;
+    core::triangle3df triangle;
+    scene::ISceneNode* hitNode = nullptr;
+    if (!walls->getCollisionPoint(absoluteLine, hit, triangle, hitNode))
+        return 0.0f;
+    return wallReading(hit);
+}
+
+f32 VehicleSensor::wallReading(const core::vector3df& hit) const
+{
     return hit.getDistanceFrom(absoluteLine.end) / relativeLine.getLength();
 }
 

@@ -4,6 +4,7 @@
 
 namespace modules {
 
+class GridTriangleSelector;
 class ItemManager;
 
 // A straight line sensor fixed to a vehicle's body; reads how close a wall
@@ -19,7 +20,12 @@ public:
 
     void updateAbsoluteLine();
     irr::f32 getWallProximity(irr::scene::ITriangleSelector* walls);
+    // The same reading, from the grid's own line test.
+    irr::f32 getWallProximity(GridTriangleSelector* walls);
     irr::f32 getItemProximity(ItemManager* items);
+
+private:
+    irr::f32 wallReading(const irr::core::vector3df& hit) const;
 };
 
 } // namespace modules

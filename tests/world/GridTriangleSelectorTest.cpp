@@ -80,6 +80,15 @@ protected:
         EXPECT_TRUE(sameBits(&actualHit, &expectedHit, sizeof actualHit));
         EXPECT_TRUE(sameBits(&actualTriangle, &expectedTriangle, sizeof actualTriangle));
         EXPECT_EQ(actualNode, expectedNode);
+
+        // The grid's own line test, which lists nothing for the collision manager.
+        vector3df directHit(7, 7, 7);
+        triangle3df directTriangle;
+        irr::scene::ISceneNode* directNode = nullptr;
+        ASSERT_EQ(grid->getCollisionPoint(line, directHit, directTriangle, directNode), expected);
+        EXPECT_TRUE(sameBits(&directHit, &expectedHit, sizeof directHit));
+        EXPECT_TRUE(sameBits(&directTriangle, &expectedTriangle, sizeof directTriangle));
+        EXPECT_EQ(directNode, expectedNode);
     }
 
     void expectSameResponse(const vector3df& position, const vector3df& radius, const vector3df& velocity)
@@ -168,6 +177,19 @@ TEST_F(GridTriangleSelectorTest, LineTestsFindWhatTheOctreeFinds)
         const float heading = uniform(random, 0, 6.2831853f);
         const float length = i % 10 == 0 ? uniform(random, 0, 12) : 2.0f;
         lines.push_back(line3df(start, start + vector3df(std::sin(heading), 0, std::cos(heading)) * length));
+    }
+    // From just in front of or behind a face, as a sensor of a car at a wall,
+    // into the wall at any angle: faces in both windings and the faces behind
+    // them are hit at nearly the same distance.
+    for (int i = 0; i < 20000; ++i) {
+        const triangle3df& face = all[static_cast<size_t>(i) % all.size()];
+        const float u = uniform(random, 0, 1), v = uniform(random, 0, 1 - u);
+        const vector3df onFace = face.pointA + (face.pointB - face.pointA) * u + (face.pointC - face.pointA) * v;
+        const vector3df normal = face.getNormal().normalize();
+        const vector3df start = onFace + normal * uniform(random, -0.3f, 0.3f);
+        const float heading = uniform(random, 0, 6.2831853f);
+        lines.push_back(line3df(start, start + vector3df(std::sin(heading), uniform(random, -0.2f, 0.2f),
+                                                         std::cos(heading)) * 2.0f));
     }
     const std::vector<vector3df> points = landmarks();
     for (size_t i = 0; i < points.size(); ++i) {
@@ -270,9 +292,14 @@ TEST(GridTriangleSelector, AnswersAsTheOctreeForOtherMeshes)
         const bool expected = collisions->getCollisionPoint(line, octree, expectedHit, expectedTriangle, hitNode);
         const bool actual = collisions->getCollisionPoint(line, grid, actualHit, actualTriangle, hitNode);
         ASSERT_EQ(actual, expected);
+        vector3df directHit;
+        triangle3df directTriangle;
+        ASSERT_EQ(grid->getCollisionPoint(line, directHit, directTriangle, hitNode), expected);
         if (expected) {
             EXPECT_TRUE(sameBits(&actualHit, &expectedHit, sizeof actualHit));
             EXPECT_TRUE(sameBits(&actualTriangle, &expectedTriangle, sizeof actualTriangle));
+            EXPECT_TRUE(sameBits(&directHit, &expectedHit, sizeof directHit));
+            EXPECT_TRUE(sameBits(&directTriangle, &expectedTriangle, sizeof directTriangle));
         }
     }
     grid->drop();

@@ -27,7 +27,11 @@ core::rectf gridArea(const World* world)
 
 } // namespace
 
-ItemManager::ItemManager(World* world, s32 count) : world(world), grid(gridArea(world), GRID_CELL_SIZE)
+ItemManager::ItemManager(World* world, s32 count)
+    : world(world),
+      sphere(engine.sceneManager->getGeometryCreator()->createSphereMesh(ITEM_RADIUS, ITEM_POLYGON_COUNT,
+                                                                          ITEM_POLYGON_COUNT)),
+      grid(gridArea(world), GRID_CELL_SIZE)
 {
     const size_t itemCount = count > 0 ? static_cast<size_t>(count) : 0;
     items.reserve(itemCount);
@@ -40,6 +44,7 @@ ItemManager::~ItemManager()
 {
     for (scene::ISceneNode* item : items)
         item->remove();
+    sphere->drop();
 }
 
 void ItemManager::replaceItem(u32 index)
@@ -90,9 +95,8 @@ core::vector3df ItemManager::randomPosition() const
 
 scene::ISceneNode* ItemManager::createItem(const core::vector3df& position)
 {
-    scene::ISceneNode* item = engine.sceneManager->addSphereSceneNode(
-        ITEM_RADIUS, ITEM_POLYGON_COUNT, nullptr, -1, core::vector3df(0, 0, 0), core::vector3df(0, 0, 0),
-        core::vector3df(1, 1, 1));
+    scene::ISceneNode* item = engine.sceneManager->addMeshSceneNode(
+        sphere, nullptr, -1, core::vector3df(0, 0, 0), core::vector3df(0, 0, 0), core::vector3df(1, 1, 1), false);
     item->setPosition(position);
     item->updateAbsolutePosition();
     return item;

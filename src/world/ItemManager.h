@@ -57,6 +57,9 @@ private:
     irr::scene::ISceneNode* createItem(const irr::core::vector3df& position);
     irr::core::vector3df randomPosition() const;
 
+    // One sphere mesh drawn by every item's node: making one per item was
+    // most of what starting a generation cost.
+    irr::scene::IMesh* sphere;
     std::vector<irr::core::vector3df> positions;
     ItemGrid grid;
 };

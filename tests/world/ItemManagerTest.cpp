@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "support/NullEngine.h"
 #include "world/ItemManager.h"
@@ -27,6 +28,25 @@ void expectPlaced(const ISceneNode* item)
     // Placed items are ready for the sensors at once.
     EXPECT_EQ(item->getAbsolutePosition(), position);
     EXPECT_EQ(item->getParent(), engine.sceneManager->getRootSceneNode());
+}
+
+// Drawn as the engine's own sphere node of the item's size draws itself: the
+// same vertices, triangles and material.
+void expectDrawnAsASphere(const irr::scene::IMesh* mesh, const irr::video::SMaterial& material)
+{
+    irr::scene::IMeshSceneNode* reference = engine.sceneManager->addSphereSceneNode(ItemManager::ITEM_RADIUS, 4);
+    const irr::scene::IMeshBuffer* expected = reference->getMesh()->getMeshBuffer(0);
+    ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
+    const irr::scene::IMeshBuffer* actual = mesh->getMeshBuffer(0);
+    ASSERT_EQ(actual->getVertexType(), expected->getVertexType());
+    ASSERT_EQ(actual->getVertexCount(), expected->getVertexCount());
+    ASSERT_EQ(actual->getIndexCount(), expected->getIndexCount());
+    EXPECT_EQ(std::memcmp(actual->getVertices(), expected->getVertices(),
+                          actual->getVertexCount() * sizeof(irr::video::S3DVertex)), 0);
+    EXPECT_EQ(std::memcmp(actual->getIndices(), expected->getIndices(), actual->getIndexCount() * sizeof(irr::u16)),
+              0);
+    EXPECT_TRUE(material == reference->getMaterial(0));
+    reference->remove();
 }
 
 size_t sceneNodeCount()
@@ -54,9 +74,14 @@ TEST_F(ItemManagerTest, ScattersTheGivenNumberOfSpheresOverTheArena)
         ASSERT_EQ(manager.items.size(), 500u);
         EXPECT_EQ(sceneNodeCount(), before + 500);
         float widest = 0;
+        // One sphere mesh serves every item.
+        ASSERT_EQ(manager.items[0]->getType(), irr::scene::ESNT_MESH);
+        const irr::scene::IMesh* sphere = static_cast<irr::scene::IMeshSceneNode*>(manager.items[0])->getMesh();
+        expectDrawnAsASphere(sphere, manager.items[0]->getMaterial(0));
         for (ISceneNode* item : manager.items) {
             ASSERT_NE(item, nullptr);
-            EXPECT_EQ(item->getType(), irr::scene::ESNT_SPHERE);
+            ASSERT_EQ(item->getType(), irr::scene::ESNT_MESH);
+            EXPECT_EQ(static_cast<irr::scene::IMeshSceneNode*>(item)->getMesh(), sphere);
             expectPlaced(item);
             widest = std::max({widest, std::abs(item->getPosition().X), std::abs(item->getPosition().Z)});
         }

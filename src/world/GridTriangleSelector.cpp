@@ -164,6 +164,23 @@ bool GridTriangleSelector::index(scene::IMesh* mesh, s32 minimalPolysPerNode, f3
         });
     }
 
+    // The heights where a triangle's bounds begin or end split the Y axis
+    // into pieces: each such height, and the open stretches between them.
+    for (const Record& record : records) {
+        levels.push_back(record.bounds.MinEdge.Y);
+        levels.push_back(record.bounds.MaxEdge.Y);
+    }
+    std::sort(levels.begin(), levels.end());
+    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+    const u32 pieces = 2 * static_cast<u32>(levels.size()) + 1;
+    levelBits.assign(static_cast<size_t>(pieces) * stride, 0);
+    for (u32 rank = 0; rank < count; ++rank) {
+        const u32 first = levelPiece(records[rank].bounds.MinEdge.Y);
+        const u32 last = levelPiece(records[rank].bounds.MaxEdge.Y);
+        for (u32 piece = first; piece <= last; ++piece)
+            levelBits[piece * stride + rank / 64] |= u64(1) << (rank % 64);
+    }
+
     gathered.assign(stride, 0);
     nodeTested.assign(layout->nodeBoxes().size(), 0);
     nodeMeetsLine.assign(layout->nodeBoxes().size(), 0);
@@ -211,6 +228,27 @@ void GridTriangleSelector::gatherRow(s32 row, s32 firstColumn, s32 lastColumn) c
             into[word + 3] |= bits[word + 3];
         }
     }
+}
+
+// Even: the open stretch below levels[piece / 2]; odd: that height itself.
+u32 GridTriangleSelector::levelPiece(f32 y) const
+{
+    const u32 below = static_cast<u32>(std::lower_bound(levels.begin(), levels.end(), y) - levels.begin());
+    return below < levels.size() && levels[below] == y ? 2 * below + 1 : 2 * below;
+}
+
+// Leaves out of the gathered triangles those whose bounds miss the heights
+// from low to high, when both lie in one piece: the triangles whose bounds
+// meet that piece are then exactly those that meet the heights, since no
+// triangle's bounds begin or end inside a piece.
+void GridTriangleSelector::keepLevel(f32 low, f32 high) const
+{
+    const u32 piece = levelPiece(low);
+    if (levelPiece(high) != piece)
+        return;
+    const u64* bits = levelBits.data() + static_cast<size_t>(piece) * stride;
+    for (u32 word = 0; word < stride; ++word)
+        gathered[word] &= bits[word];
 }
 
 // The engine places the listed triangles with (transform or identity) times
@@ -278,6 +316,7 @@ void GridTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arrayS
     clearGathered();
     cells->visitBox(meshBox.MinEdge.X, meshBox.MinEdge.Z, meshBox.MaxEdge.X, meshBox.MaxEdge.Z,
                     [this](s32 row, s32 first, s32 last) { gatherRow(row, first, last); });
+    keepLevel(meshBox.MinEdge.Y, meshBox.MaxEdge.Y);
     const std::vector<core::triangle3df>& ordered = layout->orderedTriangles();
     s32 written = 0;
     for (u32 word = 0; word < stride; ++word) {
@@ -346,13 +385,14 @@ void GridTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arrayS
 }
 
 // Marks, in `gathered`, the triangles a line query must look at: those in
-// the cells near the line and every thin one.
+// the cells near the line and every thin one, at the line's heights.
 f64 GridTriangleSelector::gatherNearLine(const core::line3df& line, const core::aabbox3df& lineBox) const
 {
     clearGathered();
     cells->visitNearSegment(line, lineReach, [this](s32 row, s32 first, s32 last) { gatherRow(row, first, last); });
     for (u32 word = 0; word < stride; ++word)
         gathered[word] |= thinBits[word];
+    keepLevel(lineBox.MinEdge.Y, lineBox.MaxEdge.Y);
     // The rounding of the engine's hit point grows with the coordinates and
     // the line's length, which is at most twice the largest coordinate times
     // the root of 3.

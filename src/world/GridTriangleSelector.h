@@ -69,6 +69,8 @@ private:
     bool placementAllowsGrid() const;
     void clearGathered() const;
     void gatherRow(irr::s32 row, irr::s32 firstColumn, irr::s32 lastColumn) const;
+    irr::u32 levelPiece(irr::f32 y) const;
+    void keepLevel(irr::f32 low, irr::f32 high) const;
     static constexpr irr::f64 NO_HIT = -1;
     irr::f64 earliestHit(irr::u32 rank, const irr::core::line3df& line, irr::f64 margin) const;
     bool pathMeetsLine(irr::u32 rank, const irr::core::line3df& meshLine) const;
@@ -97,6 +99,11 @@ private:
     std::vector<irr::u64> cellBits;
     // Thin triangles, which the line test may hit farther away, go to every line query.
     std::vector<irr::u64> thinBits;
+    // The heights where triangles' bounds begin or end, in order, and for
+    // each piece of the Y axis they make (see levelPiece) the triangles whose
+    // bounds meet it, `stride` words each.
+    std::vector<irr::f32> levels;
+    std::vector<irr::u64> levelBits;
 
     // Scratch space, sized once, so that a query allocates nothing.
     mutable std::vector<irr::u64> gathered;

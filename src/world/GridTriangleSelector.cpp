@@ -17,6 +17,9 @@ namespace {
 
 // More cells than this per axis buy nothing for an arena's walls.
 const s32 MAX_CELLS_PER_AXIS = 256;
+// A line query gathers every cell under the line's box while the box is at
+// most this many cells wide either way.
+const f64 SHORT_LINE_CELLS = 3;
 // Beyond this many triangles the bit sets cost more than they save.
 const u32 MAX_TRIANGLES = 4096;
 // A triangle whose smallest angle has a sine below this counts as thin: the
@@ -154,6 +157,7 @@ bool GridTriangleSelector::index(scene::IMesh* mesh, s32 minimalPolysPerNode, f3
     cells.reset(new GridCells(bounds.MinEdge.X, bounds.MinEdge.Z, bounds.MaxEdge.X - bounds.MinEdge.X,
                               bounds.MaxEdge.Z - bounds.MinEdge.Z, cellSize, MAX_CELLS_PER_AXIS));
     cellBits.assign(static_cast<size_t>(cells->count()) * stride, 0);
+    shortLine = SHORT_LINE_CELLS * cellSize;
     for (u32 rank = 0; rank < count; ++rank) {
         const core::aabbox3df& box = records[rank].bounds;
         cells->visitBox(box.MinEdge.X, box.MinEdge.Z, box.MaxEdge.X, box.MaxEdge.Z, [&](s32 row, s32 first, s32 last) {
@@ -389,7 +393,14 @@ void GridTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arrayS
 f64 GridTriangleSelector::gatherNearLine(const core::line3df& line, const core::aabbox3df& lineBox) const
 {
     clearGathered();
-    cells->visitNearSegment(line, lineReach, [this](s32 row, s32 first, s32 last) { gatherRow(row, first, last); });
+    // A short line, such as a sensor's, costs less to gather through the
+    // cells under its box than strip by strip along it; the box is enough,
+    // as the line test passes over every triangle totally outside it.
+    auto gather = [this](s32 row, s32 first, s32 last) { gatherRow(row, first, last); };
+    if (lineBox.MaxEdge.X - lineBox.MinEdge.X <= shortLine && lineBox.MaxEdge.Z - lineBox.MinEdge.Z <= shortLine)
+        cells->visitBox(lineBox.MinEdge.X, lineBox.MinEdge.Z, lineBox.MaxEdge.X, lineBox.MaxEdge.Z, gather);
+    else
+        cells->visitNearSegment(line, lineReach, gather);
     for (u32 word = 0; word < stride; ++word)
         gathered[word] |= thinBits[word];
     keepLevel(lineBox.MinEdge.Y, lineBox.MaxEdge.Y);

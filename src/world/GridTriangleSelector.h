@@ -96,6 +96,8 @@ private:
     // triangle once, in order.
     std::unique_ptr<GridCells> cells;
     irr::u32 stride = 0;
+    // The widest box, either way, under which a line query gathers every cell.
+    irr::f64 shortLine = 0;
     std::vector<irr::u64> cellBits;
     // Thin triangles, which the line test may hit farther away, go to every line query.
     std::vector<irr::u64> thinBits;

@@ -1,6 +1,7 @@
 #include "world/GridTriangleSelector.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cfloat>
 #include <cmath>
@@ -168,6 +169,28 @@ bool GridTriangleSelector::index(scene::IMesh* mesh, s32 minimalPolysPerNode, f3
         });
     }
 
+    // Twins: a face given in both windings, or twice, has the same corners.
+    // Such triangles are told apart by their ranks, in the same order as the
+    // corners' bits.
+    std::vector<std::array<u32, 9>> corners(count);
+    std::vector<u32> byCorners(count);
+    for (u32 rank = 0; rank < count; ++rank) {
+        std::array<std::array<u32, 3>, 3> points;
+        std::memcpy(points.data(), &ordered[rank], sizeof points);
+        std::sort(points.begin(), points.end());
+        std::memcpy(corners[rank].data(), points.data(), sizeof points);
+        byCorners[rank] = rank;
+    }
+    std::stable_sort(byCorners.begin(), byCorners.end(),
+                     [&](u32 a, u32 b) { return corners[a] < corners[b]; });
+    earlierTwin.assign(count, NO_TWIN);
+    for (u32 i = 1; i < count; ++i) {
+        if (corners[byCorners[i]] == corners[byCorners[i - 1]])
+            earlierTwin[byCorners[i]] = byCorners[i - 1];
+    }
+    boundQuery.assign(count, 0);
+    boundOf.assign(count, 0);
+
     // The heights where a triangle's bounds begin or end split the Y axis
     // into pieces: each such height, and the open stretches between them.
     for (const Record& record : records) {
@@ -215,6 +238,7 @@ void GridTriangleSelector::clearGathered() const
     // A wrapped counter would make old marks look current.
     if (++query == 0) {
         std::fill(nodeTested.begin(), nodeTested.end(), 0);
+        std::fill(boundQuery.begin(), boundQuery.end(), 0);
         query = 1;
     }
 }
@@ -237,7 +261,16 @@ void GridTriangleSelector::gatherRow(s32 row, s32 firstColumn, s32 lastColumn) c
 // Even: the open stretch below levels[piece / 2]; odd: that height itself.
 u32 GridTriangleSelector::levelPiece(f32 y) const
 {
-    const u32 below = static_cast<u32>(std::lower_bound(levels.begin(), levels.end(), y) - levels.begin());
+    u32 below = 0;
+    for (u32 span = static_cast<u32>(levels.size()); span > 0;) {
+        const u32 half = span / 2;
+        if (levels[below + half] < y) {
+            below += half + 1;
+            span -= half + 1;
+        } else {
+            span = half;
+        }
+    }
     return below < levels.size() && levels[below] == y ? 2 * below + 1 : 2 * below;
 }
 
@@ -389,7 +422,8 @@ void GridTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arrayS
 }
 
 // Marks, in `gathered`, the triangles a line query must look at: those in
-// the cells near the line and every thin one, at the line's heights.
+// the cells under its box or, for a longer line, those in the cells near it
+// and every thin one; only those at the line's heights.
 f64 GridTriangleSelector::gatherNearLine(const core::line3df& line, const core::aabbox3df& lineBox) const
 {
     clearGathered();
@@ -397,12 +431,13 @@ f64 GridTriangleSelector::gatherNearLine(const core::line3df& line, const core::
     // cells under its box than strip by strip along it; the box is enough,
     // as the line test passes over every triangle totally outside it.
     auto gather = [this](s32 row, s32 first, s32 last) { gatherRow(row, first, last); };
-    if (lineBox.MaxEdge.X - lineBox.MinEdge.X <= shortLine && lineBox.MaxEdge.Z - lineBox.MinEdge.Z <= shortLine)
+    if (lineBox.MaxEdge.X - lineBox.MinEdge.X <= shortLine && lineBox.MaxEdge.Z - lineBox.MinEdge.Z <= shortLine) {
         cells->visitBox(lineBox.MinEdge.X, lineBox.MinEdge.Z, lineBox.MaxEdge.X, lineBox.MaxEdge.Z, gather);
-    else
+    } else {
         cells->visitNearSegment(line, lineReach, gather);
-    for (u32 word = 0; word < stride; ++word)
-        gathered[word] |= thinBits[word];
+        for (u32 word = 0; word < stride; ++word)
+            gathered[word] |= thinBits[word];
+    }
     keepLevel(lineBox.MinEdge.Y, lineBox.MaxEdge.Y);
     // The rounding of the engine's hit point grows with the coordinates and
     // the line's length, which is at most twice the largest coordinate times
@@ -449,7 +484,12 @@ bool GridTriangleSelector::getCollisionPoint(const core::line3df& ray, core::vec
             const u32 rank = word * 64 + static_cast<u32>(__builtin_ctzll(bits));
             if (isTotalOutside(records[rank].bounds, rayBox))
                 continue;
-            const f64 bound = earliestHit(rank, ray, margin);
+            // A twin shares the plane and the edges, so it shares the bound.
+            const u32 twin = earlierTwin[rank];
+            const f64 bound = twin != NO_TWIN && boundQuery[twin] == query ? boundOf[twin]
+                                                                           : earliestHit(rank, ray, margin);
+            boundQuery[rank] = query;
+            boundOf[rank] = bound;
             if (bound == NO_HIT)
                 continue;
             u32 slot = candidateCount++;
@@ -459,6 +499,8 @@ bool GridTriangleSelector::getCollisionPoint(const core::line3df& ray, core::vec
         }
     }
 
+    if (candidateCount == 0)
+        return false;
     const core::vector3df direction = ray.getVector().normalize();
     const f32 lengthSQ = ray.getLengthSQ();
     const std::vector<core::triangle3df>& ordered = layout->orderedTriangles();

@@ -117,6 +117,12 @@ private:
         irr::u32 rank;
     };
     mutable std::vector<Candidate> candidates;
+    // Each triangle's earlier twin, if any (see index), and each triangle's
+    // bound as last worked out, with the query it was worked out for.
+    static constexpr irr::u32 NO_TWIN = ~0u;
+    std::vector<irr::u32> earlierTwin;
+    mutable std::vector<irr::u32> boundQuery;
+    mutable std::vector<irr::f64> boundOf;
     // The node's transformation as last read, whether it is exactly the
     // identity, and its inverse.
     mutable irr::core::matrix4 cachedTransformation;

@@ -280,9 +280,19 @@ u32 GridTriangleSelector::levelPiece(f32 y) const
 // triangle's bounds begin or end inside a piece.
 void GridTriangleSelector::keepLevel(f32 low, f32 high) const
 {
-    const u32 piece = levelPiece(low);
-    if (levelPiece(high) != piece)
-        return;
+    u32 piece = lastStretch;
+    // Queries mostly come at the same heights, inside the stretch of the last one.
+    if (!(low > lastStretchBelow && high < lastStretchAbove)) {
+        piece = levelPiece(low);
+        if (levelPiece(high) != piece)
+            return;
+        if (piece % 2 == 0) {
+            const u32 above = piece / 2;
+            lastStretch = piece;
+            lastStretchBelow = above > 0 ? levels[above - 1] : -HUGE_VALF;
+            lastStretchAbove = above < levels.size() ? levels[above] : HUGE_VALF;
+        }
+    }
     const u64* bits = levelBits.data() + static_cast<size_t>(piece) * stride;
     for (u32 word = 0; word < stride; ++word)
         gathered[word] &= bits[word];

@@ -106,6 +106,10 @@ private:
     // bounds meet it, `stride` words each.
     std::vector<irr::f32> levels;
     std::vector<irr::u64> levelBits;
+    // The open stretch between levels that the last query fell in, if any.
+    mutable irr::u32 lastStretch = 0;
+    mutable irr::f32 lastStretchBelow = 0;
+    mutable irr::f32 lastStretchAbove = 0;
 
     // Scratch space, sized once, so that a query allocates nothing.
     mutable std::vector<irr::u64> gathered;

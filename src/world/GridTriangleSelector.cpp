@@ -228,6 +228,7 @@ bool GridTriangleSelector::placementAllowsGrid() const
         if (!placement.getInverse(cachedInverse))
             cachedInverse.makeIdentity();
         placementValid = true;
+        productValid = false;
     }
     return placementIsIdentity;
 }
@@ -299,16 +300,15 @@ void GridTriangleSelector::keepLevel(f32 low, f32 high) const
 }
 
 // The engine places the listed triangles with (transform or identity) times
-// the node's transformation; the product is kept while both stay the same.
+// the node's transformation; the product is kept while both stay the same
+// (a new placement, read by placementAllowsGrid first, drops it).
 const core::matrix4& GridTriangleSelector::outputTransformation(const core::matrix4* transform) const
 {
     const core::matrix4& caller = transform ? *transform : core::IdentityMatrix;
-    const core::matrix4& placement = node->getAbsoluteTransformation();
-    if (!productValid || !sameBits(caller, cachedCallerTransform) || !sameBits(placement, cachedProductPlacement)) {
+    if (!productValid || !sameBits(caller, cachedCallerTransform)) {
         cachedCallerTransform = caller;
-        cachedProductPlacement = placement;
         cachedProduct = caller;
-        cachedProduct *= placement;
+        cachedProduct *= cachedTransformation;
         productValid = true;
     }
     return cachedProduct;
@@ -356,8 +356,11 @@ void GridTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arrayS
         octree->getTriangles(triangles, arraySize, outTriangleCount, box, transform);
         return;
     }
+    // The placement is exactly the identity here: mapping the box would only
+    // put swapped bounds in order (and perhaps turn the sign of a zero).
     core::aabbox3df meshBox = box;
-    cachedInverse.transformBoxEx(meshBox);
+    if (!(box.MinEdge.X <= box.MaxEdge.X && box.MinEdge.Y <= box.MaxEdge.Y && box.MinEdge.Z <= box.MaxEdge.Z))
+        cachedInverse.transformBoxEx(meshBox);
     const core::matrix4& output = outputTransformation(transform);
 
     clearGathered();

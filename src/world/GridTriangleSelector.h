@@ -134,7 +134,6 @@ private:
     mutable irr::core::matrix4 cachedInverse;
     mutable bool placementValid = false;
     mutable irr::core::matrix4 cachedCallerTransform;
-    mutable irr::core::matrix4 cachedProductPlacement;
     mutable irr::core::matrix4 cachedProduct;
     mutable bool productValid = false;
 };

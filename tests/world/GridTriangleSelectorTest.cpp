@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "support/NullEngine.h"
@@ -158,6 +159,14 @@ TEST_F(GridTriangleSelectorTest, BoxQueriesListWhatTheOctreeLists)
     }
     boxes.push_back(aabbox3df(-100, -100, -100, 100, 100, 100));
     boxes.push_back(aabbox3df(20, 0, 20, 21, 1, 21));
+    // Swapped bounds, which the engine puts in order when it maps the box.
+    for (size_t i = 0; i < 300; ++i) {
+        aabbox3df swapped = boxes[i];
+        std::swap(swapped.MinEdge, swapped.MaxEdge);
+        boxes.push_back(swapped);
+        std::swap(swapped.MinEdge.Y, swapped.MaxEdge.Y);
+        boxes.push_back(swapped);
+    }
     for (size_t i = 0; i < boxes.size(); ++i) {
         SCOPED_TRACE(i);
         expectSameBoxList(boxes[i], nullptr);

@@ -169,6 +169,21 @@ bool GridTriangleSelector::index(scene::IMesh* mesh, s32 minimalPolysPerNode, f3
         });
     }
 
+    // How many cells holding triangles lie before and above each cell, so
+    // that a box over empty cells is known at once.
+    const s32 columns = cells->columns();
+    occupiedBefore.assign(static_cast<size_t>(cells->rows() + 1) * (columns + 1), 0);
+    for (s32 row = 0; row < cells->rows(); ++row) {
+        for (s32 column = 0; column < columns; ++column) {
+            const u64* bits = cellBits.data() + (static_cast<size_t>(row) * columns + column) * stride;
+            const bool occupied = std::any_of(bits, bits + stride, [](u64 word) { return word != 0; });
+            occupiedBefore[static_cast<size_t>(row + 1) * (columns + 1) + column + 1] =
+                (occupied ? 1 : 0) + occupiedBefore[static_cast<size_t>(row) * (columns + 1) + column + 1]
+                + occupiedBefore[static_cast<size_t>(row + 1) * (columns + 1) + column]
+                - occupiedBefore[static_cast<size_t>(row) * (columns + 1) + column];
+        }
+    }
+
     // Twins: a face given in both windings, or twice, has the same corners.
     // Such triangles are told apart by their ranks, in the same order as the
     // corners' bits.
@@ -257,6 +272,17 @@ void GridTriangleSelector::gatherRow(s32 row, s32 firstColumn, s32 lastColumn) c
             into[word + 3] |= bits[word + 3];
         }
     }
+}
+
+// Whether no triangle is filed under the cells covering the X/Z box.
+bool GridTriangleSelector::nothingUnder(f64 minX, f64 minZ, f64 maxX, f64 maxZ) const
+{
+    const size_t width = static_cast<size_t>(cells->columns()) + 1;
+    const size_t first = static_cast<size_t>(cells->column(minX)), last = static_cast<size_t>(cells->column(maxX)) + 1;
+    const size_t top = static_cast<size_t>(cells->row(minZ)), bottom = static_cast<size_t>(cells->row(maxZ)) + 1;
+    return occupiedBefore[bottom * width + last] - occupiedBefore[top * width + last]
+               - occupiedBefore[bottom * width + first] + occupiedBefore[top * width + first]
+           == 0;
 }
 
 // Even: the open stretch below levels[piece / 2]; odd: that height itself.
@@ -361,6 +387,8 @@ void GridTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arrayS
     core::aabbox3df meshBox = box;
     if (!(box.MinEdge.X <= box.MaxEdge.X && box.MinEdge.Y <= box.MaxEdge.Y && box.MinEdge.Z <= box.MaxEdge.Z))
         cachedInverse.transformBoxEx(meshBox);
+    if (nothingUnder(meshBox.MinEdge.X, meshBox.MinEdge.Z, meshBox.MaxEdge.X, meshBox.MaxEdge.Z))
+        return;
     const core::matrix4& output = outputTransformation(transform);
 
     clearGathered();
@@ -444,7 +472,7 @@ f64 GridTriangleSelector::gatherNearLine(const core::line3df& line, const core::
     // cells under its box than strip by strip along it; the box is enough,
     // as the line test passes over every triangle totally outside it.
     auto gather = [this](s32 row, s32 first, s32 last) { gatherRow(row, first, last); };
-    if (lineBox.MaxEdge.X - lineBox.MinEdge.X <= shortLine && lineBox.MaxEdge.Z - lineBox.MinEdge.Z <= shortLine) {
+    if (isShort(lineBox)) {
         cells->visitBox(lineBox.MinEdge.X, lineBox.MinEdge.Z, lineBox.MaxEdge.X, lineBox.MaxEdge.Z, gather);
     } else {
         cells->visitNearSegment(line, lineReach, gather);
@@ -488,6 +516,9 @@ bool GridTriangleSelector::getCollisionPoint(const core::line3df& ray, core::vec
         return collisions->getCollisionPoint(ray, this, outIntersection, outTriangle, outNode);
     core::aabbox3df rayBox(ray.start);
     rayBox.addInternalPoint(ray.end);
+    // Most sensors see open floor.
+    if (isShort(rayBox) && nothingUnder(rayBox.MinEdge.X, rayBox.MinEdge.Z, rayBox.MaxEdge.X, rayBox.MaxEdge.Z))
+        return false;
     const f64 margin = gatherNearLine(ray, rayBox);
 
     // The candidates, kept sorted by their bound.

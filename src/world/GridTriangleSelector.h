@@ -18,6 +18,8 @@ class TriangleOctree;
 // and hands it every query it cannot answer so: while the node's absolute
 // transformation is not exactly the identity, a line query with a transform,
 // a query with bounds that are not finite, or a mesh it could not index.
+// The collision manager's line test it can also answer itself, the same way,
+// without listing triangles (getCollisionPoint).
 // Not for use from two threads at once: queries share scratch space.
 class GridTriangleSelector : public irr::scene::ITriangleSelector {
 public:
@@ -69,6 +71,11 @@ private:
     bool placementAllowsGrid() const;
     void clearGathered() const;
     void gatherRow(irr::s32 row, irr::s32 firstColumn, irr::s32 lastColumn) const;
+    bool nothingUnder(irr::f64 minX, irr::f64 minZ, irr::f64 maxX, irr::f64 maxZ) const;
+    bool isShort(const irr::core::aabbox3df& lineBox) const
+    {
+        return lineBox.MaxEdge.X - lineBox.MinEdge.X <= shortLine && lineBox.MaxEdge.Z - lineBox.MinEdge.Z <= shortLine;
+    }
     irr::u32 levelPiece(irr::f32 y) const;
     void keepLevel(irr::f32 low, irr::f32 high) const;
     static constexpr irr::f64 NO_HIT = -1;
@@ -99,6 +106,9 @@ private:
     // The widest box, either way, under which a line query gathers every cell.
     irr::f64 shortLine = 0;
     std::vector<irr::u64> cellBits;
+    // A summed-area table of the cells holding triangles, one row and one
+    // column wider than the grid, its first row and column zero.
+    std::vector<irr::u32> occupiedBefore;
     // Thin triangles, which the line test may hit farther away, go to every line query.
     std::vector<irr::u64> thinBits;
     // The heights where triangles' bounds begin or end, in order, and for

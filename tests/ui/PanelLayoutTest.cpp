@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "app/Engine.h"
 #include "support/NullEngine.h"
@@ -24,8 +25,12 @@ class PanelFromFiles {
 public:
     explicit PanelFromFiles(irr::u32 width = 1280, irr::u32 height = 720) : env(false, width, height)
     {
-        char pattern[] = "/tmp/velmora-panel-XXXXXX";
-        folder = mkdtemp(pattern);
+        static int made = 0;
+        folder = (std::filesystem::temp_directory_path() /
+                  ("velmora-panel-" + std::to_string(getpid()) + "-" + std::to_string(++made)))
+                     .string();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
     }
     ~PanelFromFiles()
     {

@@ -1,6 +1,7 @@
 #include "app/Engine.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -39,7 +40,7 @@ bool enterMediaRoot()
     if (root.empty()) {
         std::string searched;
         for (const std::string& candidate : candidates)
-            searched += (searched.empty() ? "" : ", ") + candidate + "/media";
+            searched += (searched.empty() ? "" : ", ") + (std::filesystem::path(candidate) / "media").string();
         reportFailure("cannot find the media folder (looked in " + searched + ")");
         return false;
     }

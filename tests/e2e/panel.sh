@@ -5,6 +5,7 @@
 set -u
 velmora="$(realpath "$1")"
 source "$(dirname "$0")/lib/xvfb.bash"
+source "$(dirname "$0")/lib/layout.bash"
 trap 'e2e_stop_xvfb; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
 
 e2e_start_xvfb 1280x720x24
@@ -29,28 +30,6 @@ bad_font() { echo "not a font" >"$1/font1/font.xml"; }
 expect_refusal no-layout "cannot load the panel layout media/gui.xml" no_layout
 expect_refusal no-selector "media/gui.xml has no selector box (ID 106)" no_selector
 expect_refusal bad-font "cannot load the font media/font1/font.xml" bad_font
-
-# Absolute "id x1 y1 x2 y2" of every element with an ID; the parameter window
-# is centred on a width x height screen.
-layout_positions() {
-    awk -v width="$1" -v height="$2" '
-        BEGIN { RS = "<"; depth = 0; absX[0] = 0; absY[0] = 0 }
-        /^element[ >]/ { depth++; id[depth] = ""; x1[depth] = y1[depth] = x2[depth] = y2[depth] = 0; next }
-        /^int name="Id"/ { match($0, /value="-?[0-9]+"/); id[depth] = substr($0, RSTART + 7, RLENGTH - 8); next }
-        /^rect name="Rect"/ {
-            match($0, /value="[^"]*"/); split(substr($0, RSTART + 7, RLENGTH - 8), r, /[^-0-9]+/)
-            x1[depth] = r[1]; y1[depth] = r[2]; x2[depth] = r[3]; y2[depth] = r[4]; next
-        }
-        /^\/attributes/ {
-            w = x2[depth] - x1[depth]; h = y2[depth] - y1[depth]; x = x1[depth]; y = y1[depth]
-            if (depth == 1 && id[depth] == 100) { x = int(width / 2) - int(w / 2); y = int(height / 2) - int(h / 2) }
-            absX[depth] = absX[depth - 1] + x; absY[depth] = absY[depth - 1] + y
-            if (id[depth] != "" && id[depth] != -1) print id[depth], absX[depth], absY[depth], absX[depth] + w, absY[depth] + h
-            next
-        }
-        /^\/element/ { depth--; next }
-    ' media/gui.xml
-}
 
 declare -A area
 area_of() { echo "${area[$1]:?no element $1 in media/gui.xml}"; }

@@ -19,6 +19,9 @@ cp "$velmora" "$(dirname "$velmora")/Irrlicht.dll" "$scratch/package/"
 program="$scratch/package/$(basename "$velmora")"
 
 e2e_start_xvfb 1280x720x24
+# Wine's desktop belongs to the display of the first program its server ran:
+# wait until programs run without a display have let the server end.
+timeout 60 wineserver -w || e2e_fail "Wine's server is still busy after 60 s"
 
 # Without media beside it or in the working directory: one line, status 1.
 (cd "$scratch/elsewhere" && exec timeout 60 wine "$program") \

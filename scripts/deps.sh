@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh build|test|bench|windows
 set -euo pipefail
 
-build_packages=(cmake g++ make libirrlicht-dev libx11-dev libgl-dev)
+build_packages=(cmake g++ make libirrlicht-dev libx11-dev libgl-dev libexpat1-dev)
 test_packages=(libgtest-dev xvfb xauth xdotool imagemagick x11-utils libfreetype-dev fonts-dejavu-core)
 bench_packages=(valgrind python3 gnuplot-nox)
 # The Windows build: the posix-thread mingw-w64 compiler (the other variant

@@ -8,6 +8,7 @@
 #include "app/CameraController.h"
 #include "app/Display.h"
 #include "app/FramePacing.h"
+#include "app/MediaFileCheck.h"
 #include "app/MediaLocator.h"
 #include "app/ScreenLog.h"
 #include "ui/GUI.h"
@@ -26,9 +27,11 @@ namespace {
 const video::SColor CLEAR_COLOR(0x00000000);
 const video::SColor SENSOR_LINE_COLOR(0xFFFF0000);
 
+const char* programName = "velmora";
+
 void reportFailure(const std::string& what)
 {
-    std::fprintf(stderr, "velmora: %s\n", what.c_str());
+    std::fprintf(stderr, "%s: %s\n", programName, what.c_str());
 }
 
 // Makes the folder holding "media" the working directory, because the
@@ -65,6 +68,21 @@ bool meshLoads(const char* name, bool needsBuffer)
     return true;
 }
 
+// The engine's loaders trust their input, so every file that start-up reads
+// is checked first; the ground is the World's, which goes on without it.
+std::string damagedMedia(bool withPanel)
+{
+    const MediaFileCheck media(engine.fileSystem);
+    std::string problem = media.meshProblem("walls.b3d", true);
+    if (problem.empty())
+        problem = media.meshProblem("vehicle.b3d", false);
+    if (problem.empty() && withPanel)
+        problem = media.fontProblem(GUI::FONT_PATH);
+    if (problem.empty() && withPanel)
+        problem = media.layoutProblem(GUI::LAYOUT_NAME);
+    return problem;
+}
+
 } // namespace
 
 bool Engine::main()
@@ -78,6 +96,7 @@ bool Engine::main()
 
 bool Engine::startUp(const StartOptions& options)
 {
+    programName = options.programName;
     if (!enterMediaRoot())
         return false;
 
@@ -101,7 +120,7 @@ bool Engine::startUp(const StartOptions& options)
     parameters.Fullscreen = options.fullscreen;
     parameters.Stencilbuffer = false;
     parameters.Vsync = false;
-    parameters.EventReceiver = nullptr;
+    parameters.EventReceiver = options.messageReceiver;
     // The engine's one-line-per-file information messages are not the user's business.
     parameters.LoggingLevel = ELL_WARNING;
     device = createDeviceEx(parameters);
@@ -125,6 +144,12 @@ bool Engine::startUp(const StartOptions& options)
     }
     device->setWindowCaption(L"Velmora");
     fastMode = false;
+    const std::string mediaProblem = damagedMedia(options.withPanel);
+    if (!mediaProblem.empty()) {
+        reportFailure(mediaProblem);
+        shutDown();
+        return false;
+    }
 
     screenLog = new ScreenLog();
     cameraController = new CameraController();

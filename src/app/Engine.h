@@ -20,6 +20,11 @@ struct StartOptions {
     irr::core::dimension2d<irr::u32> windowSize = {0, 0};
     bool fullscreen = true;
     bool withPanel = true;
+    // Begins every failure line.
+    const char* programName = "velmora";
+    // Sees the engine's messages from the device's creation on; null leaves
+    // them to the engine, which prints them on standard output.
+    irr::IEventReceiver* messageReceiver = nullptr;
 };
 
 // The one record of engine services and long-lived objects, reached through

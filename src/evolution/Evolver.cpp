@@ -6,6 +6,7 @@
 
 #include "evolution/RouletteWheelSelector.h"
 #include "evolution/TournamentSelector.h"
+#include "nn/NoteLines.h"
 #include "nn/Random.h"
 
 namespace modules {
@@ -37,7 +38,7 @@ void Evolver::step() {
 
     if (j < populationSize) {
         if (population.empty()) {
-            std::puts("Error: Evolver::step: no networks to breed from");
+            writeNoteLine("Error: Evolver::step: no networks to breed from");
             return;
         }
         const std::unique_ptr<Selector> selector = makeSelector();
@@ -93,7 +94,7 @@ std::unique_ptr<Selector> Evolver::makeSelector() {
         std::snprintf(line, sizeof line,
                       "Note: Evolver::step: unknown selector type %d, using the roulette wheel",
                       selectorType);
-        std::puts(line);
+        writeNoteLine(line);
     }
     return std::make_unique<RouletteWheelSelector>(this);
 }

@@ -1,9 +1,9 @@
 #include "evolution/RouletteWheelSelector.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "evolution/Evolver.h"
+#include "nn/NoteLines.h"
 #include "nn/Random.h"
 
 namespace modules {
@@ -25,7 +25,7 @@ NeuralNetwork RouletteWheelSelector::select() {
         }
     }
     // Only negative fitness values can leave the threshold unreached.
-    std::puts("Note: RouletteWheelSelector::select: roulette wheel failed");
+    writeNoteLine("Note: RouletteWheelSelector::select: roulette wheel failed");
     return population[static_cast<unsigned>(std::rand()) % population.size()];
 }
 

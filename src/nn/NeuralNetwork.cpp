@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "nn/NoteLines.h"
+
 namespace modules {
 
 namespace {
@@ -18,7 +20,7 @@ void NeuralNetwork::addLayer(int count) {
         char line[128];
         std::snprintf(line, sizeof line,
                       "Error: NeuralNetwork::addLayer: negative neuron count %d", count);
-        std::puts(line);
+        writeNoteLine(line);
         return;
     }
     const std::size_t inputCount = layers.empty() ? 0 : layers.back().size();
@@ -41,11 +43,11 @@ void NeuralNetwork::randomize() {
 
 void NeuralNetwork::process(const std::vector<float>& inputs, std::vector<float>& outputs) {
     if (layers.empty()) {
-        std::puts("Error: NeuralNetwork::process: no neuron layers.");
+        writeNoteLine("Error: NeuralNetwork::process: no neuron layers.");
         return;
     }
     if (inputs.size() != layers.front().size()) {
-        std::puts("Error: NeuralNetwork::process: incorrect number of inputs given");
+        writeNoteLine("Error: NeuralNetwork::process: incorrect number of inputs given");
         return;
     }
     // Input neurons pass their value on as it is; their threshold is never read.
@@ -88,7 +90,7 @@ void NeuralNetwork::setData(const std::vector<float>& data) {
         char line[128];
         std::snprintf(line, sizeof line, "Error: NeuralNetwork::setData: expected %zu values, got %zu",
                       expected, data.size());
-        std::puts(line);
+        writeNoteLine(line);
         return;
     }
     std::size_t index = 0;

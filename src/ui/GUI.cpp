@@ -15,8 +15,6 @@ namespace modules {
 
 namespace {
 
-const char* const FONT_PATH = "media/font1/font.xml";
-const char* const LAYOUT_NAME = "gui.xml";
 const std::string LAYOUT_PATH = "media/gui.xml";
 
 // Everything the program expects of the layout: each ID once, of its type,
@@ -231,8 +229,12 @@ bool GUI::OnEvent(const SEvent& event)
         evolutionParamsChanged();
         break;
     case gui::EGET_ELEMENT_FOCUSED:
-        if (caller->getType() == gui::EGUIET_EDIT_BOX && isShown(caller))
+        if (caller->getType() == gui::EGUIET_EDIT_BOX && isShown(caller)) {
             caller->setText(L"");
+            const EditBoxes boxes = editBoxes();
+            for (int box = 0; box < ParameterTexts::BOX_COUNT; ++box)
+                focusedSinceWritten[box] = focusedSinceWritten[box] || boxes[box] == caller;
+        }
         break;
     case gui::EGET_BUTTON_CLICKED:
         if (isShown(caller))
@@ -307,23 +309,24 @@ void GUI::stopRun()
 
 void GUI::updateGuiContents()
 {
-    core::stringw texts[EvolutionParameters::BOX_COUNT];
-    parameters.writeTexts(texts);
+    ParameterTexts::write(parameters, writtenTexts);
     const EditBoxes boxes = editBoxes();
-    for (int box = 0; box < EvolutionParameters::BOX_COUNT; ++box)
-        boxes[box]->setText(texts[box].c_str());
+    for (int box = 0; box < ParameterTexts::BOX_COUNT; ++box)
+        boxes[box]->setText(writtenTexts[box].c_str());
+    focusedSinceWritten.fill(false);
     selectorBox->setSelected(parameters.selectorType);
 }
 
 void GUI::evolutionParamsChanged()
 {
-    core::stringw texts[EvolutionParameters::BOX_COUNT];
+    core::stringw texts[ParameterTexts::BOX_COUNT];
     const EditBoxes boxes = editBoxes();
-    for (int box = 0; box < EvolutionParameters::BOX_COUNT; ++box)
+    for (int box = 0; box < ParameterTexts::BOX_COUNT; ++box)
         texts[box] = boxes[box]->getText();
-    // Reading stores all values or none.
-    if (!EvolutionParameters::read(texts, selectorBox->getSelected(), parameters))
-        updateGuiContents();
+    // Reading stores all values or none; either way the boxes then show
+    // what the run will use.
+    ParameterTexts::read(texts, selectorBox->getSelected(), parameters, editedBoxes());
+    updateGuiContents();
 }
 
 GUI::EditBoxes GUI::editBoxes() const
@@ -331,6 +334,15 @@ GUI::EditBoxes GUI::editBoxes() const
     return {generationTimeBox,    itemCountBox,         populationSizeBox,
             eliteCountBox,        crossoverRateBox,     mutationRateBox,
             mutationMagnitudeBox, hiddenNeuronCountBox, weightRangeBox};
+}
+
+ParameterTexts::Edited GUI::editedBoxes() const
+{
+    ParameterTexts::Edited edited;
+    const EditBoxes boxes = editBoxes();
+    for (int box = 0; box < ParameterTexts::BOX_COUNT; ++box)
+        edited[box] = focusedSinceWritten[box] || writtenTexts[box] != core::stringw(boxes[box]->getText());
+    return edited;
 }
 
 core::stringw GUI::numberToString(float value)

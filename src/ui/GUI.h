@@ -4,7 +4,8 @@
 #include <irrlicht.h>
 #include <string>
 
-#include "ui/EvolutionParameters.h"
+#include "evolution/EvolutionParameters.h"
+#include "ui/ParameterTexts.h"
 
 namespace modules {
 
@@ -15,6 +16,10 @@ class CameraController;
 // the program's only event receiver.
 class GUI : public irr::IEventReceiver {
 public:
+    // The font by its path, the layout by its name in the media folder.
+    static constexpr const char* FONT_PATH = "media/font1/font.xml";
+    static constexpr const char* LAYOUT_NAME = "gui.xml";
+
     World* world;
     CameraController* cameraController;
 
@@ -51,12 +56,18 @@ public:
     static irr::core::stringw numberToString(float value);
 
 private:
-    // The edit boxes in the order of EvolutionParameters::BoxIndex.
-    using EditBoxes = std::array<irr::gui::IGUIElement*, EvolutionParameters::BOX_COUNT>;
+    // The edit boxes in the order of ParameterTexts::BoxIndex.
+    using EditBoxes = std::array<irr::gui::IGUIElement*, ParameterTexts::BOX_COUNT>;
     EditBoxes editBoxes() const;
+    ParameterTexts::Edited editedBoxes() const;
     void buttonClicked(irr::s32 id);
     void startRun();
     void stopRun();
+
+    // What updateGuiContents last wrote into the boxes, and which boxes the
+    // user has entered since.
+    ParameterTexts::Texts writtenTexts;
+    ParameterTexts::Edited focusedSinceWritten{};
 };
 
 } // namespace modules

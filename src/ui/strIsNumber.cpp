@@ -2,11 +2,16 @@
 
 bool strIsNumber(irr::core::stringw text)
 {
-    if (text.empty())
-        return false;
+    bool digitSeen = false;
+    bool pointSeen = false;
     for (irr::u32 i = 0; i < text.size(); ++i) {
-        if (text[i] < L'.' || text[i] > L'9')
+        if (text[i] >= L'0' && text[i] <= L'9') {
+            digitSeen = true;
+        } else if (text[i] == L'.' && !pointSeen) {
+            pointSeen = true;
+        } else {
             return false;
+        }
     }
-    return true;
+    return digitSeen;
 }

@@ -6,11 +6,13 @@
 
 #include "app/CameraController.h"
 #include "app/Engine.h"
+#include "app/MediaFileCheck.h"
 #include "app/ScreenLog.h"
+#include "evolution/EvolutionParameters.h"
 #include "evolution/Evolver.h"
 #include "nn/Random.h"
-#include "ui/EvolutionParameters.h"
 #include "ui/GUI.h"
+#include "world/GenerationObserver.h"
 #include "world/ItemManager.h"
 #include "world/Vehicle.h"
 
@@ -49,7 +51,12 @@ World::World()
 {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     addLight();
-    addArenaNode("ground.b3d");
+    // A damaged ground is left out like a missing one, with one warning.
+    const std::string groundProblem = MediaFileCheck(engine.fileSystem).meshProblem("ground.b3d", false);
+    if (groundProblem.empty())
+        addArenaNode("ground.b3d");
+    else
+        engine.logger->log((groundProblem + "; the arena has no ground").c_str(), ELL_WARNING);
     scene::IAnimatedMeshSceneNode* walls = addArenaNode("walls.b3d");
     if (walls) {
         wallSelector = engine.sceneManager->createOctreeTriangleSelector(
@@ -123,8 +130,8 @@ void World::update(f32 seconds)
     std::vector<NeuralNetwork>& population = evolver->population;
     for (size_t k = 0; k < vehicles.size(); ++k)
         population[k].fitness = vehicles[k]->fitness;
-    if (generationEnded)
-        generationEnded(*this);
+    for (GenerationObserver* observer : generationObservers)
+        observer->generationEnded(*this);
 
     if (population.empty()) {
         // Nothing to breed from: end the run rather than meet the empty-population error.
@@ -146,6 +153,17 @@ void World::update(f32 seconds)
     report += GUI::numberToString(bestFitness);
     if (engine.screenLog)
         engine.screenLog->writeLine(report.c_str());
+}
+
+void World::addGenerationObserver(GenerationObserver& observer)
+{
+    generationObservers.push_back(&observer);
+}
+
+void World::removeGenerationObserver(GenerationObserver& observer)
+{
+    generationObservers.erase(std::remove(generationObservers.begin(), generationObservers.end(), &observer),
+                              generationObservers.end());
 }
 
 } // namespace modules

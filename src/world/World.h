@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <irrlicht.h>
 #include <vector>
 
@@ -9,6 +8,7 @@
 namespace modules {
 
 class Evolver;
+class GenerationObserver;
 class EvolutionParameters;
 class ItemManager;
 class Vehicle;
@@ -30,11 +30,6 @@ public:
     Vehicle* highlightedVehicle;
     irr::scene::ITriangleSelector* wallSelector;
 
-    // Called once at the end of each generation, after the fitness has been
-    // copied into the population and before the cars go; observers such as
-    // statistics hang here so that the World itself keeps none.
-    std::function<void(const World&)> generationEnded;
-
     World();
     ~World();
     World(const World&) = delete;
@@ -46,6 +41,14 @@ public:
     void createVehicles(std::vector<NeuralNetwork>& population);
     void destroyVehicles();
     void update(irr::f32 seconds);
+
+    // Observers are told in the order they were added; an observer must be
+    // removed before it goes, and not while it is being told.
+    void addGenerationObserver(GenerationObserver& observer);
+    void removeGenerationObserver(GenerationObserver& observer);
+
+private:
+    std::vector<GenerationObserver*> generationObservers;
 };
 
 } // namespace modules

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/HeadlessOptions.h"
-#include "app/HeadlessRunner.h"
-#include "ui/EvolutionParameters.h"
+#include "headless/HeadlessOptions.h"
+#include "headless/HeadlessRunner.h"
+#include "evolution/EvolutionParameters.h"
+#include "ui/ParameterTexts.h"
 
 using modules::EvolutionParameters;
+using modules::ParameterTexts;
 using modules::HeadlessOptions;
 using Arguments = std::vector<std::string>;
 
@@ -74,7 +78,6 @@ TEST(HeadlessOptionsTest, AcceptsValidValues)
         {{"--generations=1000000"}, [](HeadlessOptions& o) { o.generations = 1000000; }},
         {{"--generation-time", "2.5"}, [](HeadlessOptions& o) { o.parameters.generationTime = 2.5f; }},
         {{"--generation-time", "3600"}, [](HeadlessOptions& o) { o.parameters.generationTime = 3600.0f; }},
-        {{"--generation-time", "1/2"}, [](HeadlessOptions& o) { o.parameters.generationTime = 1.0f; }},
         {{"--items", "0"}, [](HeadlessOptions& o) { o.parameters.itemCount = 0; }},
         {{"--items", std::to_string(MAX_ITEMS)}, [](HeadlessOptions& o) { o.parameters.itemCount = MAX_ITEMS; }},
         {{"--items", "5", "--items", "7"}, [](HeadlessOptions& o) { o.parameters.itemCount = 7; }},
@@ -91,11 +94,14 @@ TEST(HeadlessOptionsTest, AcceptsValidValues)
         {{"--mutation-magnitude", "1000000"},
          [](HeadlessOptions& o) { o.parameters.mutationMagnitude = 1000000.0f; }},
         {{"--hidden", "1000"}, [](HeadlessOptions& o) { o.parameters.hiddenNeuronCount = 1000; }},
-        {{"--weight-range", "."}, [](HeadlessOptions& o) { o.parameters.weightRange = 0.0f; }},
+        {{"--weight-range", ".5"}, [](HeadlessOptions& o) { o.parameters.weightRange = 0.5f; }},
         {{"--out", "run.csv"}, [](HeadlessOptions& o) { o.outPath = "run.csv"; }},
         {{"--out=a=b.csv"}, [](HeadlessOptions& o) { o.outPath = "a=b.csv"; }},
         {{"--help"}, [](HeadlessOptions& o) { o.helpRequested = true; }},
         {{"-h"}, [](HeadlessOptions& o) { o.helpRequested = true; }},
+        {{"--bogus", "--help"}, [](HeadlessOptions& o) { o.helpRequested = true; }},
+        {{"--population", "0", "-h"}, [](HeadlessOptions& o) { o.helpRequested = true; }},
+        {{"--items", "--help"}, [](HeadlessOptions& o) { o.helpRequested = true; }},
     };
     for (const ValidCase& c : cases) {
         std::string shown;
@@ -139,6 +145,12 @@ const InvalidCase INVALID_CASES[] = {
     {{"--selector", "1"}, "--selector"},
     {{"--crossover-rate", ""}, "--crossover-rate"},
     {{"--mutation-rate", "0,5"}, "--mutation-rate"},
+    {{"--crossover-rate", "1/2"}, "--crossover-rate"},
+    {{"--generation-time", "1.2.3"}, "--generation-time"},
+    {{"--weight-range", "."}, "--weight-range"},
+    {{"--items", "/"}, "--items"},
+    {{"--items", "5\nvelmora-headless: done"}, "--items"},
+    {{"--out\r"}, "--out"},
     {{"--mutation-magnitude", "1000001"}, "--mutation-magnitude"},
     {{"--hidden", "0"}, "--hidden"},
     {{"--hidden", "1001"}, "--hidden"},
@@ -165,30 +177,39 @@ TEST(HeadlessOptionsTest, RefusesInvalidValuesWithOneLineNamingTheOption)
         EXPECT_EQ(message.find('\n'), std::string::npos);
         EXPECT_EQ(message.rfind("velmora-headless: ", 0), 0u) << message;
         EXPECT_NE(message.find(c.blamed), std::string::npos) << message;
+        EXPECT_TRUE(std::none_of(message.begin(), message.end(), [](char ch) { return std::iscntrl(ch); }))
+            << message;
     }
+}
+
+TEST(HeadlessOptionsTest, ShowsControlCharactersInAValueEscaped)
+{
+    HeadlessOptions options;
+    const std::string message = options.parse({"--items", "5\n\t\x1b"});
+    EXPECT_NE(message.find("'5\\n\\t\\x1b'"), std::string::npos) << message;
 }
 
 // The runner must accept exactly what the panel accepts in each box.
 TEST(HeadlessOptionsTest, JudgesEachParameterExactlyAsThePanelDoes)
 {
-    const char* const names[EvolutionParameters::BOX_COUNT] = {
+    const char* const names[ParameterTexts::BOX_COUNT] = {
         "--generation-time", "--items", "--population", "--elite", "--crossover-rate",
         "--mutation-rate", "--mutation-magnitude", "--hidden", "--weight-range"};
-    const wchar_t* const panelDefaults[EvolutionParameters::BOX_COUNT] = {
+    const wchar_t* const panelDefaults[ParameterTexts::BOX_COUNT] = {
         L"20.0", L"60", L"20", L"2", L"0.8", L"0.05", L"10.0", L"4", L"1.0"};
     const char* const texts[] = {"0",    "1",     "2",    "20",    "21",      "25.9",    ".",
                                  "1/2",  "1.2.3", "-1",   "1e3",   "",        "3600",    "3600.01",
                                  "2000", "2001",  "1000", "1001",  "10000",   "10001",   "1000000",
                                  "1000000.1",     "99999999999999999999999999999999999999999"};
-    for (int box = 0; box < EvolutionParameters::BOX_COUNT; ++box) {
+    for (int box = 0; box < ParameterTexts::BOX_COUNT; ++box) {
         for (const char* text : texts) {
             SCOPED_TRACE(std::string(names[box]) + " " + text);
-            irr::core::stringw panelTexts[EvolutionParameters::BOX_COUNT];
-            for (int other = 0; other < EvolutionParameters::BOX_COUNT; ++other)
+            irr::core::stringw panelTexts[ParameterTexts::BOX_COUNT];
+            for (int other = 0; other < ParameterTexts::BOX_COUNT; ++other)
                 panelTexts[other] = panelDefaults[other];
             panelTexts[box] = irr::core::stringw(text);
             EvolutionParameters panel;
-            const bool panelAccepts = EvolutionParameters::read(panelTexts, 0, panel);
+            const bool panelAccepts = ParameterTexts::read(panelTexts, 0, panel);
 
             HeadlessOptions options;
             const bool runnerAccepts = options.parse({names[box], text}).empty();

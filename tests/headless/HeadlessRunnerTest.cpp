@@ -7,9 +7,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/GenerationStatistics.h"
-#include "app/HeadlessOptions.h"
-#include "app/HeadlessRunner.h"
+#include "headless/GenerationStatistics.h"
+#include "headless/HeadlessOptions.h"
+#include "headless/HeadlessRunner.h"
 
 namespace fs = std::filesystem;
 using modules::HeadlessOptions;

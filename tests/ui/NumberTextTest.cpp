@@ -39,12 +39,14 @@ TEST(NumberToString, LeavesTextsWithoutPointAsFormatted)
     EXPECT_STREQ(GUI::numberToString(-std::numeric_limits<float>::infinity()).c_str(), L"-inf");
 }
 
-TEST(StrIsNumber, AdmitsOnlyPointsSlashesAndDigits)
+// The panel's boxes and every headless option go through this one check.
+TEST(StrIsNumber, AdmitsDigitsWithAtMostOnePoint)
 {
     const Checking cases[] = {
-        {L"", false},    {L"0", true},    {L"12.5", true},  {L".", true},     {L"/", true},
-        {L"1/2", true},  {L"1.2.3", true}, {L"-5", false},  {L"+5", false},   {L"1e3", false},
-        {L"1,5", false}, {L"5 ", false},  {L" 5", false},   {L"9:", false},   {L"-", false},
+        {L"", false},     {L"0", true},      {L"12.5", true},  {L"12.", true},   {L".5", true},
+        {L".", false},    {L"..", false},    {L"/", false},    {L"1/2", false},  {L"1.2.3", false},
+        {L"1..2", false}, {L"-5", false},    {L"+5", false},   {L"1e3", false},  {L"1,5", false},
+        {L"5 ", false},   {L" 5", false},    {L"9:", false},   {L"-", false},    {L"0012", true},
     };
     for (const Checking& c : cases)
         EXPECT_EQ(strIsNumber(c.text), c.isNumber) << "text \"" << irr::core::stringc(c.text).c_str() << "\"";

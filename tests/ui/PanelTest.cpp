@@ -276,19 +276,42 @@ TEST_F(PanelTest, FocusEmptiesAnEditBoxAndLeavingItEmptyRestoresThePanel)
     expectDefaultParameters();
 }
 
-TEST_F(PanelTest, EnterStoresAllBoxesAtOnceAndKeepsTheTextAsTyped)
+TEST_F(PanelTest, EnterStoresAllBoxesAtOnceAndShowsWhatWasStored)
 {
-    gui->crossoverRateBox->setText(L"0.5");
+    gui->crossoverRateBox->setText(L"0.50");
     enter(GUIElementIDs::POPULATION_SIZE_BOX, L"25.9");
     EXPECT_EQ(gui->parameters.populationSize, 25);
     EXPECT_FLOAT_EQ(gui->parameters.crossoverRate, 0.5f);
-    EXPECT_EQ(text(104), L"25.9");
+    EXPECT_EQ(text(104), L"25");
+    EXPECT_EQ(text(107), L"0.5");
 
     // A later refusal rewrites the panel from what was stored.
     enter(GUIElementIDs::WEIGHT_RANGE_BOX, L"");
     EXPECT_EQ(text(104), L"25");
     EXPECT_EQ(text(107), L"0.5");
     EXPECT_EQ(text(111), L"1.0");
+}
+
+// The box shows a rounded text; the value behind it must not become that
+// text when another box is edited or the run starts.
+TEST_F(PanelTest, AValueTooSmallToShowSurvivesOtherEditsAndStart)
+{
+    enter(GUIElementIDs::MUTATION_RATE_BOX, L"0.0000004");
+    EXPECT_EQ(text(108), L"0.0");
+    EXPECT_EQ(gui->parameters.mutationRate, 0.0000004f);
+
+    enter(GUIElementIDs::ITEM_COUNT_BOX, L"30");
+    EXPECT_EQ(gui->parameters.itemCount, 30);
+    EXPECT_EQ(gui->parameters.mutationRate, 0.0000004f);
+
+    click(GUIElementIDs::START_BUTTON);
+    ASSERT_NE(engine.world->evolver, nullptr);
+    EXPECT_EQ(engine.world->evolver->mutationRate, 0.0000004f);
+
+    // Typing the shown text on purpose stores what it says.
+    click(GUIElementIDs::STOP_BUTTON);
+    enter(GUIElementIDs::MUTATION_RATE_BOX, L"0.0");
+    EXPECT_EQ(gui->parameters.mutationRate, 0.0f);
 }
 
 TEST_F(PanelTest, ARefusedValueRestoresEveryBoxAndTheSelection)

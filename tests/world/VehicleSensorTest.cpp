@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "support/NullEngine.h"
@@ -103,7 +104,8 @@ TEST_F(VehicleSensorTest, ItemReadings)
         {"halfway", {{0, 0, -1}}, 0.5f},
         {"at the tip", {{0, 0, -2}}, 0.0f},
         {"beyond the tip", {{0, 0, -2.2f}}, 0.0f},
-        {"exactly 0.1 off the segment", {{0.1f, 0, -1}}, 0.0f},
+        {"0.1f off the segment lies beyond 0.1", {{0.1f, 0, -1}}, 0.0f},
+        {"the float just under 0.1 off the segment", {{std::nextafter(0.1f, 0.0f), 0, -1}}, 0.5024938f},
         {"0.0999 off the segment", {{0.0999f, 0, -1}}, 0.50248881f},
         {"just behind the base reads above 1", {{0, 0, 0.05f}}, 1.025f},
         {"nearest to the base wins", {{0, 0, -1.5f}, {0, 0, -0.5f}, {0, 0, -1}}, 0.75f},

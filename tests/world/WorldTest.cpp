@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "app/ScreenLog.h"
 #include "evolution/Evolver.h"
 #include "support/NullEngine.h"
+#include "world/GenerationObserver.h"
 #include "world/ItemManager.h"
 #include "world/Vehicle.h"
 #include "world/World.h"
@@ -21,6 +23,19 @@ using modules::NeuralNetwork;
 using modules::TIME_STEP;
 using modules::Vehicle;
 using modules::World;
+
+namespace {
+
+class CallbackObserver : public modules::GenerationObserver {
+public:
+    explicit CallbackObserver(std::function<void(const World&)> callback) : callback(std::move(callback)) {}
+    void generationEnded(const World& world) override { callback(world); }
+
+private:
+    std::function<void(const World&)> callback;
+};
+
+} // namespace
 
 namespace {
 
@@ -148,17 +163,38 @@ TEST_F(WorldTest, FitnessGoesToTheNetworkTheCarWasBuiltFrom)
         genomes.push_back(world->vehicles[k]->network.getData());
     }
     int calls = 0;
-    world->generationEnded = [&](const World& ended) {
+    CallbackObserver observer([&](const World& ended) {
         ++calls;
         ASSERT_EQ(ended.evolver->population.size(), genomes.size());
         for (size_t k = 0; k < genomes.size(); ++k) {
             EXPECT_EQ(ended.evolver->population[k].fitness, static_cast<float>(10 * k + 1));
             EXPECT_EQ(ended.evolver->population[k].getData(), genomes[k]);
         }
-    };
+    });
+    world->addGenerationObserver(observer);
     world->update(TIME_STEP);
+    world->removeGenerationObserver(observer);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(newestLogLine(), L"Generation 1. Best vehicle fitness in last generation was 41.0");
+}
+
+TEST_F(WorldTest, EveryObserverHearsTheEndOfAGenerationInTheOrderAdded)
+{
+    startRun(3, 0, TIME_STEP);
+    std::vector<char> heard;
+    CallbackObserver first([&](const World&) { heard.push_back('a'); });
+    CallbackObserver second([&](const World&) { heard.push_back('b'); });
+    CallbackObserver removed([&](const World&) { heard.push_back('x'); });
+    world->addGenerationObserver(first);
+    world->addGenerationObserver(removed);
+    world->addGenerationObserver(second);
+    world->removeGenerationObserver(removed);
+    world->update(TIME_STEP);
+    world->update(TIME_STEP);
+    world->removeGenerationObserver(first);
+    world->removeGenerationObserver(second);
+    world->update(TIME_STEP);
+    EXPECT_EQ(heard, (std::vector<char>{'a', 'b', 'a', 'b'}));
 }
 
 TEST_F(WorldTest, ReportLine)

@@ -1,20 +1,36 @@
-#include "app/HeadlessRunner.h"
+#include "headless/HeadlessRunner.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
-#include <fstream>
 
+#include "app/AtomicFile.h"
 #include "app/Engine.h"
-#include "app/GenerationStatistics.h"
-#include "app/HeadlessOptions.h"
-#include "app/HeadlessProgress.h"
+#include "headless/EngineMessages.h"
+#include "headless/GenerationStatistics.h"
+#include "headless/HeadlessOptions.h"
+#include "headless/HeadlessProgress.h"
+#include "nn/NoteLines.h"
 #include "world/World.h"
 
 using namespace irr;
 
 namespace modules {
+
+namespace {
+
+const char* const PROGRAM = "velmora-headless";
+
+const char* const STANDARD_OUTPUT_NAME = "-";
+
+// Standard output holds only the CSV, so the algorithms' lines join the
+// runner's other messages.
+void writeNoteToStandardError(const char* line)
+{
+    std::fputs(line, stderr);
+    std::fputc('\n', stderr);
+}
+
+} // namespace
 
 HeadlessRunner::HeadlessRunner(std::ostream& errors, bool showProgress) : errors(errors), showProgress(showProgress)
 {
@@ -36,26 +52,33 @@ int HeadlessRunner::main(const std::vector<std::string>& arguments, std::ostream
         options.seed = static_cast<unsigned>(std::time(nullptr));
     errors << "seed: " << options.seed << std::endl;
 
-    if (options.outPath.empty()) {
-        if (!run(options, standardOutput))
-            return 1;
-        if (!standardOutput.flush()) {
-            errors << "velmora-headless: writing the CSV to standard output failed" << std::endl;
-            return 1;
-        }
-        return 0;
+    if (!options.outPath.empty() && options.outPath != STANDARD_OUTPUT_NAME)
+        return writeToFile(options);
+    if (!run(options, standardOutput))
+        return 1;
+    if (!standardOutput.flush()) {
+        errors << PROGRAM << ": writing the CSV to standard output failed" << std::endl;
+        return 1;
     }
+    return 0;
+}
 
-    std::ofstream file(options.outPath, std::ios::out | std::ios::trunc);
-    if (!file) {
-        errors << "velmora-headless: cannot write " << options.outPath << ": " << std::strerror(errno) << std::endl;
+int HeadlessRunner::writeToFile(const HeadlessOptions& options)
+{
+    AtomicFile file(options.outPath);
+    const OutputOpener openFile = [&]() -> std::ostream* {
+        const std::string problem = file.open();
+        if (!problem.empty()) {
+            errors << PROGRAM << ": cannot write " << options.outPath << ": " << problem << std::endl;
+            return nullptr;
+        }
+        return &file.stream();
+    };
+    if (!run(options, openFile))
         return 1;
-    }
-    if (!run(options, file))
-        return 1;
-    file.close();
-    if (!file) {
-        errors << "velmora-headless: writing " << options.outPath << " failed" << std::endl;
+    const std::string problem = file.commit();
+    if (!problem.empty()) {
+        errors << PROGRAM << ": writing " << options.outPath << " failed: " << problem << std::endl;
         return 1;
     }
     return 0;
@@ -63,12 +86,26 @@ int HeadlessRunner::main(const std::vector<std::string>& arguments, std::ostream
 
 bool HeadlessRunner::run(const HeadlessOptions& options, std::ostream& csv)
 {
+    return run(options, [&csv]() { return &csv; });
+}
+
+bool HeadlessRunner::run(const HeadlessOptions& options, const OutputOpener& openOutput)
+{
+    EngineMessages engineMessages(errors, PROGRAM);
     StartOptions start;
     start.driverType = video::EDT_NULL;
     start.fullscreen = false;
     start.withPanel = false;
+    start.programName = PROGRAM;
+    start.messageReceiver = &engineMessages;
     if (!engine.startUp(start))
         return false;
+    std::ostream* csv = openOutput();
+    if (!csv) {
+        engine.shutDown();
+        return false;
+    }
+    setNoteWriter(writeNoteToStandardError);
 
     // The World seeded the generator from the clock; from here on every draw
     // follows from the chosen seed, in the order of the panel's start action.
@@ -76,9 +113,9 @@ bool HeadlessRunner::run(const HeadlessOptions& options, std::ostream& csv)
     World& world = *engine.world;
     world.startEvolution(options.parameters);
 
-    GenerationStatistics statistics(csv);
+    GenerationStatistics statistics(*csv);
     statistics.writeHeader();
-    statistics.attach(world);
+    world.addGenerationObserver(statistics);
     HeadlessProgress progress(errors, options.generations);
 
     scene::ISceneNode* root = engine.sceneManager->getRootSceneNode();
@@ -100,7 +137,8 @@ bool HeadlessRunner::run(const HeadlessOptions& options, std::ostream& csv)
     if (showProgress)
         progress.finish();
 
-    statistics.detach(world);
+    world.removeGenerationObserver(statistics);
+    setNoteWriter(nullptr);
     engine.shutDown();
     return true;
 }

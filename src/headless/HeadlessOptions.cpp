@@ -1,9 +1,10 @@
-#include "app/HeadlessOptions.h"
+#include "headless/HeadlessOptions.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
-#include "ui/EvolutionParameters.h"
+#include "ui/ParameterTexts.h"
 
 using namespace irr;
 
@@ -11,7 +12,7 @@ namespace modules {
 
 namespace {
 
-using Box = EvolutionParameters::BoxIndex;
+using Box = ParameterTexts::BoxIndex;
 
 const char* const PROGRAM = "velmora-headless";
 
@@ -22,15 +23,15 @@ struct BoxOption {
 };
 
 const BoxOption BOX_OPTIONS[] = {
-    {"--generation-time", EvolutionParameters::GENERATION_TIME},
-    {"--items", EvolutionParameters::ITEM_COUNT},
-    {"--population", EvolutionParameters::POPULATION_SIZE},
-    {"--elite", EvolutionParameters::ELITE_COUNT},
-    {"--crossover-rate", EvolutionParameters::CROSSOVER_RATE},
-    {"--mutation-rate", EvolutionParameters::MUTATION_RATE},
-    {"--mutation-magnitude", EvolutionParameters::MUTATION_MAGNITUDE},
-    {"--hidden", EvolutionParameters::HIDDEN_NEURON_COUNT},
-    {"--weight-range", EvolutionParameters::WEIGHT_RANGE},
+    {"--generation-time", ParameterTexts::GENERATION_TIME},
+    {"--items", ParameterTexts::ITEM_COUNT},
+    {"--population", ParameterTexts::POPULATION_SIZE},
+    {"--elite", ParameterTexts::ELITE_COUNT},
+    {"--crossover-rate", ParameterTexts::CROSSOVER_RATE},
+    {"--mutation-rate", ParameterTexts::MUTATION_RATE},
+    {"--mutation-magnitude", ParameterTexts::MUTATION_MAGNITUDE},
+    {"--hidden", ParameterTexts::HIDDEN_NEURON_COUNT},
+    {"--weight-range", ParameterTexts::WEIGHT_RANGE},
 };
 
 const char* const SELECTOR_NAMES[] = {"roulette", "tournament"};
@@ -54,6 +55,29 @@ std::string narrow(const core::stringw& text)
     return result;
 }
 
+// A message stays one line whatever the user typed.
+std::string printable(const std::string& text)
+{
+    std::string shown;
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (c == '\r') {
+            shown += "\\r";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            shown += escaped;
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 const char* optionName(Box box)
 {
     for (const BoxOption& option : BOX_OPTIONS) {
@@ -67,24 +91,24 @@ const char* optionName(Box box)
 std::string acceptedValues(Box box, const core::stringw& populationText)
 {
     switch (box) {
-    case EvolutionParameters::GENERATION_TIME:
+    case ParameterTexts::GENERATION_TIME:
         return "a number of seconds from 0 to " + wholeNumber(EvolutionParameters::MAX_GENERATION_TIME);
-    case EvolutionParameters::ITEM_COUNT:
+    case ParameterTexts::ITEM_COUNT:
         return "a whole number from 0 to " + std::to_string(EvolutionParameters::MAX_ITEM_COUNT);
-    case EvolutionParameters::POPULATION_SIZE:
+    case ParameterTexts::POPULATION_SIZE:
         return "a whole number from 1 to " + std::to_string(EvolutionParameters::MAX_POPULATION_SIZE);
-    case EvolutionParameters::ELITE_COUNT:
+    case ParameterTexts::ELITE_COUNT:
         return "a whole number from 0 to the population size" +
-               (populationText.empty() ? std::string() : " (" + narrow(populationText) + ")");
-    case EvolutionParameters::CROSSOVER_RATE:
-    case EvolutionParameters::MUTATION_RATE:
+               (populationText.empty() ? std::string() : " (" + printable(narrow(populationText)) + ")");
+    case ParameterTexts::CROSSOVER_RATE:
+    case ParameterTexts::MUTATION_RATE:
         return "a number from 0 up, used as a probability";
-    case EvolutionParameters::MUTATION_MAGNITUDE:
-    case EvolutionParameters::WEIGHT_RANGE:
+    case ParameterTexts::MUTATION_MAGNITUDE:
+    case ParameterTexts::WEIGHT_RANGE:
         return "a number from 0 to " + wholeNumber(EvolutionParameters::MAX_WEIGHT_SCALE);
-    case EvolutionParameters::HIDDEN_NEURON_COUNT:
+    case ParameterTexts::HIDDEN_NEURON_COUNT:
         return "a whole number from 1 to " + std::to_string(EvolutionParameters::MAX_HIDDEN_NEURON_COUNT);
-    case EvolutionParameters::BOX_COUNT:
+    case ParameterTexts::BOX_COUNT:
         break;
     }
     return "";
@@ -108,16 +132,28 @@ bool readWholeNumber(const std::string& text, unsigned long long highest, unsign
 
 std::string invalidValue(const std::string& name, const std::string& value, const std::string& expected)
 {
-    return std::string(PROGRAM) + ": invalid value '" + value + "' for " + name + " (expected " + expected + ")";
+    return std::string(PROGRAM) + ": invalid value '" + printable(value) + "' for " + printable(name) +
+           " (expected " + expected + ")";
+}
+
+bool isHelp(const std::string& argument)
+{
+    return argument == "--help" || argument == "-h";
 }
 
 } // namespace
 
 std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
 {
-    core::stringw texts[EvolutionParameters::BOX_COUNT];
-    parameters.writeTexts(texts);
-    bool given[EvolutionParameters::BOX_COUNT] = {};
+    // Asking for help is answered whatever else the line holds.
+    if (std::any_of(arguments.begin(), arguments.end(), isHelp)) {
+        helpRequested = true;
+        return std::string();
+    }
+
+    core::stringw texts[ParameterTexts::BOX_COUNT];
+    ParameterTexts::write(parameters, texts);
+    bool given[ParameterTexts::BOX_COUNT] = {};
     s32 selectorType = parameters.selectorType;
 
     for (size_t i = 0; i < arguments.size(); ++i) {
@@ -132,12 +168,8 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
             valueInline = true;
         }
 
-        if (name == "--help" || name == "-h") {
-            if (valueInline)
-                return std::string(PROGRAM) + ": " + name + " takes no value";
-            helpRequested = true;
-            return std::string();
-        }
+        if (isHelp(name))
+            return std::string(PROGRAM) + ": " + name + " takes no value";
 
         const BoxOption* boxOption = nullptr;
         for (const BoxOption& option : BOX_OPTIONS) {
@@ -147,7 +179,7 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
         const bool known = boxOption || name == "--seed" || name == "--generations" || name == "--selector" ||
                            name == "--out";
         if (!known)
-            return std::string(PROGRAM) + ": unknown option '" + argument + "' (see --help)";
+            return std::string(PROGRAM) + ": unknown option '" + printable(argument) + "' (see --help)";
         if (!valueInline) {
             if (i + 1 == arguments.size())
                 return std::string(PROGRAM) + ": " + name + " needs a value (see --help)";
@@ -185,14 +217,14 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
     // finds the first box the panel would refuse, since a box is judged
     // only together with the boxes before it.
     EvolutionParameters accepted;
-    for (int box = 0; box < EvolutionParameters::BOX_COUNT; ++box) {
-        core::stringw probe[EvolutionParameters::BOX_COUNT];
-        for (int other = 0; other < EvolutionParameters::BOX_COUNT; ++other)
+    for (int box = 0; box < ParameterTexts::BOX_COUNT; ++box) {
+        core::stringw probe[ParameterTexts::BOX_COUNT];
+        for (int other = 0; other < ParameterTexts::BOX_COUNT; ++other)
             probe[other] = other <= box ? texts[other] : core::stringw(ALWAYS_ACCEPTED_TEXT);
-        if (EvolutionParameters::read(probe, selectorType, accepted))
+        if (ParameterTexts::read(probe, selectorType, accepted))
             continue;
         const Box failed = static_cast<Box>(box);
-        const std::string expected = acceptedValues(failed, texts[EvolutionParameters::POPULATION_SIZE]);
+        const std::string expected = acceptedValues(failed, texts[ParameterTexts::POPULATION_SIZE]);
         if (given[box])
             return invalidValue(optionName(failed), narrow(texts[box]), expected);
         return std::string(PROGRAM) + ": the default " + optionName(failed) + " " + narrow(texts[box]) +
@@ -205,8 +237,8 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
 std::string HeadlessOptions::usage()
 {
     const EvolutionParameters defaults;
-    core::stringw texts[EvolutionParameters::BOX_COUNT];
-    defaults.writeTexts(texts);
+    core::stringw texts[ParameterTexts::BOX_COUNT];
+    ParameterTexts::write(defaults, texts);
     struct Line {
         const char* option;
         std::string meaning;
@@ -219,17 +251,17 @@ std::string HeadlessOptions::usage()
         {"--seed N", "seed of the random generator (default: from the clock, printed on standard error)"},
         {"--generations N", "generations to run, 1 to " + std::to_string(MAX_GENERATIONS) + " (default " +
                                 std::to_string(DEFAULT_GENERATIONS) + ")"},
-        boxLine(EvolutionParameters::GENERATION_TIME, "--generation-time S", "simulated time of a generation"),
-        boxLine(EvolutionParameters::ITEM_COUNT, "--items N", "items in the arena"),
-        boxLine(EvolutionParameters::POPULATION_SIZE, "--population N", "cars, and networks, per generation"),
-        boxLine(EvolutionParameters::ELITE_COUNT, "--elite N", "best networks kept unchanged"),
+        boxLine(ParameterTexts::GENERATION_TIME, "--generation-time S", "simulated time of a generation"),
+        boxLine(ParameterTexts::ITEM_COUNT, "--items N", "items in the arena"),
+        boxLine(ParameterTexts::POPULATION_SIZE, "--population N", "cars, and networks, per generation"),
+        boxLine(ParameterTexts::ELITE_COUNT, "--elite N", "best networks kept unchanged"),
         {"--selector KIND", std::string("parent selection, roulette or tournament (default ") +
                                 SELECTOR_NAMES[defaults.selectorType] + ")"},
-        boxLine(EvolutionParameters::CROSSOVER_RATE, "--crossover-rate P", "chance that two parents are crossed"),
-        boxLine(EvolutionParameters::MUTATION_RATE, "--mutation-rate P", "chance that a weight is mutated"),
-        boxLine(EvolutionParameters::MUTATION_MAGNITUDE, "--mutation-magnitude M", "largest change of a mutation"),
-        boxLine(EvolutionParameters::HIDDEN_NEURON_COUNT, "--hidden N", "neurons in the hidden layer"),
-        boxLine(EvolutionParameters::WEIGHT_RANGE, "--weight-range W", "largest initial weight"),
+        boxLine(ParameterTexts::CROSSOVER_RATE, "--crossover-rate P", "chance that two parents are crossed"),
+        boxLine(ParameterTexts::MUTATION_RATE, "--mutation-rate P", "chance that a weight is mutated"),
+        boxLine(ParameterTexts::MUTATION_MAGNITUDE, "--mutation-magnitude M", "largest change of a mutation"),
+        boxLine(ParameterTexts::HIDDEN_NEURON_COUNT, "--hidden N", "neurons in the hidden layer"),
+        boxLine(ParameterTexts::WEIGHT_RANGE, "--weight-range W", "largest initial weight"),
         {"--out FILE", "write the CSV to FILE instead of standard output"},
         {"--help", "show this text"},
     };

@@ -1,9 +1,9 @@
-#include "app/GenerationStatistics.h"
+#include "headless/GenerationStatistics.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "evolution/Evolver.h"
+#include "evolution/FitnessSummary.h"
 #include "world/World.h"
 
 namespace modules {
@@ -16,16 +16,6 @@ GenerationStatistics::GenerationStatistics(std::ostream& out) : out(out) {}
 void GenerationStatistics::writeHeader()
 {
     out << HEADER << '\n';
-}
-
-void GenerationStatistics::attach(World& world)
-{
-    world.generationEnded = [this](const World& ended) { generationEnded(ended); };
-}
-
-void GenerationStatistics::detach(World& world)
-{
-    world.generationEnded = nullptr;
 }
 
 void GenerationStatistics::start()
@@ -56,32 +46,14 @@ void GenerationStatistics::generationEnded(const World& world)
 void GenerationStatistics::writeRow(int generation, const std::vector<float>& fitness, unsigned long steps,
                                     double seconds)
 {
-    const Summary summary = summarize(fitness);
+    const FitnessSummary summary = FitnessSummary::of(fitness);
     const double stepsPerSecond = seconds > 0 ? steps / seconds : 0;
     char row[256];
     std::snprintf(row, sizeof row, "%d,%.6g,%.6g,%.6g,%.6g,%.10g,%.6f,%.1f\n", generation, summary.best,
-                  summary.mean, summary.median, summary.worst, summary.itemsCollected, seconds, stepsPerSecond);
+                  summary.mean, summary.median, summary.worst, summary.total, seconds, stepsPerSecond);
     out << row;
     out.flush();
     ++generations;
-}
-
-GenerationStatistics::Summary GenerationStatistics::summarize(std::vector<float> fitness)
-{
-    Summary summary;
-    if (fitness.empty())
-        return summary;
-    std::sort(fitness.begin(), fitness.end());
-    const size_t count = fitness.size();
-    double total = 0;
-    for (float value : fitness)
-        total += value;
-    summary.worst = fitness.front();
-    summary.best = fitness.back();
-    summary.mean = total / count;
-    summary.median = count % 2 == 1 ? fitness[count / 2] : (double(fitness[count / 2 - 1]) + fitness[count / 2]) / 2;
-    summary.itemsCollected = total;
-    return summary;
 }
 
 } // namespace modules

@@ -5,10 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "ui/EvolutionParameters.h"
+#include "evolution/EvolutionParameters.h"
+#include "ui/ParameterTexts.h"
 
 using modules::EvolutionParameters;
-using Box = EvolutionParameters::BoxIndex;
+using modules::ParameterTexts;
+using Box = ParameterTexts::BoxIndex;
 
 namespace {
 
@@ -57,13 +59,13 @@ void expectSame(const EvolutionParameters& actual, const EvolutionParameters& ex
 void runReadings(const std::vector<Reading>& readings)
 {
     for (const Reading& reading : readings) {
-        irr::core::stringw texts[EvolutionParameters::BOX_COUNT] = {
+        irr::core::stringw texts[ParameterTexts::BOX_COUNT] = {
             L"20.0", L"60", L"20", L"2", L"0.8", L"0.05", L"10.0", L"4", L"1.0",
         };
         for (const auto& typed : reading.typed)
             texts[typed.first] = typed.second;
         EvolutionParameters result = untouched();
-        const bool stored = EvolutionParameters::read(texts, reading.selectedItem, result);
+        const bool stored = ParameterTexts::read(texts, reading.selectedItem, result);
         EXPECT_EQ(stored, static_cast<bool>(reading.expectedChange)) << reading.name;
         EvolutionParameters expected = untouched();
         if (reading.expectedChange) {
@@ -78,7 +80,7 @@ const std::wstring TOO_LONG_FOR_A_DOUBLE(400, L'9');
 
 } // namespace
 
-TEST(EvolutionParametersRead, TakesWhatTheTextsSay)
+TEST(ParameterTextsRead, TakesWhatTheTextsSay)
 {
     runReadings({
         {"defaults", {}, 0, keep},
@@ -88,11 +90,7 @@ TEST(EvolutionParametersRead, TakesWhatTheTextsSay)
          [](EvolutionParameters& p) { p.populationSize = 25; }},
         {"crossover alone", {{Box::CROSSOVER_RATE, L"0.5"}}, 0,
          [](EvolutionParameters& p) { p.crossoverRate = 0.5f; }},
-        {"lone point reads zero", {{Box::WEIGHT_RANGE, L"."}}, 0,
-         [](EvolutionParameters& p) { p.weightRange = 0.0f; }},
-        {"slash ends the number", {{Box::ITEM_COUNT, L"1/2"}}, 0, [](EvolutionParameters& p) { p.itemCount = 1; }},
-        {"second point ends the number", {{Box::GENERATION_TIME, L"1.2.3"}}, 0,
-         [](EvolutionParameters& p) { p.generationTime = 1.2f; }},
+        {"leading point", {{Box::WEIGHT_RANGE, L".5"}}, 0, [](EvolutionParameters& p) { p.weightRange = 0.5f; }},
         {"trailing point", {{Box::HIDDEN_NEURON_COUNT, L"12."}}, 0,
          [](EvolutionParameters& p) { p.hiddenNeuronCount = 12; }},
         {"all boxes at once",
@@ -106,17 +104,21 @@ TEST(EvolutionParametersRead, TakesWhatTheTextsSay)
     });
 }
 
-TEST(EvolutionParametersRead, RefusesEveryTextThatIsNoNumber)
+TEST(ParameterTextsRead, RefusesEveryTextThatIsNoNumber)
 {
     runReadings({
         {"negative", {{Box::ELITE_COUNT, L"-5"}}, 0, nullptr},
         {"empty", {{Box::MUTATION_RATE, L""}}, 0, nullptr},
         {"exponent", {{Box::ITEM_COUNT, L"1e3"}}, 0, nullptr},
+        {"lone point", {{Box::WEIGHT_RANGE, L"."}}, 0, nullptr},
+        {"fraction with a slash", {{Box::CROSSOVER_RATE, L"1/2"}}, 0, nullptr},
+        {"lone slash", {{Box::ITEM_COUNT, L"/"}}, 0, nullptr},
+        {"second point", {{Box::GENERATION_TIME, L"1.2.3"}}, 0, nullptr},
         {"one bad box among good edits", {{Box::CROSSOVER_RATE, L"0.5"}, {Box::WEIGHT_RANGE, L"x"}}, 0, nullptr},
     });
 }
 
-TEST(EvolutionParametersRead, KeepsEveryValueWithinWhatARunCanTake)
+TEST(ParameterTextsRead, KeepsEveryValueWithinWhatARunCanTake)
 {
     runReadings({
         {"no cars", {{Box::POPULATION_SIZE, L"0"}}, 0, nullptr},
@@ -153,4 +155,28 @@ TEST(EvolutionParametersRead, KeepsEveryValueWithinWhatARunCanTake)
          [](EvolutionParameters& p) { p.mutationRate = 2.0f; }},
         {"unknown selector", {}, 2, nullptr},
     });
+}
+
+TEST(ParameterTextsRead, AnUneditedBoxKeepsItsStoredValueExactly)
+{
+    EvolutionParameters stored;
+    stored.mutationRate = 0.0000004f;
+    stored.weightRange = 0.1234567f;
+    ParameterTexts::Texts texts;
+    ParameterTexts::write(stored, texts);
+    ASSERT_EQ(texts[Box::MUTATION_RATE], L"0.0");
+    texts[Box::ITEM_COUNT] = L"30";
+
+    ParameterTexts::Edited edited{};
+    edited[Box::ITEM_COUNT] = true;
+    EvolutionParameters kept = stored;
+    ASSERT_TRUE(ParameterTexts::read(texts, 0, kept, edited));
+    EXPECT_EQ(kept.itemCount, 30);
+    EXPECT_EQ(kept.mutationRate, 0.0000004f);
+    EXPECT_EQ(kept.weightRange, 0.1234567f);
+
+    EvolutionParameters retyped = stored;
+    ASSERT_TRUE(ParameterTexts::read(texts, 0, retyped));
+    EXPECT_EQ(retyped.mutationRate, 0.0f);
+    EXPECT_EQ(retyped.weightRange, 0.123457f);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,18 +20,29 @@ public:
     // two fast-mode passes; never 0, which would reset collision response.
     static constexpr irr::u32 STEP_MILLISECONDS = 33;
 
-    // `errors` takes the seed line, failures and the progress bar.
+    // Where the CSV goes, asked for only once the engine has started, so
+    // that a run that cannot start leaves every file alone. Null, after one
+    // line on the runner's errors, when there is nowhere to write.
+    using OutputOpener = std::function<std::ostream*()>;
+
+    // `errors` takes the seed line, failures, the engine's messages and the
+    // progress bar.
     HeadlessRunner(std::ostream& errors, bool showProgress);
 
     // The whole program: the process's exit status (0 done, 1 failed, 2 an
-    // invalid command line).
+    // invalid command line). The CSV goes to --out, or to standardOutput
+    // when --out is missing or "-".
     int main(const std::vector<std::string>& arguments, std::ostream& standardOutput);
 
     // One run with the seed and parameters of `options`; false, after one
-    // line on `errors`, when the engine cannot start.
+    // line on `errors`, when the engine cannot start or there is nowhere to
+    // write.
+    bool run(const HeadlessOptions& options, const OutputOpener& openOutput);
     bool run(const HeadlessOptions& options, std::ostream& csv);
 
 private:
+    int writeToFile(const HeadlessOptions& options);
+
     std::ostream& errors;
     bool showProgress;
 };

@@ -1,4 +1,4 @@
-#include "app/HeadlessProgress.h"
+#include "headless/HeadlessProgress.h"
 
 #include <algorithm>
 #include <cstdio>

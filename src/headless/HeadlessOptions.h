@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/EvolutionParameters.h"
+#include "evolution/EvolutionParameters.h"
+#include "ui/ParameterTexts.h"
 
 namespace modules {
 

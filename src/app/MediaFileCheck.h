@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <irrlicht.h>
+#include <string>
+#include <vector>
+
+namespace modules {
+
+// Checks media files before the engine reads them. Each file is read through
+// the engine's file system, so the bytes checked are the ones its loader would
+// get. A missing file passes: the engine's loaders fail cleanly on it, and the
+// program reports that as before.
+class MediaFileCheck {
+public:
+    explicit MediaFileCheck(irr::io::IFileSystem* fileSystem);
+
+    // Each returns empty when the file may be read; otherwise one line naming
+    // the file and what is wrong with it. Meshes and the layout are named as
+    // the engine finds them in the media folder, the font by its path.
+    std::string meshProblem(const irr::io::path& name, bool needsTriangles) const;
+    std::string layoutProblem(const irr::io::path& name) const;
+    std::string fontProblem(const irr::io::path& path) const;
+
+private:
+    // False when the file cannot be opened. Reads at most one byte more than
+    // `limit`, enough for a check to see that the file is too large.
+    bool read(const irr::io::path& name, std::size_t limit, std::vector<std::uint8_t>& bytes) const;
+
+    irr::io::IFileSystem* fileSystem;
+};
+
+} // namespace modules

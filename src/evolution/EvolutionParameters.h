@@ -1,0 +1,34 @@
+#pragma once
+
+namespace modules {
+
+// The ten values that shape a run, and the limits within which a run can go
+// on with them. The panel and the headless runner both read them from text
+// and refuse anything beyond these limits.
+class EvolutionParameters {
+public:
+    // Generous limits that still keep a run responsive and within memory.
+    // Every car's sensors test every item, so a step costs cars x items:
+    // at both limits about 0.05 s, where the panel still answers at once.
+    static constexpr float MAX_GENERATION_TIME = 3600.0f;
+    static constexpr int MAX_ITEM_COUNT = 1000;
+    static constexpr int MAX_POPULATION_SIZE = 1000;
+    static constexpr int MAX_HIDDEN_NEURON_COUNT = 1000;
+    // Keeps weights, grown by mutation over any number of generations, far
+    // from the float overflow that would turn a car's outputs into NaN.
+    static constexpr float MAX_WEIGHT_SCALE = 1000000.0f;
+
+    float generationTime = 20.0f;
+    int itemCount = 60;
+    int populationSize = 20;
+    int eliteCount = 2;
+    // 0 = roulette wheel, 1 = tournament.
+    int selectorType = 0;
+    float crossoverRate = 0.8f;
+    float mutationRate = 0.05f;
+    float mutationMagnitude = 10.0f;
+    int hiddenNeuronCount = 4;
+    float weightRange = 1.0f;
+};
+
+} // namespace modules

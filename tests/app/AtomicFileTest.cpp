@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "app/AtomicFile.h"
+
+namespace fs = std::filesystem;
+using modules::AtomicFile;
+
+namespace {
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    fs::path folder = fs::temp_directory_path() / ("velmora-atomic-" + std::to_string(getpid()));
+    fs::path target = folder / "data.csv";
+
+    void SetUp() override { fs::create_directories(folder); }
+    void TearDown() override { fs::remove_all(folder); }
+
+    static std::string contents(const fs::path& path)
+    {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    void write(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+    // Everything in the folder but the target.
+    int strayFiles() const
+    {
+        int count = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            count += entry.path() != target;
+        return count;
+    }
+};
+
+TEST_F(AtomicFileTest, ReplacesTheTargetOnlyAtCommit)
+{
+    write(target, "old");
+    {
+        AtomicFile file(target.string());
+        ASSERT_EQ(file.open(), "");
+        file.stream() << "new";
+        file.stream().flush();
+        EXPECT_EQ(contents(target), "old");
+        ASSERT_EQ(file.commit(), "");
+    }
+    EXPECT_EQ(contents(target), "new");
+    EXPECT_EQ(strayFiles(), 0);
+}
+
+TEST_F(AtomicFileTest, AFileNeverCommittedLeavesTheTargetAndNoTrace)
+{
+    write(target, "old");
+    {
+        AtomicFile file(target.string());
+        ASSERT_EQ(file.open(), "");
+        file.stream() << "half a row";
+    }
+    EXPECT_EQ(contents(target), "old");
+    EXPECT_EQ(strayFiles(), 0);
+}
+
+TEST_F(AtomicFileTest, CreatesAMissingTarget)
+{
+    AtomicFile file(target.string());
+    ASSERT_EQ(file.open(), "");
+    file.stream() << "first";
+    ASSERT_EQ(file.commit(), "");
+    EXPECT_EQ(contents(target), "first");
+}
+
+TEST_F(AtomicFileTest, SaysWhyItCannotOpen)
+{
+    const struct {
+        const char* name;
+        fs::path path;
+    } cases[] = {
+        {"missing folder", folder / "missing" / "data.csv"},
+        {"a folder as target", folder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AtomicFile file(c.path.string());
+        EXPECT_NE(file.open(), "");
+        EXPECT_NE(file.commit(), "");
+    }
+    EXPECT_EQ(strayFiles(), 0);
+}
+
+TEST_F(AtomicFileTest, ALinkIsFollowedNotReplaced)
+{
+    const fs::path real = folder / "real.csv";
+    const fs::path link = folder / "link.csv";
+    write(real, "old");
+    fs::create_symlink(real, link);
+    AtomicFile file(link.string());
+    ASSERT_EQ(file.open(), "");
+    file.stream() << "new";
+    ASSERT_EQ(file.commit(), "");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(contents(real), "new");
+}
+
+} // namespace

@@ -3,7 +3,7 @@
 # and packs dist/velmora-windows.zip.
 #
 # The engine (Irrlicht.dll), the static libpng and libjpeg it reads images
-# with and GoogleTest are built for mingw-w64 from Debian's own source
+# with, Expat and GoogleTest are built for mingw-w64 from Debian's own source
 # packages, once: they are kept under $XDG_CACHE_HOME/velmora-windows, keyed
 # on the source versions and on the recipe that built them.
 set -euo pipefail
@@ -92,13 +92,21 @@ cached() {
     done
 }
 
-cmake_for_windows() {
+configure_for_windows() {
     local source="$1" prefix="$2"
     shift 2
     quietly cmake -S "$source" -B "$scratch/build-$(basename "$prefix")" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@"
-    quietly cmake --build "$scratch/build-$(basename "$prefix")" -j"$jobs"
-    cmake --install "$scratch/build-$(basename "$prefix")"
+}
+
+install_for_windows() {
+    quietly cmake --build "$scratch/build-$(basename "$1")" -j"$jobs"
+    cmake --install "$scratch/build-$(basename "$1")"
+}
+
+cmake_for_windows() {
+    configure_for_windows "$@"
+    install_for_windows "$2"
 }
 
 # libjpeg-turbo without its SIMD code, which would need nasm.
@@ -111,6 +119,18 @@ build_libpng() {
     unpack_source libpng1.6 "$scratch/libpng"
     cmake_for_windows "$scratch/libpng" "$1" -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
         -DZLIB_LIBRARY="/usr/$triplet/lib/libz.a" -DZLIB_INCLUDE_DIR="/usr/$triplet/include"
+}
+
+# Expat, which checks the XML media files, linked in as a static library.
+build_expat() {
+    unpack_source expat "$scratch/expat"
+    configure_for_windows "$scratch/expat/expat" "$1" -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF \
+        -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF
+    # Debian builds Expat with its configure script, which defines XML_DTD as
+    # 1, and its patches test for that value; CMake defines it empty.
+    sed -i 's/^#define XML_DTD$/#define XML_DTD 1/' "$scratch/build-$(basename "$1")/expat_config.h"
+    grep -qx '#define XML_DTD 1' "$scratch/build-$(basename "$1")/expat_config.h"
+    install_for_windows "$1"
 }
 
 build_googletest() {
@@ -142,6 +162,7 @@ echo "== engine and libraries for Windows (cache: $cache) =="
 cached libjpeg libjpeg-turbo build_libjpeg
 cached libpng libpng1.6 build_libpng "$(dpkg-query -W -f='${Version}' libz-mingw-w64-dev)"
 cached irrlicht irrlicht build_irrlicht "$libjpeg" "$libpng"
+cached expat expat build_expat
 cached googletest googletest build_googletest
 
 echo "== Wine =="
@@ -152,7 +173,7 @@ wine --version
 
 echo "== velmora.exe, velmora-headless.exe and the tests =="
 quietly cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_FIND_ROOT_PATH="$irrlicht;$googletest" -DVELMORA_BUILD_TOOLS=OFF >/dev/null
+    -DCMAKE_FIND_ROOT_PATH="$irrlicht;$expat;$googletest" -DVELMORA_BUILD_TOOLS=OFF >/dev/null
 quietly cmake --build "$build" -j"$jobs"
 
 echo "== the zip =="

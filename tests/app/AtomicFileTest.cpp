@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 #include "app/AtomicFile.h"
@@ -100,7 +101,10 @@ TEST_F(AtomicFileTest, ALinkIsFollowedNotReplaced)
     const fs::path real = folder / "real.csv";
     const fs::path link = folder / "link.csv";
     write(real, "old");
-    fs::create_symlink(real, link);
+    std::error_code error;
+    fs::create_symlink(real, link, error);
+    if (error)
+        GTEST_SKIP() << "this system makes no symbolic links: " << error.message();
     AtomicFile file(link.string());
     ASSERT_EQ(file.open(), "");
     file.stream() << "new";

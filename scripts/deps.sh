@@ -12,7 +12,8 @@ bench_packages=(valgrind python3 gnuplot-nox)
 windows_packages=(cmake make g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev
   dpkg-dev xz-utils zip unzip wine wine64 libgl1-mesa-dri xvfb xauth xdotool imagemagick x11-utils)
 
-case "${1:-build}" in
+purpose="${1:-build}"
+case "$purpose" in
   build)   wanted=("${build_packages[@]}") ;;
   test)    wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
   bench)   wanted=("${build_packages[@]}" "${bench_packages[@]}") ;;
@@ -29,7 +30,7 @@ done
 # source packages, which need deb-src entries beside the Debian ones.
 source_list=/etc/apt/sources.list.d/velmora-deb-src.sources
 add_sources=false
-if [ "$1" = windows ] && ! apt-cache showsrc irrlicht 2>/dev/null | grep -q '^Package: irrlicht$'; then
+if [ "$purpose" = windows ] && ! apt-cache showsrc irrlicht 2>/dev/null | grep -q '^Package: irrlicht$'; then
   add_sources=true
 fi
 

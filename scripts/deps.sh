@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a purpose needs, only when some are missing.
-# Usage: scripts/deps.sh build|test|bench|windows
+# Usage: scripts/deps.sh build|test|bench|sweep|windows
 set -euo pipefail
 
 build_packages=(cmake g++ make libirrlicht-dev libx11-dev libgl-dev libexpat1-dev)
-test_packages=(libgtest-dev xvfb xauth xdotool imagemagick x11-utils libfreetype-dev fonts-dejavu-core)
+# The sweep's own test runs GNU parallel, the summary and its plot.
+test_packages=(libgtest-dev xvfb xauth xdotool imagemagick x11-utils libfreetype-dev fonts-dejavu-core
+               parallel python3 gnuplot-nox)
 bench_packages=(valgrind python3 gnuplot-nox)
+sweep_packages=(parallel python3 gnuplot-nox)
 # The Windows build: the posix-thread mingw-w64 compiler (the other variant
 # has no std::thread), zlib for it, the tools that unpack source packages,
 # Wine (with Mesa for its OpenGL) and the window test's tools.
@@ -17,8 +20,9 @@ case "$purpose" in
   build)   wanted=("${build_packages[@]}") ;;
   test)    wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
   bench)   wanted=("${build_packages[@]}" "${bench_packages[@]}") ;;
+  sweep)   wanted=("${build_packages[@]}" "${sweep_packages[@]}") ;;
   windows) wanted=("${windows_packages[@]}") ;;
-  *) echo "usage: $0 build|test|bench|windows" >&2; exit 2 ;;
+  *) echo "usage: $0 build|test|bench|sweep|windows" >&2; exit 2 ;;
 esac
 
 missing=()

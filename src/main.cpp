@@ -1,6 +1,24 @@
-#include "app/Engine.h"
+#include <cstdio>
+#include <string>
+#include <vector>
 
-int main()
+#include "app/Engine.h"
+#include "app/ProgramOptions.h"
+
+int main(int argc, char** argv)
 {
-    return modules::engine.main() ? 0 : 1;
+    modules::ProgramOptions options;
+    const std::string problem = options.parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (!problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        return 2;
+    }
+    if (options.helpRequested) {
+        std::fputs(modules::ProgramOptions::usage().c_str(), stdout);
+        return 0;
+    }
+    modules::StartOptions start;
+    if (options.loaded)
+        start.startingPopulation = &*options.loaded;
+    return modules::engine.main(start) ? 0 : 1;
 }

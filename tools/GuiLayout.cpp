@@ -247,9 +247,10 @@ std::string GuiLayout::xml()
                 button(202, "Follow best car", buttonRect(1), 2)}),
         window(300, "Fast mode", runWindowRect(10, 1), 3,
                {button(301, "Normal speed", buttonRect(0), 1)}),
-        window(400, "Run", runWindowRect(besideCamera, 2), 4,
+        window(400, "Run", runWindowRect(besideCamera, 3), 4,
                {button(401, "Fast mode", buttonRect(0), 1),
-                button(402, "Stop", buttonRect(1), 2)}),
+                button(402, "Stop", buttonRect(1), 2),
+                button(403, "Save population", buttonRect(2), 3)}),
     };
     std::string out = "<?xml version=\"1.0\"?>\n<irr_gui>\n";
     for (const Element& element : windows)

@@ -85,9 +85,9 @@ std::string damagedMedia(bool withPanel)
 
 } // namespace
 
-bool Engine::main()
+bool Engine::main(const StartOptions& options)
 {
-    if (!startUp(StartOptions()))
+    if (!startUp(options))
         return false;
     runFrameLoop();
     shutDown();
@@ -165,6 +165,8 @@ bool Engine::startUp(const StartOptions& options)
             shutDown();
             return false;
         }
+        if (options.startingPopulation)
+            gui->setStartingPopulation(*options.startingPopulation);
     }
     lastFrameTime = timer->getTime();
     return true;

@@ -8,6 +8,7 @@ class GUI;
 class World;
 class CameraController;
 class ScreenLog;
+class SavedPopulation;
 
 // The fixed simulation step: every world step advances by exactly this.
 constexpr irr::f32 TIME_STEP = 1.0f / 30.0f;
@@ -25,6 +26,9 @@ struct StartOptions {
     // Sees the engine's messages from the device's creation on; null leaves
     // them to the engine, which prints them on standard output.
     irr::IEventReceiver* messageReceiver = nullptr;
+    // A population for the panel's runs to go on from instead of a random
+    // one; read only during start-up.
+    const SavedPopulation* startingPopulation = nullptr;
 };
 
 // The one record of engine services and long-lived objects, reached through
@@ -48,7 +52,7 @@ public:
 
     // Start-up, frame loop and shutdown; false when start-up failed, after
     // one line on standard error naming what failed.
-    bool main();
+    bool main(const StartOptions& options = StartOptions());
 
     bool startUp(const StartOptions& options);
     void runFrameLoop();

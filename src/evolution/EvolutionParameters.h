@@ -17,6 +17,9 @@ public:
     // Keeps weights, grown by mutation over any number of generations, far
     // from the float overflow that would turn a car's outputs into NaN.
     static constexpr float MAX_WEIGHT_SCALE = 1000000.0f;
+    // The network's fixed ends: four sensor readings in, turn and speed out.
+    static constexpr int INPUT_COUNT = 4;
+    static constexpr int OUTPUT_COUNT = 2;
 
     float generationTime = 20.0f;
     int itemCount = 60;

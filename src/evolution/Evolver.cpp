@@ -26,6 +26,18 @@ Evolver::Evolver(int populationSize, int eliteCount, int selectorType, float cro
     }
 }
 
+Evolver::Evolver(int populationSize, int eliteCount, int selectorType, float crossoverRate,
+                 float mutationRate, float mutationMagnitude, std::vector<NeuralNetwork> population,
+                 int generation)
+    : population(std::move(population)),
+      populationSize(populationSize),
+      eliteCount(eliteCount),
+      selectorType(selectorType),
+      crossoverRate(crossoverRate),
+      mutationRate(mutationRate),
+      mutationMagnitude(mutationMagnitude),
+      generation(generation) {}
+
 void Evolver::step() {
     rank();
 

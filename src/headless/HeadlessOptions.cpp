@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "evolution/PopulationFile.h"
 #include "ui/ParameterTexts.h"
 
 using namespace irr;
@@ -152,9 +153,9 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
     }
 
     core::stringw texts[ParameterTexts::BOX_COUNT];
-    ParameterTexts::write(parameters, texts);
-    bool given[ParameterTexts::BOX_COUNT] = {};
-    s32 selectorType = parameters.selectorType;
+    ParameterTexts::Edited given{};
+    s32 selectorType = -1;
+    bool checkpointEveryGiven = false;
 
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -176,8 +177,13 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
             if (name == option.name)
                 boxOption = &option;
         }
-        const bool known = boxOption || name == "--seed" || name == "--generations" || name == "--selector" ||
-                           name == "--out";
+        std::string* path = name == "--out"          ? &outPath
+                            : name == "--save"       ? &savePath
+                            : name == "--checkpoint" ? &checkpointPath
+                            : name == "--load"       ? &loadPath
+                                                     : nullptr;
+        const bool known = boxOption || path || name == "--seed" || name == "--generations" ||
+                           name == "--selector" || name == "--checkpoint-every";
         if (!known)
             return std::string(PROGRAM) + ": unknown option '" + printable(argument) + "' (see --help)";
         if (!valueInline) {
@@ -195,10 +201,11 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
                 return invalidValue(name, value, "a whole number from 0 to " + std::to_string(UINT_MAX));
             seed = static_cast<unsigned>(number);
             seedGiven = true;
-        } else if (name == "--generations") {
+        } else if (name == "--generations" || name == "--checkpoint-every") {
             if (!readWholeNumber(value, MAX_GENERATIONS, number) || number == 0)
                 return invalidValue(name, value, "a whole number from 1 to " + std::to_string(MAX_GENERATIONS));
-            generations = static_cast<int>(number);
+            (name == "--generations" ? generations : checkpointEvery) = static_cast<int>(number);
+            checkpointEveryGiven = checkpointEveryGiven || name == "--checkpoint-every";
         } else if (name == "--selector") {
             if (value == SELECTOR_NAMES[0])
                 selectorType = 0;
@@ -209,28 +216,57 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
         } else {
             if (value.empty())
                 return invalidValue(name, value, "a file name");
-            outPath = value;
+            *path = value;
         }
     }
+    if (checkpointEveryGiven && checkpointPath.empty())
+        return std::string(PROGRAM) + ": --checkpoint-every needs --checkpoint FILE";
+
+    // A loaded run's values stand in for the defaults.
+    EvolutionParameters base = parameters;
+    if (!loadPath.empty()) {
+        SavedPopulation population;
+        const std::string problem = PopulationFile::readFile(loadPath, population);
+        if (!problem.empty())
+            return std::string(PROGRAM) + ": " + printable(problem);
+        base = population.parameters;
+        loaded = std::move(population);
+    }
+    core::stringw baseTexts[ParameterTexts::BOX_COUNT];
+    ParameterTexts::write(base, baseTexts);
+    for (int box = 0; box < ParameterTexts::BOX_COUNT; ++box) {
+        if (!given[box])
+            texts[box] = baseTexts[box];
+    }
+    if (selectorType < 0)
+        selectorType = base.selectorType;
 
     // The panel takes all boxes at once or none; checking growing prefixes
     // finds the first box the panel would refuse, since a box is judged
     // only together with the boxes before it.
-    EvolutionParameters accepted;
     for (int box = 0; box < ParameterTexts::BOX_COUNT; ++box) {
         core::stringw probe[ParameterTexts::BOX_COUNT];
         for (int other = 0; other < ParameterTexts::BOX_COUNT; ++other)
             probe[other] = other <= box ? texts[other] : core::stringw(ALWAYS_ACCEPTED_TEXT);
+        EvolutionParameters accepted;
         if (ParameterTexts::read(probe, selectorType, accepted))
             continue;
         const Box failed = static_cast<Box>(box);
         const std::string expected = acceptedValues(failed, texts[ParameterTexts::POPULATION_SIZE]);
         if (given[box])
             return invalidValue(optionName(failed), narrow(texts[box]), expected);
-        return std::string(PROGRAM) + ": the default " + optionName(failed) + " " + narrow(texts[box]) +
+        const std::string origin = loaded ? "the " : "the default ";
+        const std::string from = loaded ? " from " + printable(loadPath) : "";
+        return std::string(PROGRAM) + ": " + origin + optionName(failed) + " " + narrow(texts[box]) + from +
                " does not fit; give " + optionName(failed) + " " + expected;
     }
-    parameters = accepted;
+    // Values not given keep their exact value, which their text may round.
+    ParameterTexts::read(texts, selectorType, base, given);
+    if (loaded && base.hiddenNeuronCount != loaded->parameters.hiddenNeuronCount)
+        return std::string(PROGRAM) + ": --hidden " + std::to_string(base.hiddenNeuronCount) +
+               " conflicts with the networks in " + printable(loadPath) + ", which have " +
+               std::to_string(loaded->parameters.hiddenNeuronCount) + " hidden neurons";
+    parameters = base;
     return std::string();
 }
 
@@ -263,6 +299,10 @@ std::string HeadlessOptions::usage()
         boxLine(ParameterTexts::HIDDEN_NEURON_COUNT, "--hidden N", "neurons in the hidden layer"),
         boxLine(ParameterTexts::WEIGHT_RANGE, "--weight-range W", "largest initial weight"),
         {"--out FILE", "write the CSV to FILE instead of standard output"},
+        {"--load FILE", "go on from the population saved in FILE; its values replace the defaults above"},
+        {"--save FILE", "save the population of the last generation to FILE at the end of the run"},
+        {"--checkpoint FILE", "save the population to FILE, over the last checkpoint, during the run"},
+        {"--checkpoint-every N", "checkpoint after each generation whose number is a multiple of N (default 1)"},
         {"--help", "show this text"},
     };
 
@@ -273,7 +313,10 @@ std::string HeadlessOptions::usage()
     text += "\nNumbers are read as the control panel reads them: digits and '.' only, no sign or\n"
             "exponent; whole-number options drop a fraction. An option may also be written --name=value.\n"
             "Columns: generation, best, mean, median and worst fitness, items collected, seconds,\n"
-            "world steps per second.\n";
+            "world steps per second.\n"
+            "With --load, --hidden must match the saved networks and the generations go on from the\n"
+            "file's; without --seed the run goes on from the random state saved with the population,\n"
+            "where this system can restore it, exactly as the saved run would have gone on.\n";
     return text;
 }
 

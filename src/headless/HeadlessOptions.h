@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "evolution/EvolutionParameters.h"
+#include "evolution/SavedPopulation.h"
 #include "ui/ParameterTexts.h"
 
 namespace modules {
@@ -21,6 +23,13 @@ public:
     EvolutionParameters parameters;
     // Empty means standard output.
     std::string outPath;
+    // Empty means none.
+    std::string savePath;
+    std::string checkpointPath;
+    int checkpointEvery = 1;
+    std::string loadPath;
+    // What loadPath holds; its values are the defaults of the command line.
+    std::optional<SavedPopulation> loaded;
     bool helpRequested = false;
 
     // Empty on success; otherwise the one line that tells the user what is

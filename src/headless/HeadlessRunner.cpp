@@ -2,13 +2,17 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 
 #include "app/AtomicFile.h"
 #include "app/Engine.h"
+#include "app/RandomState.h"
+#include "evolution/PopulationFile.h"
 #include "headless/EngineMessages.h"
 #include "headless/GenerationStatistics.h"
 #include "headless/HeadlessOptions.h"
 #include "headless/HeadlessProgress.h"
+#include "headless/PopulationCheckpointer.h"
 #include "nn/NoteLines.h"
 #include "world/World.h"
 
@@ -28,6 +32,19 @@ void writeNoteToStandardError(const char* line)
 {
     std::fputs(line, stderr);
     std::fputc('\n', stderr);
+}
+
+// A loaded run without a seed of its own goes on with the random state saved
+// with it, where this system can restore it; `problem` tells why not.
+bool continuesSavedRandomState(const HeadlessOptions& options, std::string& problem)
+{
+    if (!options.loaded || options.seedGiven)
+        return false;
+    if (options.loaded->randomStateKind.empty()) {
+        problem = "it holds no random state";
+        return false;
+    }
+    return RandomState::canRestore(options.loaded->randomStateKind, options.loaded->randomState, problem);
 }
 
 } // namespace
@@ -50,7 +67,14 @@ int HeadlessRunner::main(const std::vector<std::string>& arguments, std::ostream
     }
     if (!options.seedGiven)
         options.seed = static_cast<unsigned>(std::time(nullptr));
-    errors << "seed: " << options.seed << std::endl;
+    std::string notContinued;
+    if (continuesSavedRandomState(options, notContinued))
+        errors << "random state: continued from " << options.loadPath << std::endl;
+    else if (options.loaded && !options.seedGiven)
+        errors << "seed: " << options.seed << " (" << options.loadPath << " cannot go on exactly as it would have: "
+               << notContinued << ")" << std::endl;
+    else
+        errors << "seed: " << options.seed << std::endl;
 
     if (!options.outPath.empty() && options.outPath != STANDARD_OUTPUT_NAME)
         return writeToFile(options);
@@ -66,22 +90,27 @@ int HeadlessRunner::main(const std::vector<std::string>& arguments, std::ostream
 int HeadlessRunner::writeToFile(const HeadlessOptions& options)
 {
     AtomicFile file(options.outPath);
+    bool opened = false;
     const OutputOpener openFile = [&]() -> std::ostream* {
         const std::string problem = file.open();
         if (!problem.empty()) {
             errors << PROGRAM << ": cannot write " << options.outPath << ": " << problem << std::endl;
             return nullptr;
         }
+        opened = true;
         return &file.stream();
     };
-    if (!run(options, openFile))
+    const bool succeeded = run(options, openFile);
+    // Once the CSV is open the run has gone through: its rows are kept even
+    // when saving the population at the end failed.
+    if (!opened)
         return 1;
     const std::string problem = file.commit();
     if (!problem.empty()) {
         errors << PROGRAM << ": writing " << options.outPath << " failed: " << problem << std::endl;
         return 1;
     }
-    return 0;
+    return succeeded ? 0 : 1;
 }
 
 bool HeadlessRunner::run(const HeadlessOptions& options, std::ostream& csv)
@@ -100,6 +129,17 @@ bool HeadlessRunner::run(const HeadlessOptions& options, const OutputOpener& ope
     start.messageReceiver = &engineMessages;
     if (!engine.startUp(start))
         return false;
+    // Opened before the run, so that a run whose population could not be
+    // kept fails before it has taken any time.
+    AtomicFile saveFile(options.savePath);
+    if (!options.savePath.empty()) {
+        const std::string problem = saveFile.open();
+        if (!problem.empty()) {
+            errors << PROGRAM << ": cannot write " << options.savePath << ": " << problem << std::endl;
+            engine.shutDown();
+            return false;
+        }
+    }
     std::ostream* csv = openOutput();
     if (!csv) {
         engine.shutDown();
@@ -107,21 +147,43 @@ bool HeadlessRunner::run(const HeadlessOptions& options, const OutputOpener& ope
     }
     setNoteWriter(writeNoteToStandardError);
 
-    // The World seeded the generator from the clock; from here on every draw
-    // follows from the chosen seed, in the order of the panel's start action.
-    std::srand(options.seed);
     World& world = *engine.world;
-    world.startEvolution(options.parameters);
-
-    GenerationStatistics statistics(*csv);
-    statistics.writeHeader();
-    world.addGenerationObserver(statistics);
-    HeadlessProgress progress(errors, options.generations);
-
     scene::ISceneNode* root = engine.sceneManager->getRootSceneNode();
     // The engine's timer is shared by every device of the process; each run
     // restarts it so that runs in one process are alike too.
     u32 now = 0;
+    // The World seeded the generator from the clock; from here on every draw
+    // follows from the chosen seed, or the saved state, in the order of the
+    // panel's start action.
+    std::string notContinued;
+    if (continuesSavedRandomState(options, notContinued))
+        RandomState::restore(options.loaded->randomStateKind, options.loaded->randomState, notContinued);
+    else
+        std::srand(options.seed);
+    if (options.loaded) {
+        world.resumeEvolution(options.parameters, *options.loaded);
+        // The end of a generation shows its new cars to the scene in the same
+        // step; their collision response starts from where they stand.
+        now += STEP_MILLISECONDS;
+        engine.timer->setTime(now);
+        root->OnAnimate(engine.timer->getTime());
+    } else {
+        world.startEvolution(options.parameters);
+    }
+
+    std::unique_ptr<PopulationRecorder> recorder;
+    if (!options.checkpointPath.empty())
+        recorder = std::make_unique<PopulationCheckpointer>(options.parameters, options.checkpointPath,
+                                                            options.checkpointEvery, errors);
+    else if (!options.savePath.empty())
+        recorder = std::make_unique<PopulationRecorder>(options.parameters);
+    GenerationStatistics statistics(*csv);
+    statistics.writeHeader();
+    world.addGenerationObserver(statistics);
+    if (recorder)
+        world.addGenerationObserver(*recorder);
+    HeadlessProgress progress(errors, options.generations);
+
     statistics.start();
     while (statistics.generationsRecorded() < options.generations && world.evolver) {
         now += STEP_MILLISECONDS;
@@ -138,8 +200,20 @@ bool HeadlessRunner::run(const HeadlessOptions& options, const OutputOpener& ope
         progress.finish();
 
     world.removeGenerationObserver(statistics);
+    if (recorder)
+        world.removeGenerationObserver(*recorder);
     setNoteWriter(nullptr);
     engine.shutDown();
+
+    if (options.savePath.empty())
+        return true;
+    PopulationFile::write(recorder->last(), saveFile.stream());
+    const std::string problem = saveFile.commit();
+    if (!problem.empty()) {
+        errors << PROGRAM << ": saving the population to " << options.savePath << " failed: " << problem
+               << std::endl;
+        return false;
+    }
     return true;
 }
 

@@ -34,9 +34,10 @@ public:
     // when --out is missing or "-".
     int main(const std::vector<std::string>& arguments, std::ostream& standardOutput);
 
-    // One run with the seed and parameters of `options`; false, after one
-    // line on `errors`, when the engine cannot start or there is nowhere to
-    // write.
+    // One run with the seed and parameters of `options`, from a random or
+    // a loaded population; false, after one line on `errors`, when the
+    // engine cannot start, there is nowhere to write, or the population
+    // could not be saved at the end.
     bool run(const HeadlessOptions& options, const OutputOpener& openOutput);
     bool run(const HeadlessOptions& options, std::ostream& csv);
 

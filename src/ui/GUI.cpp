@@ -1,11 +1,17 @@
 #include "ui/GUI.h"
 
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
 
 #include "app/CameraController.h"
 #include "app/Engine.h"
+#include "app/PopulationRecorder.h"
 #include "app/ScreenLog.h"
+#include "app/UserDataFolder.h"
 #include "evolution/Evolver.h"
+#include "evolution/SavedPopulation.h"
 #include "ui/GUIElementIDs.h"
 #include "world/World.h"
 
@@ -48,6 +54,7 @@ const PanelElement PANEL_ELEMENTS[] = {
     {GUIElementIDs::NORMAL_SPEED_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::FAST_MODE_WINDOW, "normal speed button"},
     {GUIElementIDs::FAST_MODE_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::RUN_WINDOW, "fast mode button"},
     {GUIElementIDs::STOP_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::RUN_WINDOW, "stop button"},
+    {GUIElementIDs::SAVE_POPULATION_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::RUN_WINDOW, "save population button"},
 };
 
 const char* typeName(gui::EGUI_ELEMENT_TYPE type)
@@ -207,6 +214,8 @@ GUI::GUI(World* world, CameraController* cameraController)
 
 GUI::~GUI()
 {
+    if (recorder)
+        world->removeGenerationObserver(*recorder);
 }
 
 bool GUI::OnEvent(const SEvent& event)
@@ -278,6 +287,9 @@ void GUI::buttonClicked(s32 id)
     case GUIElementIDs::STOP_BUTTON:
         stopRun();
         break;
+    case GUIElementIDs::SAVE_POPULATION_BUTTON:
+        savePopulation();
+        break;
     default:
         break;
     }
@@ -288,10 +300,25 @@ void GUI::startRun()
     // A second population would add a second set of cars to the arena.
     if (world->evolver)
         return;
+    if (startingPopulation && startingPopulation->parameters.hiddenNeuronCount != parameters.hiddenNeuronCount) {
+        const std::string saved = std::to_string(startingPopulation->parameters.hiddenNeuronCount);
+        logLines("Not started: the loaded networks have " + saved + " hidden neurons,",
+                 "so Hidden neurons must be " + saved + ".");
+        return;
+    }
     hideWindow(parameterWindow);
     cameraWindow->setVisible(true);
     runWindow->setVisible(true);
 
+    recorder = std::make_unique<PopulationRecorder>(parameters);
+    world->addGenerationObserver(*recorder);
+    if (startingPopulation) {
+        const std::string line =
+            "Evolution goes on from generation " + std::to_string(startingPopulation->generation) + "!";
+        engine.screenLog->writeLine(core::stringw(line.c_str()).c_str());
+        world->resumeEvolution(parameters, *startingPopulation);
+        return;
+    }
     engine.screenLog->writeLine(L"Evolution started!");
     world->startEvolution(parameters);
 }
@@ -301,10 +328,61 @@ void GUI::stopRun()
     parameterWindow->setVisible(true);
     hideWindow(cameraWindow);
     hideWindow(runWindow);
+    if (recorder) {
+        world->removeGenerationObserver(*recorder);
+        recorder.reset();
+    }
     delete world->evolver;
     world->evolver = nullptr;
     world->destroyVehicles();
     engine.screenLog->clear();
+}
+
+void GUI::setStartingPopulation(const SavedPopulation& population)
+{
+    startingPopulation = std::make_unique<SavedPopulation>(population);
+    parameters = population.parameters;
+    updateGuiContents();
+}
+
+void GUI::savePopulation()
+{
+    if (!recorder || !recorder->hasGeneration()) {
+        engine.screenLog->writeLine(L"No generation has finished yet: there is nothing to save.");
+        return;
+    }
+    std::string problem;
+    const std::string folder = UserDataFolder::path(problem);
+    if (folder.empty()) {
+        logLines("Population not saved:", problem);
+        return;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        logLines("Population not saved: cannot create the folder " + folder, error.message());
+        return;
+    }
+    const int generation = recorder->last().generation;
+    char date[32] = "undated";
+    const std::time_t now = std::time(nullptr);
+    if (const std::tm* local = std::localtime(&now))
+        std::strftime(date, sizeof date, "%Y-%m-%d-%H%M%S", local);
+    const std::string name = std::string("population-") + date + "-generation-" + std::to_string(generation) + ".txt";
+    problem = recorder->save((std::filesystem::path(folder) / name).string());
+    if (!problem.empty()) {
+        logLines("Population not saved in " + folder + ":", problem);
+        return;
+    }
+    // Two lines, so that the file's name is not cut off at the log's edge.
+    logLines("Generation " + std::to_string(generation) + " saved in " + folder, "as " + name);
+}
+
+void GUI::logLines(const std::string& first, const std::string& second)
+{
+    // The newest line is shown on top.
+    engine.screenLog->writeLine(core::stringw(second.c_str()).c_str());
+    engine.screenLog->writeLine(core::stringw(first.c_str()).c_str());
 }
 
 void GUI::updateGuiContents()

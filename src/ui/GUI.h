@@ -2,6 +2,7 @@
 
 #include <array>
 #include <irrlicht.h>
+#include <memory>
 #include <string>
 
 #include "evolution/EvolutionParameters.h"
@@ -11,6 +12,8 @@ namespace modules {
 
 class World;
 class CameraController;
+class PopulationRecorder;
+class SavedPopulation;
 
 // The control panel loaded from "gui.xml", the ten evolution parameters, and
 // the program's only event receiver.
@@ -51,6 +54,9 @@ public:
     bool OnEvent(const irr::SEvent& event) override;
     void updateGuiContents();
     void evolutionParamsChanged();
+    // Shows the population's values in the panel; every Start then goes on
+    // from it instead of a random population.
+    void setStartingPopulation(const SavedPopulation& population);
 
     // Reads no field, so it also serves where no panel exists.
     static irr::core::stringw numberToString(float value);
@@ -63,11 +69,19 @@ private:
     void buttonClicked(irr::s32 id);
     void startRun();
     void stopRun();
+    // Writes the last finished generation into the user's data folder and
+    // logs where, or why not.
+    void savePopulation();
+    void logLines(const std::string& first, const std::string& second);
 
     // What updateGuiContents last wrote into the boxes, and which boxes the
     // user has entered since.
     ParameterTexts::Texts writtenTexts;
     ParameterTexts::Edited focusedSinceWritten{};
+
+    std::unique_ptr<SavedPopulation> startingPopulation;
+    // Watches the current run, if any.
+    std::unique_ptr<PopulationRecorder> recorder;
 };
 
 } // namespace modules

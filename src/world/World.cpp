@@ -10,6 +10,7 @@
 #include "app/ScreenLog.h"
 #include "evolution/EvolutionParameters.h"
 #include "evolution/Evolver.h"
+#include "evolution/SavedPopulation.h"
 #include "nn/Random.h"
 #include "ui/GUI.h"
 #include "world/GenerationObserver.h"
@@ -79,14 +80,25 @@ void World::startEvolution(const EvolutionParameters& parameters)
     generationTime = parameters.generationTime;
     itemCount = parameters.itemCount;
 
-    // Four sensor readings in, turn and speed out.
     NeuralNetwork templateNetwork(parameters.weightRange);
-    templateNetwork.addLayer(4);
+    templateNetwork.addLayer(EvolutionParameters::INPUT_COUNT);
     templateNetwork.addLayer(parameters.hiddenNeuronCount);
-    templateNetwork.addLayer(2);
+    templateNetwork.addLayer(EvolutionParameters::OUTPUT_COUNT);
     evolver = new Evolver(parameters.populationSize, parameters.eliteCount, parameters.selectorType,
                           parameters.crossoverRate, parameters.mutationRate, parameters.mutationMagnitude,
                           templateNetwork);
+    createVehicles(evolver->population);
+}
+
+void World::resumeEvolution(const EvolutionParameters& parameters, const SavedPopulation& saved)
+{
+    vehicleCount = parameters.populationSize;
+    generationTime = parameters.generationTime;
+    itemCount = parameters.itemCount;
+    evolver = new Evolver(parameters.populationSize, parameters.eliteCount, parameters.selectorType,
+                          parameters.crossoverRate, parameters.mutationRate, parameters.mutationMagnitude,
+                          saved.networks, saved.generation - 1);
+    evolver->step();
     createVehicles(evolver->population);
 }
 

@@ -11,6 +11,7 @@ class Evolver;
 class GenerationObserver;
 class EvolutionParameters;
 class ItemManager;
+class SavedPopulation;
 class Vehicle;
 
 // Runs the generations: the arena, the cars and items of the current
@@ -38,6 +39,10 @@ public:
     // Takes the run's values, breeds the first population and puts its cars
     // in the arena.
     void startEvolution(const EvolutionParameters& parameters);
+    // Takes the run's values and goes on from a saved generation: breeds the
+    // next generation from its networks and fitness, as the end of that
+    // generation did, and puts its cars in the arena.
+    void resumeEvolution(const EvolutionParameters& parameters, const SavedPopulation& saved);
     void createVehicles(std::vector<NeuralNetwork>& population);
     void destroyVehicles();
     void update(irr::f32 seconds);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/GuiLayoutCheck.h"
@@ -74,13 +75,16 @@ TEST(GuiLayoutCheck, AcceptsThePanelLayoutAndWhatTheEngineReadsSafely)
 TEST(GuiLayoutCheck, RefusesWhatTheEngineWouldCrashLoopOrStallOn)
 {
     const std::vector<std::uint8_t> panel = filebytes::readFile(LAYOUT_PATH);
-    const std::string cut(panel.begin(), panel.begin() + 37622);
+    // Cut inside the closing tag on the last line, whatever the layout holds.
+    const std::string cut(panel.begin(), panel.end() - 5);
+    const std::string cutLine =
+        "line " + std::to_string(std::count(panel.begin(), panel.end(), '\n')) + ": unclosed token";
     std::string manyElements;
     for (int i = 0; i <= modules::XmlCheck::MAX_ELEMENTS; ++i)
         manyElements += "<element type=\"button\"/>";
 
     const LayoutCase cases[] = {
-        {"the layout cut short", cut, "line 847: unclosed token"},
+        {"the layout cut short", cut, cutLine.c_str()},
         {"an empty file", "", "line 1: no element found"},
         {"UTF-16 text", std::string("\xFF\xFE<\0i\0/\0>\0", 10), "line 1:"},
         {"an item count of -5", layout(comboBox("-5")), "the int \"ItemCount\" is \"-5\", not a count from 0 to 1000"},

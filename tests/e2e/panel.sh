@@ -27,12 +27,13 @@ expect_refusal() {
 no_layout() { rm "$1/gui.xml"; }
 no_selector() { sed -i 's/value="106"/value="906"/' "$1/gui.xml"; }
 bad_font() { echo "not a font" >"$1/font1/font.xml"; }
-cut_layout() { truncate -s 37622 "$1/gui.xml"; }
+# Inside the closing tag on the last line, whatever the layout holds.
+cut_layout() { truncate -s -5 "$1/gui.xml"; }
 cut_walls() { truncate -s 5262 "$1/walls.b3d"; }
 expect_refusal no-layout "cannot load the panel layout media/gui.xml" no_layout
 expect_refusal no-selector "media/gui.xml has no selector box (ID 106)" no_selector
 expect_refusal bad-font "cannot load the font media/font1/font.xml: line 1: syntax error" bad_font
-expect_refusal cut-layout "cannot load the panel layout media/gui.xml: line 847: unclosed token" cut_layout
+expect_refusal cut-layout "cannot load the panel layout media/gui.xml: line $(wc -l <media/gui.xml): unclosed token" cut_layout
 expect_refusal cut-walls \
     "cannot load the mesh media/walls.b3d: the BB3D chunk at byte 0 runs past the end of the file (5262 bytes)" cut_walls
 

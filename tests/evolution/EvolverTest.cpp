@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -368,4 +369,29 @@ TEST(EvolverMutate, drawsADecisionForEveryValueAndAddsScaledNoiseBelowTheRate) {
             EXPECT_EQ(network.getData(), countingValues(34, 0.0f));
         }
     }
+}
+
+TEST(Evolver, goesOnFromASavedPopulationAsTheEvolverItCameFromWould) {
+    std::srand(3);
+    Evolver original(7, 2, TOURNAMENT, 0.8f, 0.3f, 2.0f, controllerTemplate());
+    original.step();
+    for (std::size_t i = 0; i < original.population.size(); ++i) {
+        original.population[i].fitness = static_cast<float>(i % 3);
+    }
+
+    std::srand(5);
+    const int firstDraw = std::rand();
+    std::srand(5);
+    Evolver resumed(7, 2, TOURNAMENT, 0.8f, 0.3f, 2.0f, original.population, original.generation);
+    EXPECT_EQ(std::rand(), firstDraw) << "going on from a population must draw nothing";
+    EXPECT_EQ(resumed.generation, 1);
+    EXPECT_EQ(dataOf(resumed.population), dataOf(original.population));
+    EXPECT_EQ(fitnessOf(resumed.population), fitnessOf(original.population));
+
+    std::srand(11);
+    original.step();
+    std::srand(11);
+    resumed.step();
+    EXPECT_EQ(resumed.generation, original.generation);
+    EXPECT_EQ(dataOf(resumed.population), dataOf(original.population));
 }

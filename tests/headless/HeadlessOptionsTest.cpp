@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "headless/HeadlessOptions.h"
@@ -254,8 +257,100 @@ TEST(HeadlessOptionsTest, HelpListsEveryOptionOnStandardOutput)
     EXPECT_TRUE(errors.str().empty());
     for (const char* option : {"--seed", "--generations", "--generation-time", "--items", "--population", "--elite",
                                "--selector", "--crossover-rate", "--mutation-rate", "--mutation-magnitude",
-                               "--hidden", "--weight-range", "--out", "--help"})
+                               "--hidden", "--weight-range", "--out", "--load", "--save", "--checkpoint",
+                               "--checkpoint-every", "--help"})
         EXPECT_NE(output.str().find(option), std::string::npos) << option;
 }
 
 } // namespace
+
+namespace {
+
+// Three networks of one hidden neuron: 13 values each. The generation time
+// is too small for the panel's text to show.
+const char* const SAVED_RUN = "velmora-population 1\ngeneration-time 4e-07\nitems 9\npopulation 3\nelite 2\n"
+                              "selector tournament\ncrossover-rate 0.5\nmutation-rate 0.25\n"
+                              "mutation-magnitude 2\nhidden 1\nweight-range 3\ngeneration 4\nshape 4 1 2\n"
+                              "networks 3\n"
+                              "network 2 1 2 3 4 5 6 7 8 9 10 11 12 13\n"
+                              "network 1 1 2 3 4 5 6 7 8 9 10 11 12 13\n"
+                              "network 0 1 2 3 4 5 6 7 8 9 10 11 12 13\n"
+                              "end\n";
+
+class SavedRunFile {
+public:
+    SavedRunFile() { std::ofstream(path) << SAVED_RUN; }
+    ~SavedRunFile() { std::filesystem::remove(path); }
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("velmora-options-" + std::to_string(getpid()) + ".pop")).string();
+};
+
+} // namespace
+
+TEST(HeadlessOptionsTest, TakesThePopulationFilesAndCheckpointOptions)
+{
+    HeadlessOptions options;
+    ASSERT_EQ(options.parse({"--save", "end.pop", "--checkpoint=cp.pop", "--checkpoint-every", "25"}), "");
+    EXPECT_EQ(options.savePath, "end.pop");
+    EXPECT_EQ(options.checkpointPath, "cp.pop");
+    EXPECT_EQ(options.checkpointEvery, 25);
+    EXPECT_FALSE(options.loaded);
+
+    HeadlessOptions defaults;
+    ASSERT_EQ(defaults.parse({"--checkpoint", "cp.pop"}), "");
+    EXPECT_EQ(defaults.checkpointEvery, 1);
+}
+
+TEST(HeadlessOptionsTest, ALoadedRunsValuesStandInForTheDefaults)
+{
+    SavedRunFile file;
+    HeadlessOptions options;
+    ASSERT_EQ(options.parse({"--load", file.path}), "");
+    ASSERT_TRUE(options.loaded);
+    EXPECT_EQ(options.loaded->generation, 4);
+    EXPECT_EQ(options.loaded->networks.size(), 3u);
+    const EvolutionParameters& p = options.parameters;
+    EXPECT_EQ(p.generationTime, 4e-07f);
+    EXPECT_EQ(p.itemCount, 9);
+    EXPECT_EQ(p.populationSize, 3);
+    EXPECT_EQ(p.eliteCount, 2);
+    EXPECT_EQ(p.selectorType, 1);
+    EXPECT_EQ(p.crossoverRate, 0.5f);
+    EXPECT_EQ(p.mutationRate, 0.25f);
+    EXPECT_EQ(p.mutationMagnitude, 2.0f);
+    EXPECT_EQ(p.hiddenNeuronCount, 1);
+    EXPECT_EQ(p.weightRange, 3.0f);
+
+    HeadlessOptions overridden;
+    ASSERT_EQ(overridden.parse({"--items", "5", "--load", file.path, "--selector", "roulette", "--hidden", "1"}), "");
+    EXPECT_EQ(overridden.parameters.itemCount, 5);
+    EXPECT_EQ(overridden.parameters.selectorType, 0);
+    EXPECT_EQ(overridden.parameters.generationTime, 4e-07f);
+    EXPECT_EQ(overridden.parameters.populationSize, 3);
+}
+
+TEST(HeadlessOptionsTest, RefusesPopulationOptionsThatCannotWorkWithOneLine)
+{
+    SavedRunFile file;
+    const std::string missing = file.path + ".missing";
+    const struct {
+        Arguments arguments;
+        std::string expected;
+    } cases[] = {
+        {{"--checkpoint-every", "0", "--checkpoint", "cp.pop"},
+         "velmora-headless: invalid value '0' for --checkpoint-every (expected a whole number from 1 to 1000000)"},
+        {{"--checkpoint-every", "5"}, "velmora-headless: --checkpoint-every needs --checkpoint FILE"},
+        {{"--save", ""}, "velmora-headless: invalid value '' for --save (expected a file name)"},
+        {{"--load", missing}, "velmora-headless: " + missing + ": cannot open it: No such file or directory"},
+        {{"--load", file.path, "--hidden", "2"},
+         "velmora-headless: --hidden 2 conflicts with the networks in " + file.path + ", which have 1 hidden neurons"},
+        {{"--load", file.path, "--population", "1"},
+         "velmora-headless: the --elite 2 from " + file.path +
+             " does not fit; give --elite a whole number from 0 to the population size (1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        HeadlessOptions options;
+        EXPECT_EQ(options.parse(c.arguments), c.expected);
+    }
+}

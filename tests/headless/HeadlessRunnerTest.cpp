@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "evolution/PopulationFile.h"
 #include "headless/GenerationStatistics.h"
 #include "headless/HeadlessOptions.h"
 #include "headless/HeadlessRunner.h"
@@ -174,6 +176,170 @@ TEST(HeadlessRunnerTest, TheProgressBarGoesToStandardErrorOnlyWhenAsked)
     ASSERT_TRUE(runner.run(options, csv));
     EXPECT_NE(errors.str().find("generation 3 of 3"), std::string::npos) << errors.str();
     EXPECT_EQ(csv.str().find('['), std::string::npos);
+}
+
+
+std::string fileText(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct MainResult {
+    int status;
+    std::string errors;
+    std::string csv;
+};
+
+// Runs the whole program with SMALL_RUN's values and the CSV in `csv`.
+MainResult runMain(std::vector<std::string> arguments, const fs::path& csv)
+{
+    arguments.insert(arguments.end(), {"--out", csv.string()});
+    std::ostringstream errors;
+    std::ostringstream output;
+    HeadlessRunner runner(errors, false);
+    const int status = runner.main(arguments, output);
+    return {status, errors.str(), fileText(csv)};
+}
+
+std::vector<std::string> smallRun(const char* seed, const char* generations)
+{
+    std::vector<std::string> arguments = withSeed(seed);
+    arguments.insert(arguments.end(), {"--generations", generations});
+    return arguments;
+}
+
+// Rows from `first` on, timing aside.
+std::vector<std::string> rowsFrom(const std::string& csv, int first)
+{
+    std::vector<std::string> rows;
+    for (const std::string& row : lines(withoutTiming(csv))) {
+        if (row.rfind("generation", 0) != 0 && std::stoi(fields(row)[0]) >= first)
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(HeadlessRunnerTest, ARunGoesOnFromItsCheckpointOrSaveExactlyAsItWouldHaveGoneOn)
+{
+    TemporaryFolder folder;
+    const fs::path checkpoint = folder.path / "checkpoint.pop";
+    const fs::path saved = folder.path / "saved.pop";
+    const MainResult whole = runMain(smallRun("21", "20"), folder.path / "whole.csv");
+    ASSERT_EQ(whole.status, 0) << whole.errors;
+    std::vector<std::string> firstHalf = smallRun("21", "10");
+    firstHalf.insert(firstHalf.end(), {"--checkpoint", checkpoint.string(), "--checkpoint-every", "4", "--save",
+                                       saved.string()});
+    const MainResult first = runMain(firstHalf, folder.path / "first.csv");
+    ASSERT_EQ(first.status, 0) << first.errors;
+    ASSERT_GT(totalItems(whole.csv), 0);
+    std::vector<std::string> wholeRows = rowsFrom(whole.csv, 1);
+    ASSERT_EQ(wholeRows.size(), 20u);
+    wholeRows.resize(10);
+    EXPECT_EQ(rowsFrom(first.csv, 1), wholeRows);
+
+    // The checkpoint holds generation 8, the last multiple of 4; the save 10.
+    const struct {
+        const fs::path& file;
+        const char* generations;
+        int firstRow;
+    } resumptions[] = {{saved, "10", 11}, {checkpoint, "12", 9}};
+    for (const auto& resumption : resumptions) {
+        SCOPED_TRACE(resumption.file.filename().string());
+        const MainResult resumed = runMain({"--load", resumption.file.string(), "--generations", resumption.generations},
+                                           folder.path / "resumed.csv");
+        ASSERT_EQ(resumed.status, 0) << resumed.errors;
+        EXPECT_EQ(resumed.errors, "random state: continued from " + resumption.file.string() + "\n");
+        EXPECT_EQ(fields(rowsFrom(resumed.csv, 1).front())[0], std::to_string(resumption.firstRow));
+        EXPECT_EQ(rowsFrom(resumed.csv, 1), rowsFrom(whole.csv, resumption.firstRow));
+    }
+}
+
+TEST(HeadlessRunnerTest, TheSavedPopulationIsTheLastGenerationWithItsFitness)
+{
+    TemporaryFolder folder;
+    const fs::path saved = folder.path / "saved.pop";
+    std::vector<std::string> arguments = smallRun("4", "3");
+    arguments.insert(arguments.end(), {"--save", saved.string()});
+    const MainResult run = runMain(arguments, folder.path / "run.csv");
+    ASSERT_EQ(run.status, 0) << run.errors;
+
+    modules::SavedPopulation population;
+    ASSERT_EQ(modules::PopulationFile::readFile(saved.string(), population), "");
+    EXPECT_EQ(population.generation, 3);
+    EXPECT_EQ(population.parameters.populationSize, 8);
+    EXPECT_EQ(population.parameters.itemCount, 400);
+    ASSERT_EQ(population.networks.size(), 8u);
+    float best = 0;
+    for (const modules::NeuralNetwork& network : population.networks)
+        best = std::max(best, network.fitness);
+    EXPECT_EQ(std::to_string(static_cast<int>(best)), fields(lines(run.csv).back())[1]);
+
+    // Going on with more cars breeds them from the saved ones.
+    const MainResult bigger = runMain({"--load", saved.string(), "--population", "12", "--generations", "1",
+                                       "--seed", "9"}, folder.path / "bigger.csv");
+    ASSERT_EQ(bigger.status, 0) << bigger.errors;
+    EXPECT_EQ(bigger.errors, "seed: 9\n");
+    const std::vector<std::string> row = fields(lines(bigger.csv).back());
+    EXPECT_EQ(row[0], "4");
+    // The mean is printed with six digits.
+    EXPECT_NEAR(std::stod(row[5]), std::stod(row[2]) * 12, 1e-3);
+}
+
+TEST(HeadlessRunnerTest, AFileWithoutRandomStateGoesOnFromTheClockAndSaysSo)
+{
+    TemporaryFolder folder;
+    const fs::path saved = folder.path / "saved.pop";
+    std::vector<std::string> arguments = smallRun("4", "1");
+    arguments.insert(arguments.end(), {"--save", saved.string()});
+    ASSERT_EQ(runMain(arguments, folder.path / "run.csv").status, 0);
+    std::string text = fileText(saved);
+    const size_t random = text.find("\nrandom ");
+    ASSERT_NE(random, std::string::npos);
+    text.erase(random, text.find('\n', random + 1) - random);
+    std::ofstream(saved) << text;
+
+    const MainResult resumed = runMain({"--load", saved.string(), "--generations", "1"}, folder.path / "resumed.csv");
+    ASSERT_EQ(resumed.status, 0) << resumed.errors;
+    EXPECT_EQ(resumed.errors.rfind("seed: ", 0), 0u) << resumed.errors;
+    EXPECT_NE(resumed.errors.find(saved.string() + " cannot go on exactly as it would have: it holds no random state)\n"),
+              std::string::npos)
+        << resumed.errors;
+    EXPECT_EQ(fields(lines(resumed.csv).back())[0], "2");
+}
+
+TEST(HeadlessRunnerTest, ACheckpointThatCannotBeWrittenIsToldAndTheRunGoesOn)
+{
+    TemporaryFolder folder;
+    const fs::path checkpoint = folder.path / "missing" / "checkpoint.pop";
+    std::vector<std::string> arguments = smallRun("4", "3");
+    arguments.insert(arguments.end(), {"--checkpoint", checkpoint.string(), "--checkpoint-every", "2"});
+    const MainResult run = runMain(arguments, folder.path / "run.csv");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(lines(run.csv).size(), 4u);
+    const std::vector<std::string> reported = lines(run.errors);
+    ASSERT_EQ(reported.size(), 2u) << run.errors;
+    EXPECT_EQ(reported[1].rfind("velmora-headless: checkpoint of generation 2 not written to " + checkpoint.string() +
+                                    ": ", 0),
+              0u)
+        << reported[1];
+    EXPECT_NE(reported[1].find("; the run goes on"), std::string::npos);
+}
+
+TEST(HeadlessRunnerTest, ASaveThatCannotBeWrittenFailsBeforeTheRunAndLeavesNoCsv)
+{
+    TemporaryFolder folder;
+    std::vector<std::string> arguments = smallRun("4", "3");
+    arguments.insert(arguments.end(), {"--save", (folder.path / "missing" / "saved.pop").string()});
+    const MainResult run = runMain(arguments, folder.path / "run.csv");
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> reported = lines(run.errors);
+    ASSERT_EQ(reported.size(), 2u) << run.errors;
+    EXPECT_EQ(reported[1].rfind("velmora-headless: cannot write " + (folder.path / "missing" / "saved.pop").string(), 0),
+              0u);
+    EXPECT_FALSE(fs::exists(folder.path / "run.csv"));
 }
 
 } // namespace

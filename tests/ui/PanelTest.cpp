@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
+#include <unistd.h>
 
 #include "app/CameraController.h"
 #include "app/Engine.h"
 #include "app/ScreenLog.h"
 #include "evolution/Evolver.h"
+#include "evolution/PopulationFile.h"
+#include "evolution/SavedPopulation.h"
 #include "support/NullEngine.h"
+#include "support/ScopedEnvironment.h"
 #include "ui/GUI.h"
 #include "ui/GUIElementIDs.h"
+#include "world/GenerationObserver.h"
 #include "world/ItemManager.h"
 #include "world/World.h"
 
@@ -415,10 +423,12 @@ TEST_F(PanelTest, NothingHiddenActs)
 
     click(GUIElementIDs::FAST_MODE_BUTTON);
     for (s32 hidden : {GUIElementIDs::STOP_BUTTON, GUIElementIDs::FAST_MODE_BUTTON,
-                       GUIElementIDs::FOLLOW_CAMERA_BUTTON, GUIElementIDs::START_BUTTON}) {
+                       GUIElementIDs::FOLLOW_CAMERA_BUTTON, GUIElementIDs::START_BUTTON,
+                       GUIElementIDs::SAVE_POPULATION_BUTTON}) {
         postGuiEvent(gui::EGET_BUTTON_CLICKED, element(hidden));
         expectState(PanelState::RunningFast);
     }
+    EXPECT_EQ(logLine(0), L"Evolution started!");
     EXPECT_EQ(engine.cameraController->type, modules::ECT_TOP_DOWN);
     EXPECT_EQ(engine.world->evolver, evolver);
 }
@@ -495,4 +505,133 @@ TEST_F(PanelTest, QuitClosesTheProgram)
 {
     click(GUIElementIDs::QUIT_BUTTON);
     EXPECT_FALSE(engine.device->run());
+}
+
+namespace {
+
+std::wstring wide(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+// The population as the last generation ended.
+class LastGeneration : public modules::GenerationObserver {
+public:
+    void generationEnded(const modules::World& world) override { networks = world.evolver->population; }
+    std::vector<modules::NeuralNetwork> networks;
+};
+
+// A data folder of its own for each test.
+class SavingPanelTest : public PanelTest {
+protected:
+    std::filesystem::path dataHome =
+        std::filesystem::temp_directory_path() / ("velmora-data-" + std::to_string(getpid()));
+    ScopedEnvironment environment{"XDG_DATA_HOME", dataHome.c_str()};
+
+    void TearDown() override { std::filesystem::remove_all(dataHome); }
+
+    // Runs the world until `count` generations have ended.
+    static void finishGenerations(int count)
+    {
+        while (engine.world->evolver->generation < count)
+            engine.world->update(modules::TIME_STEP);
+    }
+};
+
+modules::SavedPopulation savedRun()
+{
+    modules::SavedPopulation saved;
+    modules::EvolutionParameters& p = saved.parameters;
+    p.generationTime = 1.5f;
+    p.itemCount = 7;
+    p.populationSize = 5;
+    p.eliteCount = 1;
+    p.selectorType = 1;
+    p.hiddenNeuronCount = 3;
+    saved.generation = 6;
+    for (int n = 0; n < p.populationSize; ++n) {
+        saved.networks.push_back(modules::SavedPopulation::emptyNetwork(p));
+        saved.networks.back().fitness = static_cast<float>(n);
+    }
+    return saved;
+}
+
+} // namespace
+
+TEST_F(SavingPanelTest, SavePopulationWritesTheLastFinishedGenerationIntoTheDataFolder)
+{
+    enter(GUIElementIDs::GENERATION_TIME_BOX, L"0.2");
+    click(GUIElementIDs::START_BUTTON);
+    click(GUIElementIDs::SAVE_POPULATION_BUTTON);
+    EXPECT_EQ(logLine(0), L"No generation has finished yet: there is nothing to save.");
+    EXPECT_FALSE(std::filesystem::exists(dataHome));
+
+    LastGeneration observed;
+    engine.world->addGenerationObserver(observed);
+    finishGenerations(2);
+    engine.world->removeGenerationObserver(observed);
+    click(GUIElementIDs::SAVE_POPULATION_BUTTON);
+    const std::filesystem::path folder = dataHome / "velmora";
+    EXPECT_EQ(logLine(0), wide("Generation 2 saved in " + folder.string()));
+    ASSERT_TRUE(std::filesystem::is_directory(folder));
+    std::vector<std::filesystem::path> files(std::filesystem::directory_iterator(folder), {});
+    ASSERT_EQ(files.size(), 1u);
+    const std::string name = files.front().filename().string();
+    EXPECT_TRUE(std::regex_match(name, std::regex(R"(population-\d{4}-\d\d-\d\d-\d{6}-generation-2\.txt)"))) << name;
+    EXPECT_EQ(logLine(1), wide("as " + name));
+
+    modules::SavedPopulation saved;
+    ASSERT_EQ(modules::PopulationFile::readFile(files.front().string(), saved), "");
+    EXPECT_EQ(saved.generation, 2);
+    EXPECT_EQ(saved.parameters.generationTime, 0.2f);
+    // The generation that ended, with its fitness, not the one bred from it.
+    ASSERT_EQ(saved.networks.size(), observed.networks.size());
+    for (size_t n = 0; n < saved.networks.size(); ++n) {
+        EXPECT_EQ(saved.networks[n].getData(), observed.networks[n].getData()) << n;
+        EXPECT_EQ(saved.networks[n].fitness, observed.networks[n].fitness) << n;
+    }
+}
+
+TEST_F(SavingPanelTest, SavePopulationSaysWhyWhenTheFolderCannotBeMade)
+{
+    std::ofstream(dataHome.string()) << "a file where the folder should be";
+    enter(GUIElementIDs::GENERATION_TIME_BOX, L"0.2");
+    click(GUIElementIDs::START_BUTTON);
+    finishGenerations(1);
+    click(GUIElementIDs::SAVE_POPULATION_BUTTON);
+    EXPECT_EQ(logLine(0), wide("Population not saved: cannot create the folder " + (dataHome / "velmora").string()));
+    EXPECT_EQ(logLine(1), L"Not a directory");
+    EXPECT_TRUE(engine.world->evolver);
+}
+
+TEST_F(PanelTest, ALoadedPopulationFillsThePanelAndEveryStartGoesOnFromIt)
+{
+    gui->setStartingPopulation(savedRun());
+    EXPECT_EQ(text(102), L"1.5");
+    EXPECT_EQ(text(103), L"7");
+    EXPECT_EQ(text(104), L"5");
+    EXPECT_EQ(text(105), L"1");
+    EXPECT_EQ(gui->selectorBox->getSelected(), 1);
+    EXPECT_EQ(text(110), L"3");
+
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        click(GUIElementIDs::START_BUTTON);
+        expectState(PanelState::Running);
+        EXPECT_EQ(logLine(0), L"Evolution goes on from generation 6!");
+        EXPECT_EQ(engine.world->evolver->generation, 6);
+        EXPECT_EQ(engine.world->vehicles.size(), 5u);
+        EXPECT_EQ(engine.world->evolver->population.front().layers.at(1).size(), 3u);
+        click(GUIElementIDs::STOP_BUTTON);
+    }
+}
+
+TEST_F(PanelTest, StartRefusesALoadedPopulationOfAnotherShape)
+{
+    gui->setStartingPopulation(savedRun());
+    enter(GUIElementIDs::HIDDEN_NEURON_COUNT_BOX, L"4");
+    click(GUIElementIDs::START_BUTTON);
+    expectState(PanelState::Idle);
+    EXPECT_EQ(logLine(0), L"Not started: the loaded networks have 3 hidden neurons,");
+    EXPECT_EQ(logLine(1), L"so Hidden neurons must be 3.");
 }

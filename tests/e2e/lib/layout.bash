@@ -1,4 +1,4 @@
-# Where the panel's elements sit on the screen, read from media/gui.xml.
+# Where the panel's elements are on the screen, read from media/gui.xml.
 
 # Absolute "id x1 y1 x2 y2" of every element with an ID; the parameter window
 # is centred on a width x height screen.

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "evolution/SavedPopulation.h"
+#include "world/GenerationObserver.h"
+
+namespace modules {
+
+// Keeps the population of the last generation that ended in the run it
+// observes, with the random generator's state at that moment, so that it
+// can be saved whenever asked.
+class PopulationRecorder : public GenerationObserver {
+public:
+    // The run's values, written into every saved file.
+    explicit PopulationRecorder(const EvolutionParameters& parameters);
+
+    void generationEnded(const World& world) override;
+
+    bool hasGeneration() const { return recorded.generation > 0; }
+    const SavedPopulation& last() const { return recorded; }
+    // Writes the last generation to `path`, whole or not at all; empty on
+    // success, otherwise why not.
+    std::string save(const std::string& path) const;
+
+private:
+    SavedPopulation recorded;
+};
+
+} // namespace modules

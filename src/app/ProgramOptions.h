@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "evolution/SavedPopulation.h"
+
+namespace modules {
+
+// The command line of the windowed program: nothing, --load FILE or --help.
+class ProgramOptions {
+public:
+    bool helpRequested = false;
+    std::string loadPath;
+    // What loadPath holds, read before any window opens.
+    std::optional<SavedPopulation> loaded;
+
+    // Empty on success; otherwise the one line that tells the user what is wrong.
+    std::string parse(const std::vector<std::string>& arguments);
+
+    static std::string usage();
+};
+
+} // namespace modules

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The program's command line and its population files: --help, refusals
+# before any window opens, and a run started from a file made by
+# velmora-headless, saved again with the run window's button.
+set -u
+velmora="$(realpath "$1")"
+headless="$(realpath "$2")/velmora-headless"
+source "$(dirname "$0")/lib/xvfb.bash"
+source "$(dirname "$0")/lib/layout.bash"
+work=$(mktemp -d)
+pid=""
+trap 'e2e_stop_xvfb; [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+
+e2e_start_xvfb 1280x720x24
+
+# Help and refusals come before any window: they need no display at all.
+(unset DISPLAY; timeout 10 "$velmora" --help >"$work/help.out" 2>"$work/help.err")
+status=$?
+[ "$status" -eq 0 ] || e2e_fail "--help ended with status $status"
+grep -q -- "--load FILE" "$work/help.out" || e2e_fail "--help does not describe --load: $(cat "$work/help.out")"
+[ -s "$work/help.err" ] && e2e_fail "--help wrote to standard error: $(cat "$work/help.err")"
+
+echo "velmora-population 1" >"$work/cut.pop"
+expect_refusal() {
+    local expected="$1"
+    shift
+    (unset DISPLAY; timeout 10 "$velmora" "$@" >"$work/refused.out" 2>"$work/refused.err")
+    local status=$?
+    [ "$status" -eq 2 ] || e2e_fail "$*: status $status, not 2; stderr: $(cat "$work/refused.err")"
+    [ "$(cat "$work/refused.err")" = "$expected" ] \
+        || e2e_fail "$*: stderr was \"$(cat "$work/refused.err")\", not \"$expected\""
+    [ -s "$work/refused.out" ] && e2e_fail "$*: wrote to standard output: $(cat "$work/refused.out")"
+    return 0
+}
+expect_refusal "velmora: unknown option '--bogus' (see --help)" --bogus
+expect_refusal "velmora: $work/missing.pop: cannot open it: No such file or directory" --load "$work/missing.pop"
+expect_refusal "velmora: $work/cut.pop:2: the file ends where 'generation-time' should come: it is truncated" \
+    --load "$work/cut.pop"
+
+# A short-lived population from the headless program; the window goes on from it.
+"$headless" --seed 8 --generations 2 --generation-time 1 --population 6 --items 200 \
+    --save "$work/start.pop" --out "$work/start.csv" 2>"$work/headless.err" \
+    || e2e_fail "velmora-headless could not make a population: $(cat "$work/headless.err")"
+
+export XDG_DATA_HOME="$work/data"
+"$velmora" --load "$work/start.pop" >"$e2e_artifacts/velmora.out" 2>"$e2e_artifacts/velmora.err" &
+pid=$!
+window=$(e2e_wait_for_window) || e2e_fail "no Velmora window appeared; stderr: $(cat "$e2e_artifacts/velmora.err")"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+declare -A area
+while read -r id x1 y1 x2 y2; do
+    area[$id]="$x1 $y1 $x2 $y2"
+done < <(layout_positions "$WIDTH" "$HEIGHT")
+# xdotool's --sync waits for the pointer to move, so it must not be given
+# the place where the pointer already is.
+point_at() {
+    local x1 y1 x2 y2
+    read -r x1 y1 x2 y2 <<<"${area[$1]:?no element $1 in media/gui.xml}"
+    xdotool mousemove --window "$window" --sync $(((x1 + x2) / 2)) $(((y1 + y2) / 2))
+}
+
+sleep 1
+e2e_screenshot loaded
+point_at 101
+xdotool click 1
+sleep 0.4
+# Until a generation has ended the button only says that there is nothing to save.
+point_at 403
+saved=""
+for _ in $(seq 30); do
+    xdotool click 1
+    sleep 0.3
+    saved=$(find "$XDG_DATA_HOME/velmora" -name 'population-*-generation-*.txt' 2>/dev/null | head -n 1)
+    [ -n "$saved" ] && break
+    sleep 1
+done
+e2e_screenshot saved
+[ -n "$saved" ] || e2e_fail "Save population wrote no file into $XDG_DATA_HOME/velmora within 30 s"
+echo "saved $(basename "$saved")"
+generation=$(sed -n 's/^generation \([0-9]*\)$/\1/p' "$saved")
+[ "${generation:-0}" -ge 3 ] || e2e_fail "the saved file does not go on from generation 2: generation '$generation'"
+[[ "$(basename "$saved")" == *"-generation-$generation.txt" ]] || e2e_fail "the file name does not carry generation $generation"
+grep -qx "population 6" "$saved" || e2e_fail "the saved file does not hold the loaded population size"
+
+# The saved file is a population the headless program goes on from.
+"$headless" --load "$saved" --generations 1 --out "$work/resumed.csv" 2>"$work/resumed.err" \
+    || e2e_fail "velmora-headless cannot go on from the saved file: $(cat "$work/resumed.err")"
+[ "$(tail -n 1 "$work/resumed.csv" | cut -d, -f1)" -eq $((generation + 1)) ] \
+    || e2e_fail "the resumed run does not number its generation $((generation + 1)): $(cat "$work/resumed.csv")"
+
+xdotool key Escape
+e2e_wait_exit "$pid" 10 || e2e_fail "Escape did not end the program within 10 s"
+pid=""
+[ "$exit_status" -eq 0 ] || e2e_fail "the program ended with status $exit_status; stderr: $(cat "$e2e_artifacts/velmora.err")"
+echo "population test passed"

@@ -172,7 +172,9 @@ fi
 wine --version
 
 echo "== velmora.exe, velmora-headless.exe and the tests =="
-quietly cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+# Found paths are kept in CMake's cache, but the parts' folders change with
+# their versions: each run configures afresh.
+quietly cmake --fresh -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_FIND_ROOT_PATH="$irrlicht;$expat;$googletest" -DVELMORA_BUILD_TOOLS=OFF >/dev/null
 quietly cmake --build "$build" -j"$jobs"
 

@@ -526,7 +526,9 @@ class SavingPanelTest : public PanelTest {
 protected:
     std::filesystem::path dataHome =
         std::filesystem::temp_directory_path() / ("velmora-data-" + std::to_string(getpid()));
-    ScopedEnvironment environment{"XDG_DATA_HOME", dataHome.c_str()};
+    // Each system's variable for the user's data; the other system ignores it.
+    ScopedEnvironment xdgDataHome{"XDG_DATA_HOME", dataHome.string().c_str()};
+    ScopedEnvironment localAppData{"LOCALAPPDATA", dataHome.string().c_str()};
 
     void TearDown() override { std::filesystem::remove_all(dataHome); }
 

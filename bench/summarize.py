@@ -1,7 +1,12 @@
 #!/usr/bin/env python3
 """Turns the CSV files of velmora-headless runs into the benchmark's results.
 
-  summarize.py throughput RUNS OUT.csv OUT.txt   steps per second at each size
+  summarize.py throughput RUNS EARLIER OUT.csv OUT.txt
+                                                 steps per second at each size, now and at
+                                                 the earlier commit, side by side
+  summarize.py identity EARLIER OUT.txt NOW.csv THEN.csv [NOW.csv THEN.csv ...]
+                                                 whether each pair of runs printed the same
+                                                 CSV, the two timing columns aside
   summarize.py parallelism THROUGHPUT.csv STEPS LIMIT
                                                  seeds to run at once so that STEPS
                                                  default-size steps stay under LIMIT s
@@ -15,30 +20,11 @@ import os
 import platform
 import re
 import statistics
-import struct
 import subprocess
 import sys
 import time
 
-TIME_STEP = 1.0 / 30.0
-DEFAULT_GENERATION_TIME = 20.0
 DEFAULT_SIZE = (20, 60)
-
-
-def f32(value):
-    return struct.unpack("f", struct.pack("f", value))[0]
-
-
-def steps_per_generation(generation_time):
-    """World steps until the single-precision clock reaches the generation time."""
-    step = f32(TIME_STEP)
-    elapsed = f32(0.0)
-    steps = 0
-    while True:
-        elapsed = f32(elapsed + step)
-        steps += 1
-        if elapsed >= generation_time:
-            return steps
 
 
 def read_rows(path):
@@ -57,59 +43,95 @@ def cpu_name():
     return platform.processor() or "unknown processor"
 
 
-def throughput(runs, out_csv, out_txt):
-    pattern = re.compile(r"throughput-(\d+)-(\d+)-(\d+)\.csv$")
-    per_generation = steps_per_generation(DEFAULT_GENERATION_TIME)
+def run_rate(path):
+    """World steps, wall-clock seconds and processor seconds of one run: each
+    generation's row gives its seconds and its steps per second, and the
+    run's .time file beside it the user and system time of the whole process
+    (start-up included, which the run lengths keep small)."""
+    rows = read_rows(path)
+    seconds = sum(float(row["seconds"]) for row in rows)
+    steps = sum(float(row["seconds"]) * float(row["steps_per_second"]) for row in rows)
+    with open(path[:-len(".csv")] + ".time") as handle:
+        processor = sum(float(value) for value in handle.read().split()[-2:])
+    return round(steps), seconds, processor
+
+
+def throughput(runs, earlier, out_csv, out_txt):
+    pattern = re.compile(r"throughput-(now|then)-(\d+)-(\d+)-(\d+)\.csv$")
     measured = []
     for path in sorted(glob.glob(os.path.join(runs, "throughput-*.csv"))):
         match = pattern.search(path)
-        cars, items, round_number = (int(group) for group in match.groups())
-        rows = read_rows(path)
-        steps = per_generation * len(rows)
-        seconds = sum(float(row["seconds"]) for row in rows)
-        measured.append((cars, items, round_number, len(rows), steps, seconds))
+        build = match.group(1)
+        cars, items, round_number = (int(group) for group in match.groups()[1:])
+        steps, seconds, processor = run_rate(path)
+        measured.append((build, cars, items, round_number, steps, seconds, processor))
     if not measured:
         sys.exit("summarize.py: no throughput runs in " + runs)
 
     with open(out_csv, "w", newline="") as handle:
         writer = csv.writer(handle)
-        writer.writerow(["cars", "items", "round", "generations", "world_steps", "seconds",
-                         "world_steps_per_second", "car_steps_per_second"])
-        for cars, items, round_number, generations, steps, seconds in sorted(measured):
+        writer.writerow(["build", "cars", "items", "round", "world_steps", "seconds", "processor_seconds",
+                         "world_steps_per_second", "world_steps_per_processor_second", "car_steps_per_second"])
+        for build, cars, items, round_number, steps, seconds, processor in sorted(measured):
             rate = steps / seconds
-            writer.writerow([cars, items, round_number, generations, steps, "%.4f" % seconds,
-                             "%.1f" % rate, "%.1f" % (rate * cars)])
+            writer.writerow([build, cars, items, round_number, steps, "%.4f" % seconds, "%.3f" % processor,
+                             "%.1f" % rate, "%.1f" % (steps / processor), "%.1f" % (rate * cars)])
 
-    sizes = sorted({(cars, items) for cars, items, *_ in measured})
-    median_rate = {
-        size: statistics.median(steps / seconds for cars, items, _, _, steps, seconds in measured
-                                if (cars, items) == size)
-        for size in sizes
-    }
-    rounds = max(round_number for _, _, round_number, *_ in measured)
-    base = median_rate[DEFAULT_SIZE]
+    def median_rate(build, size, processor_time):
+        rates = [steps / (processor if processor_time else seconds)
+                 for b, c, i, _, steps, seconds, processor in measured if b == build and (c, i) == size]
+        return statistics.median(rates) if rates else None
+
+    sizes = sorted({(cars, items) for _, cars, items, *_ in measured})
+    rounds = max(row[3] for row in measured)
     lines = [
-        "velmora-headless throughput, Release build, median of %d rounds" % rounds,
+        "velmora-headless throughput, Release builds run side by side, median of %d rounds" % rounds,
         "%s, %s, %d cores, %s" % (time.strftime("%Y-%m-%d"), cpu_name(), os.cpu_count(), platform.machine()),
-        "A world step moves every car once; a car step is one car moved once.",
-        "",
-        "%6s %6s %15s %15s %12s %12s" % ("cars", "items", "world steps/s", "car steps/s",
-                                          "world ratio", "car ratio"),
+        "A world step moves every car once; a car step is one car moved once. Wall-clock rates",
+        "vary with the load of other programs on the machine; rates per second of processor time",
+        "(user and system time of the process) far less.",
     ]
-    for size in sizes:
-        cars, items = size
-        rate = median_rate[size]
-        lines.append("%6d %6d %15.1f %15.1f %12.4f %12.3f" % (
-            cars, items, rate, rate * cars, rate / base, rate * cars / (base * DEFAULT_SIZE[0])))
+    for processor_time, title in ((False, "per second of wall-clock time"), (True, "per second of processor time")):
+        base_now = median_rate("now", DEFAULT_SIZE, processor_time)
+        lines += [
+            "",
+            "World steps " + title,
+            "%6s %6s %14s %14s %9s %14s %16s" % ("cars", "items", "%s" % earlier, "now", "speed-up",
+                                                 "now car steps", "cost per car step"),
+        ]
+        for size in sizes:
+            cars, items = size
+            now = median_rate("now", size, processor_time)
+            then = median_rate("then", size, processor_time)
+            lines.append("%6d %6d %14s %14.1f %9s %14.1f %16.2f" % (
+                cars, items, "%.1f" % then if then else "-", now, "%.2fx" % (now / then) if then else "-",
+                now * cars, (base_now * DEFAULT_SIZE[0]) / (now * cars)))
     lines.append("")
-    lines.append("Ratios are to the default size of %d cars and %d items." % DEFAULT_SIZE)
+    lines.append("Cost per car step: its time relative to that at the default size of %d cars and %d items."
+                 % DEFAULT_SIZE)
+    with open(out_txt, "w") as handle:
+        handle.write("\n".join(lines) + "\n")
+
+
+def without_timing(path):
+    with open(path, newline="") as handle:
+        return [row[:-2] for row in csv.reader(handle)]
+
+
+def identity(earlier, out_txt, *paths):
+    lines = ["Same seed and options, this tree against %s: the CSV without its two timing columns." % earlier, ""]
+    for now_path, then_path in zip(paths[0::2], paths[1::2]):
+        now_rows, then_rows = without_timing(now_path), without_timing(then_path)
+        verdict = "identical" if now_rows == then_rows else "DIFFERENT"
+        name = os.path.basename(now_path)[len("identity-"):-len("-now.csv")].replace("-", " ")
+        lines.append("%-28s %3d generations  %s" % (name, len(now_rows) - 1, verdict))
     with open(out_txt, "w") as handle:
         handle.write("\n".join(lines) + "\n")
 
 
 def parallelism(throughput_csv, steps, limit_seconds):
     rates = [float(row["world_steps_per_second"]) for row in read_rows(throughput_csv)
-             if (int(row["cars"]), int(row["items"])) == DEFAULT_SIZE]
+             if row["build"] == "now" and (int(row["cars"]), int(row["items"])) == DEFAULT_SIZE]
     expected = float(steps) / statistics.median(rates)
     print(2 if expected > float(limit_seconds) else 1)
 
@@ -197,9 +219,13 @@ def profile(callgrind_out, steps, title, out_txt):
 
 
 def main(arguments):
-    commands = {"throughput": (throughput, 3), "parallelism": (parallelism, 3), "learning": (learning, 2),
-                "profile": (profile, 4)}
-    if len(arguments) < 1 or arguments[0] not in commands or len(arguments) - 1 != commands[arguments[0]][1]:
+    commands = {"throughput": (throughput, 4), "parallelism": (parallelism, 3), "learning": (learning, 2),
+                "profile": (profile, 4), "identity": (identity, None)}
+    if len(arguments) < 1 or arguments[0] not in commands:
+        sys.exit(__doc__)
+    count = commands[arguments[0]][1]
+    if (count is None and (len(arguments) < 5 or len(arguments) % 2 == 0)) or (
+            count is not None and len(arguments) - 1 != count):
         sys.exit(__doc__)
     function, _ = commands[arguments[0]]
     function(*arguments[1:])

@@ -7,7 +7,8 @@ build_packages=(cmake g++ make libirrlicht-dev libx11-dev libgl-dev libexpat1-de
 # The sweep's own test runs GNU parallel, the summary and its plot.
 test_packages=(libgtest-dev xvfb xauth xdotool imagemagick x11-utils libfreetype-dev fonts-dejavu-core
                parallel python3 gnuplot-nox)
-bench_packages=(valgrind python3 gnuplot-nox)
+# The benchmark also builds an earlier commit in a worktree and drives the window under Xvfb.
+bench_packages=(valgrind python3 gnuplot-nox git time xvfb xauth xdotool x11-utils)
 sweep_packages=(parallel python3 gnuplot-nox)
 # The Windows build: the posix-thread mingw-w64 compiler (the other variant
 # has no std::thread), zlib for it, the tools that unpack source packages,

@@ -187,9 +187,10 @@ bool Engine::runPass()
         renderFrame();
     } else if (fastMode) {
         world->update(TIME_STEP);
-        sceneManager->getRootSceneNode()->OnAnimate(timer->getTime());
+        world->animateCars(timer->getTime());
     } else {
-        device->yield();
+        // Nothing is due before the next frame: sleep until then rather than spin.
+        device->sleep(millisecondsUntilFrameDue(timer->getTime(), lastFrameTime));
     }
     return true;
 }

@@ -8,11 +8,12 @@ namespace modules {
 class EvolutionParameters {
 public:
     // Generous limits that still keep a run responsive and within memory.
-    // Every car's sensors test every item, so a step costs cars x items:
-    // at both limits about 0.05 s, where the panel still answers at once.
+    // A car looks only at the walls and items near it, so a step grows with
+    // the number of cars: at both limits it takes about 0.03 s (bench/), and
+    // the panel answers Stop at once.
     static constexpr float MAX_GENERATION_TIME = 3600.0f;
-    static constexpr int MAX_ITEM_COUNT = 1000;
-    static constexpr int MAX_POPULATION_SIZE = 1000;
+    static constexpr int MAX_ITEM_COUNT = 10000;
+    static constexpr int MAX_POPULATION_SIZE = 5000;
     static constexpr int MAX_HIDDEN_NEURON_COUNT = 1000;
     // Keeps weights, grown by mutation over any number of generations, far
     // from the float overflow that would turn a car's outputs into NaN.

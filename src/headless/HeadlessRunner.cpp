@@ -148,7 +148,6 @@ bool HeadlessRunner::run(const HeadlessOptions& options, const OutputOpener& ope
     setNoteWriter(writeNoteToStandardError);
 
     World& world = *engine.world;
-    scene::ISceneNode* root = engine.sceneManager->getRootSceneNode();
     // The engine's timer is shared by every device of the process; each run
     // restarts it so that runs in one process are alike too.
     u32 now = 0;
@@ -166,7 +165,7 @@ bool HeadlessRunner::run(const HeadlessOptions& options, const OutputOpener& ope
         // step; their collision response starts from where they stand.
         now += STEP_MILLISECONDS;
         engine.timer->setTime(now);
-        root->OnAnimate(engine.timer->getTime());
+        world.animateCars(engine.timer->getTime());
     } else {
         world.startEvolution(options.parameters);
     }
@@ -190,7 +189,7 @@ bool HeadlessRunner::run(const HeadlessOptions& options, const OutputOpener& ope
         engine.timer->setTime(now);
         statistics.countStep();
         world.update(TIME_STEP);
-        root->OnAnimate(engine.timer->getTime());
+        world.animateCars(engine.timer->getTime());
         if (showProgress) {
             const double running = world.generationTime > 0 ? world.elapsedTime / world.generationTime : 0;
             progress.show(statistics.generationsRecorded() + running);

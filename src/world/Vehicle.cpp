@@ -1,5 +1,7 @@
 #include "world/Vehicle.h"
 
+#include <cmath>
+
 #include "app/Engine.h"
 #include "world/Distance.h"
 #include "world/ItemManager.h"
@@ -18,6 +20,8 @@ const f32 SENSOR_SPREAD = 0.25f;
 const f32 TURN_RATE = 500.0f;
 // Items float above the floor, so this reaches about 0.19 across it.
 const double PICK_UP_REACH = 0.2;
+// Covers the rounding of a square root near the reach.
+const double AXIS_MARGIN = 1e-9;
 const size_t INPUT_COUNT = 4;
 const size_t OUTPUT_COUNT = 2;
 
@@ -92,17 +96,27 @@ void Vehicle::update(f32 seconds)
     node->setPosition(core::vector3df(position.X + velocity.X, 0, position.Z + velocity.Z));
 }
 
+// The first item in list order whose centre lies within reach is collected,
+// at most one per step. The grid offers a superset of the items in reach, in
+// no order, so the lowest index among those passing the same test wins. An
+// item farther than the reach along X or Z cannot pass it and is skipped
+// before the distance is taken.
 void Vehicle::collectItem()
 {
     const core::vector3df& position = node->getPosition();
-    const std::vector<scene::ISceneNode*>& items = itemManager->items;
-    for (u32 i = 0; i < items.size(); ++i) {
-        if (distanceBetween(items[i]->getPosition(), position) < PICK_UP_REACH) {
-            itemManager->replaceItem(i);
-            fitness += 1;
+    const double offside = PICK_UP_REACH + AXIS_MARGIN;
+    u32 first = ItemGrid::NONE;
+    itemManager->visitItemsNear(position, PICK_UP_REACH, [&](u32 index, f32 x, f32 z) {
+        if (index > first || std::abs(static_cast<double>(x) - position.X) > offside
+            || std::abs(static_cast<double>(z) - position.Z) > offside)
             return;
-        }
-    }
+        if (distanceBetween(itemManager->positionOf(index), position) < PICK_UP_REACH)
+            first = index;
+    });
+    if (first == ItemGrid::NONE)
+        return;
+    itemManager->replaceItem(first);
+    fitness += 1;
 }
 
 void Vehicle::setHighlight(bool highlighted)

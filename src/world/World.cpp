@@ -14,6 +14,7 @@
 #include "nn/Random.h"
 #include "ui/GUI.h"
 #include "world/GenerationObserver.h"
+#include "world/GridTriangleSelector.h"
 #include "world/ItemManager.h"
 #include "world/Vehicle.h"
 
@@ -22,6 +23,12 @@ using namespace irr;
 namespace modules {
 
 namespace {
+
+// The walls answer as an octree selector with one triangle per node would;
+// with cells of a unit a car's collision query looks at one to four cells and
+// a sensor's at a handful (smaller cells measured no faster).
+const s32 WALL_OCTREE_MINIMAL_POLYS = 1;
+const f32 WALL_GRID_CELL_SIZE = 1.0f;
 
 scene::IAnimatedMeshSceneNode* addArenaNode(const io::path& meshName)
 {
@@ -60,8 +67,8 @@ World::World()
         engine.logger->log((groundProblem + "; the arena has no ground").c_str(), ELL_WARNING);
     scene::IAnimatedMeshSceneNode* walls = addArenaNode("walls.b3d");
     if (walls) {
-        wallSelector = engine.sceneManager->createOctreeTriangleSelector(
-            walls->getMesh()->getMesh(0, 255, -1, -1), walls, 1);
+        wallSelector = new GridTriangleSelector(engine.sceneManager, walls->getMesh()->getMesh(0, 255, -1, -1),
+                                                walls, WALL_OCTREE_MINIMAL_POLYS, WALL_GRID_CELL_SIZE);
     }
 }
 
@@ -176,6 +183,12 @@ void World::removeGenerationObserver(GenerationObserver& observer)
 {
     generationObservers.erase(std::remove(generationObservers.begin(), generationObservers.end(), &observer),
                               generationObservers.end());
+}
+
+void World::animateCars(u32 timeMs)
+{
+    for (Vehicle* vehicle : vehicles)
+        vehicle->node->OnAnimate(timeMs);
 }
 
 } // namespace modules

@@ -46,6 +46,10 @@ public:
     void createVehicles(std::vector<NeuralNetwork>& population);
     void destroyVehicles();
     void update(irr::f32 seconds);
+    // The animation pass after a step that is not drawn: only the cars move
+    // (their collision responses run here), so only they are animated, in
+    // the scene's order; a drawn frame animates the whole scene.
+    void animateCars(irr::u32 timeMs);
 
     // Observers are told in the order they were added; an observer must be
     // removed before it goes, and not while it is being told.

@@ -6,6 +6,7 @@
 
 #include "app/CameraController.h"
 #include "app/Engine.h"
+#include "app/FramePacing.h"
 #include "app/ScreenLog.h"
 #include "evolution/Evolver.h"
 #include "nn/NeuralNetwork.h"
@@ -127,7 +128,7 @@ TEST(EngineShutDown, ReleasesEverythingAndCanStartAgain)
     }
 }
 
-TEST(EngineFrameLoop, AnIdlePassOnlyYieldsAndAFastPassStepsWithoutDrawing)
+TEST(EngineFrameLoop, AnIdlePassSleepsUntilAFrameIsDueAndAFastPassStepsWithoutDrawing)
 {
     NullEngine env;
     ASSERT_TRUE(env.started);
@@ -139,7 +140,12 @@ TEST(EngineFrameLoop, AnIdlePassOnlyYieldsAndAFastPassStepsWithoutDrawing)
     engine.timer->setTime(engine.lastFrameTime + 10);
     ASSERT_TRUE(engine.runPass());
     EXPECT_EQ(world.elapsedTime, 0.0f);
+    // The engine's clock follows the real one at the next run of the device.
+    engine.device->run();
+    EXPECT_TRUE(modules::isFrameDue(engine.timer->getTime(), engine.lastFrameTime))
+        << "the idle pass returned before the next frame was due";
 
+    engine.timer->setTime(engine.lastFrameTime + 10);
     engine.fastMode = true;
     ASSERT_TRUE(engine.runPass());
     ASSERT_TRUE(engine.runPass());

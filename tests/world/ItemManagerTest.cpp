@@ -95,16 +95,15 @@ TEST_F(ItemManagerTest, ReplacingAnItemKeepsTheOthersAndTheCount)
     for (ISceneNode* item : before)
         positions.push_back(item->getPosition());
     const size_t nodes = sceneNodeCount();
-    ISceneNode* collected = manager.items[2];
-    collected->grab();
 
     manager.replaceItem(2);
 
-    EXPECT_EQ(collected->getParent(), nullptr) << "the collected sphere leaves the scene";
-    collected->drop();
+    for (ISceneNode* node : engine.sceneManager->getRootSceneNode()->getChildren())
+        EXPECT_NE(node->getPosition(), positions[2]) << "the collected item is gone from its place";
     ASSERT_EQ(manager.items.size(), 5u);
     EXPECT_EQ(sceneNodeCount(), nodes);
     expectPlaced(manager.items[2]);
+    EXPECT_EQ(manager.positionOf(2), manager.items[2]->getPosition());
     for (size_t i : {0u, 1u, 3u, 4u}) {
         EXPECT_EQ(manager.items[i], before[i]);
         EXPECT_EQ(manager.items[i]->getPosition(), positions[i]);

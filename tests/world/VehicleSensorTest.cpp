@@ -43,8 +43,7 @@ protected:
     void placeItems(const std::vector<vector3df>& positions)
     {
         for (const vector3df& position : positions)
-            items->items.push_back(engine.sceneManager->addSphereSceneNode(
-                ItemManager::ITEM_RADIUS, 4, nullptr, -1, position));
+            items->addItem(position);
     }
 
     NullEngine env;
@@ -116,9 +115,7 @@ TEST_F(VehicleSensorTest, ItemReadings)
     sensor->updateAbsoluteLine();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (irr::scene::ISceneNode* item : items->items)
-            item->remove();
-        items->items.clear();
+        items->clear();
         placeItems(c.items);
         EXPECT_NEAR(sensor->getItemProximity(items), c.expected, 1e-6);
     }

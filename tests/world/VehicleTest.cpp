@@ -62,9 +62,7 @@ protected:
 
     ISceneNode* addItem(const vector3df& position)
     {
-        items->items.push_back(engine.sceneManager->addSphereSceneNode(
-            ItemManager::ITEM_RADIUS, 4, nullptr, -1, position));
-        return items->items.back();
+        return items->addItem(position);
     }
 
     NullEngine env;
@@ -180,14 +178,12 @@ TEST_F(VehicleTest, CollectsAnItemWithinReach)
         SCOPED_TRACE(c.name);
         Vehicle* vehicle = addVehicle(networkWithOutputs(0.5f, 0.5f), position);
         ISceneNode* item = addItem(position + c.offset);
-        item->grab();
         vehicle->update(TIME_STEP);
         EXPECT_EQ(vehicle->fitness, c.expectedFitness);
-        EXPECT_EQ(item->getParent() == nullptr, c.expectedFitness > 0) << "a collected item leaves the scene";
-        item->drop();
-        for (ISceneNode* left : items->items)
-            left->remove();
-        items->items.clear();
+        EXPECT_EQ(item->getPosition() != position + c.offset, c.expectedFitness > 0)
+            << "a collected item leaves its place";
+        EXPECT_EQ(items->positionOf(0), item->getPosition());
+        items->clear();
     }
 }
 
@@ -198,19 +194,19 @@ TEST_F(VehicleTest, CollectsAtMostOneItemPerStepInListOrder)
     ISceneNode* far = addItem(vector3df(-2, 0.05f, -2));
     ISceneNode* first = addItem(position + vector3df(0.1f, 0.05f, 0));
     ISceneNode* second = addItem(position + vector3df(-0.1f, 0.05f, 0));
-    first->grab();
+    const vector3df firstPlace = first->getPosition();
+    const vector3df secondPlace = second->getPosition();
 
     vehicle->update(TIME_STEP);
     EXPECT_EQ(vehicle->fitness, 1.0f);
-    EXPECT_EQ(first->getParent(), nullptr);
-    first->drop();
+    EXPECT_NE(first->getPosition(), firstPlace) << "the first item in reach is collected";
     ASSERT_EQ(items->items.size(), 3u);
     EXPECT_EQ(items->items[0], far);
     EXPECT_EQ(items->items[2], second);
-    EXPECT_NE(second->getParent(), nullptr);
+    EXPECT_EQ(second->getPosition(), secondPlace) << "only one item per step";
 
     // The replacement lands at random; keep it out of reach.
-    items->items[1]->setPosition(vector3df(-3, 0.05f, 3));
+    items->moveItem(1, vector3df(-3, 0.05f, 3));
     vehicle->update(TIME_STEP);
     EXPECT_EQ(vehicle->fitness, 2.0f);
     EXPECT_EQ(items->items[0], far);

@@ -229,8 +229,8 @@ TEST_F(WorldTest, CollectedItemsBecomeFitnessAndItemsStayCounted)
     startRun(1, 3, 100);
     Vehicle* car = world->vehicles[0];
     car->network = networkWithOutputs(0.5f, 0.5f);
-    for (irr::scene::ISceneNode* item : world->itemManager->items)
-        item->setPosition(car->node->getPosition() + vector3df(0, 0.05f, 0));
+    for (irr::u32 i = 0; i < world->itemManager->count(); ++i)
+        world->itemManager->moveItem(i, car->node->getPosition() + vector3df(0, 0.05f, 0));
     for (int step = 0; step < 3; ++step)
         world->update(TIME_STEP);
     EXPECT_GE(car->fitness, 3.0f);

@@ -22,9 +22,10 @@ protected:
     void SetUp() override { fs::create_directories(folder); }
     void TearDown() override { fs::remove_all(folder); }
 
+    // The bytes as they are on disk, line ends included.
     static std::string contents(const fs::path& path)
     {
-        std::ifstream in(path);
+        std::ifstream in(path, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
@@ -69,13 +70,14 @@ TEST_F(AtomicFileTest, AFileNeverCommittedLeavesTheTargetAndNoTrace)
     EXPECT_EQ(strayFiles(), 0);
 }
 
-TEST_F(AtomicFileTest, CreatesAMissingTarget)
+// Line ends stay line feeds on every system, so that files move between them unchanged.
+TEST_F(AtomicFileTest, CreatesAMissingTargetWithTheBytesAsWritten)
 {
     AtomicFile file(target.string());
     ASSERT_EQ(file.open(), "");
-    file.stream() << "first";
+    file.stream() << "first\nsecond\n";
     ASSERT_EQ(file.commit(), "");
-    EXPECT_EQ(contents(target), "first");
+    EXPECT_EQ(contents(target), "first\nsecond\n");
 }
 
 TEST_F(AtomicFileTest, SaysWhyItCannotOpen)

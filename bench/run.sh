@@ -8,6 +8,7 @@
 #   cpu_share.txt                   the window's share of a core at the idle panel and in a run
 #   profile.txt                     where a step spends its time at the default size
 #   learning_curve.csv, .png        best and mean fitness over 100 generations, 5 seeds
+#   panel_cost.txt                  what drawing the run's panels costs fast mode (bench/panel_cost.sh)
 # Usage: bash bench/run.sh [EARLIER_COMMIT]
 #   EARLIER_COMMIT defaults to cfd094b, the last build that scanned every wall
 #   triangle and every item; BENCH_ROUNDS=N changes the throughput rounds (3).
@@ -135,4 +136,6 @@ seq 1 5 | xargs -P "$parallel" -I{} \
 python3 bench/summarize.py learning "$runs" "$results/learning_curve.csv"
 gnuplot -e "data='$results/learning_curve.csv'; output='$results/learning_curve.png'" bench/learning_curve.gp
 tail -n 3 "$results/learning_curve.csv"
+
+bash bench/panel_cost.sh
 echo "results in $results/"

@@ -143,12 +143,15 @@ Element comboBox(int id, Rect rect, int tabOrder, const std::vector<std::string>
     return element;
 }
 
-Element button(int id, const std::string& caption, Rect rect, int tabOrder)
+// A push button stays down until clicked again: it shows whether what it
+// switches is on.
+Element button(int id, const std::string& caption, Rect rect, int tabOrder, bool pushedDown = false,
+               bool pushButton = false)
 {
     Element element{"button", common(id, caption, rect, true, tabOrder), {}};
     append(element.attributes, {
-        {"bool", "PushButton", "false"},
-        {"bool", "Pressed", "false"},
+        {"bool", "PushButton", boolText(pushButton)},
+        {"bool", "Pressed", boolText(pushedDown)},
         {"bool", "UseAlphaChannel", "false"},
         {"bool", "Border", "true"},
         {"bool", "ScaleImage", "false"},
@@ -229,10 +232,10 @@ Rect buttonRect(int index)
     return {BUTTON_LEFT, top, BUTTON_RIGHT, top + BUTTON_HEIGHT};
 }
 
-Rect runWindowRect(int left, int buttons)
+Rect runWindowRect(int left, int buttons, int width = RUN_WINDOW_WIDTH)
 {
     const int height = FIRST_BUTTON_TOP + buttons * BUTTON_PITCH + 4;
-    return {left, RUN_WINDOW_TOP, left + RUN_WINDOW_WIDTH, RUN_WINDOW_TOP + height};
+    return {left, RUN_WINDOW_TOP, left + width, RUN_WINDOW_TOP + height};
 }
 
 } // namespace
@@ -240,6 +243,15 @@ Rect runWindowRect(int left, int buttons)
 std::string GuiLayout::xml()
 {
     const int besideCamera = 10 + RUN_WINDOW_WIDTH + 10;
+    // Wide enough for the graph's switch beside Save population, and still
+    // in the left half of an 800-pixel screen.
+    constexpr int runControlsWidth = 206;
+    const Rect lastRow = buttonRect(2);
+    const Rect saveRect{BUTTON_LEFT, lastRow.top, BUTTON_LEFT + 111, lastRow.bottom};
+    const Rect graphRect{saveRect.right + 5, lastRow.top, runControlsWidth - BUTTON_LEFT, lastRow.bottom};
+    Rect fullRow[2];
+    for (int row = 0; row < 2; ++row)
+        fullRow[row] = {BUTTON_LEFT, buttonRect(row).top, runControlsWidth - BUTTON_LEFT, buttonRect(row).bottom};
     const std::vector<Element> windows = {
         parameterWindow(),
         window(200, "Camera", runWindowRect(10, 2), 2,
@@ -247,10 +259,12 @@ std::string GuiLayout::xml()
                 button(202, "Follow best car", buttonRect(1), 2)}),
         window(300, "Fast mode", runWindowRect(10, 1), 3,
                {button(301, "Normal speed", buttonRect(0), 1)}),
-        window(400, "Run", runWindowRect(besideCamera, 3), 4,
-               {button(401, "Fast mode", buttonRect(0), 1),
-                button(402, "Stop", buttonRect(1), 2),
-                button(403, "Save population", buttonRect(2), 3)}),
+        window(400, "Run", runWindowRect(besideCamera, 3, runControlsWidth), 4,
+               {button(401, "Fast mode", fullRow[0], 1),
+                button(402, "Stop", fullRow[1], 2),
+                button(403, "Save population", saveRect, 3),
+                // The graph starts shown.
+                button(404, "Graph (G)", graphRect, 4, true, true)}),
     };
     std::string out = "<?xml version=\"1.0\"?>\n<irr_gui>\n";
     for (const Element& element : windows)

@@ -1,8 +1,5 @@
 #include "app/Display.h"
 
-#include <X11/Xlib.h>
-#include <cstdlib>
-
 using namespace irr;
 
 namespace modules {
@@ -26,17 +23,6 @@ core::dimension2d<u32> engineDesktopResolution()
     return resolution;
 }
 
-core::dimension2d<u32> xScreenSize()
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return core::dimension2d<u32>(0, 0);
-    const int screen = DefaultScreen(display);
-    const core::dimension2d<u32> size(DisplayWidth(display, screen), DisplayHeight(display, screen));
-    XCloseDisplay(display);
-    return size;
-}
-
 bool isEmpty(const core::dimension2d<u32>& size)
 {
     return size.Width == 0 || size.Height == 0;
@@ -44,23 +30,11 @@ bool isEmpty(const core::dimension2d<u32>& size)
 
 } // namespace
 
-std::string displayProblem()
-{
-    const char* name = std::getenv("DISPLAY");
-    if (!name || !*name)
-        return "no display: DISPLAY is not set";
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return std::string("cannot open display \"") + name + "\"";
-    XCloseDisplay(display);
-    return std::string();
-}
-
 core::dimension2d<u32> desktopResolution()
 {
     core::dimension2d<u32> resolution = engineDesktopResolution();
     if (isEmpty(resolution))
-        resolution = xScreenSize();
+        resolution = systemScreenSize();
     if (isEmpty(resolution))
         resolution = FALLBACK_RESOLUTION;
     return resolution;

@@ -5,11 +5,14 @@
 
 namespace modules {
 
-// Why no window can be opened, or empty when an X display answers.
+// Why no window can be opened, or empty when the desktop can take one.
 std::string displayProblem();
 
 // The desktop resolution as the engine reads it; where the engine cannot
-// read it (no video-mode extension), the X screen's size, else 1280 x 720.
+// read it, the screen size the system reports, else 1280 x 720.
 irr::core::dimension2d<irr::u32> desktopResolution();
+
+// The screen size the windowing system reports, or 0 x 0 when it cannot say.
+irr::core::dimension2d<irr::u32> systemScreenSize();
 
 } // namespace modules

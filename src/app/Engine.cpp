@@ -1,6 +1,7 @@
 #include "app/Engine.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include "app/MediaFileCheck.h"
 #include "app/MediaLocator.h"
 #include "app/ScreenLog.h"
+#include "ui/Dashboard.h"
 #include "ui/GUI.h"
 #include "world/Vehicle.h"
 #include "world/VehicleSensor.h"
@@ -42,7 +44,7 @@ bool enterMediaRoot()
     if (root.empty()) {
         std::string searched;
         for (const std::string& candidate : candidates)
-            searched += (searched.empty() ? "" : ", ") + candidate + "/media";
+            searched += (searched.empty() ? "" : ", ") + (std::filesystem::path(candidate) / "media").string();
         reportFailure("cannot find the media folder (looked in " + searched + ")");
         return false;
     }
@@ -166,6 +168,7 @@ bool Engine::startUp(const StartOptions& options)
         }
         if (options.startingPopulation)
             gui->setStartingPopulation(*options.startingPopulation);
+        dashboard = new Dashboard(*world);
     }
     lastFrameTime = timer->getTime();
     return true;
@@ -185,7 +188,7 @@ bool Engine::runPass()
     if (isFrameDue(timer->getTime(), lastFrameTime)) {
         renderFrame();
     } else if (fastMode) {
-        world->update(TIME_STEP);
+        stepWorld();
         world->animateCars(timer->getTime());
     } else {
         // Nothing is due before the next frame: sleep until then rather than spin.
@@ -194,14 +197,23 @@ bool Engine::runPass()
     return true;
 }
 
-void Engine::renderFrame()
+void Engine::stepWorld()
 {
     world->update(TIME_STEP);
+    if (dashboard)
+        dashboard->countStep();
+}
+
+void Engine::renderFrame()
+{
+    stepWorld();
     cameraController->update();
     driver->beginScene(true, true, CLEAR_COLOR);
     runHighlightCycle();
     sceneManager->drawAll();
     drawSensorLines();
+    if (dashboard)
+        dashboard->draw();
     guiEnvironment->drawAll();
     driver->endScene();
     lastFrameTime = timer->getTime();
@@ -248,6 +260,9 @@ void Engine::runHighlightCycle()
 
 void Engine::shutDown()
 {
+    // It watches the world, so it goes first.
+    delete dashboard;
+    dashboard = nullptr;
     if (gui) {
         device->setEventReceiver(nullptr);
         delete gui;

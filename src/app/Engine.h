@@ -9,6 +9,7 @@ class World;
 class CameraController;
 class ScreenLog;
 class SavedPopulation;
+class Dashboard;
 
 // The fixed simulation step: every world step advances by exactly this.
 constexpr irr::f32 TIME_STEP = 1.0f / 30.0f;
@@ -47,6 +48,8 @@ public:
     World* world;
     CameraController* cameraController;
     ScreenLog* screenLog;
+    // The run's panels; only in the window, with the control panel.
+    Dashboard* dashboard;
     bool fastMode;
     irr::u32 lastFrameTime;
 
@@ -58,6 +61,8 @@ public:
     void runFrameLoop();
     // One pass of the frame loop; false once the device has stopped.
     bool runPass();
+    // One fixed step of the world, counted for the panels.
+    void stepWorld();
     void renderFrame();
     void runHighlightCycle();
     void drawSensorLines();

@@ -5,11 +5,6 @@
 
 namespace modules {
 
-std::vector<std::string> mediaRootCandidates()
-{
-    return {".", VELMORA_SOURCE_DIR, VELMORA_DATA_DIR};
-}
-
 std::string findMediaRoot(const std::vector<std::string>& candidates)
 {
     for (const std::string& root : candidates) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "nn/NeuralNetwork.h"
+
 namespace modules {
 
 FitnessSummary FitnessSummary::of(std::vector<float> fitness)
@@ -20,6 +22,15 @@ FitnessSummary FitnessSummary::of(std::vector<float> fitness)
     summary.median = count % 2 == 1 ? fitness[count / 2] : (double(fitness[count / 2 - 1]) + fitness[count / 2]) / 2;
     summary.total = total;
     return summary;
+}
+
+FitnessSummary FitnessSummary::ofPopulation(const std::vector<NeuralNetwork>& population)
+{
+    std::vector<float> fitness;
+    fitness.reserve(population.size());
+    for (const NeuralNetwork& network : population)
+        fitness.push_back(network.fitness);
+    return of(std::move(fitness));
 }
 
 } // namespace modules

@@ -4,6 +4,8 @@
 
 namespace modules {
 
+class NeuralNetwork;
+
 // What one generation's fitness values come to: the figures the CSV rows
 // and the window's graph both show, computed in one place.
 struct FitnessSummary {
@@ -16,6 +18,9 @@ struct FitnessSummary {
 
     // All zero for an empty generation.
     static FitnessSummary of(std::vector<float> fitness);
+    // Of the networks' fitness, as a generation ends: what every observer of
+    // the world's generations records.
+    static FitnessSummary ofPopulation(const std::vector<NeuralNetwork>& population);
 };
 
 } // namespace modules

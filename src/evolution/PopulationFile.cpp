@@ -52,7 +52,8 @@ std::string floatText(float value)
 }
 
 // Hands out the file's lines one at a time, never holding more of a line
-// than the caller allows, and only printable ASCII.
+// than the caller allows, and only printable ASCII. A line ends in LF or
+// CR LF.
 class LineReader {
 public:
     explicit LineReader(std::istream& in) : buffer(in.rdbuf()) {}
@@ -75,6 +76,16 @@ public:
             }
             if (c == '\n')
                 return true;
+            // Windows editors and text-mode streams end lines with CR LF.
+            if (c == '\r') {
+                const int following = buffer->sbumpc();
+                if (following == '\n')
+                    return true;
+                if (following == std::char_traits<char>::eof())
+                    fail(lineNumber, "the line has no line end: the file is truncated");
+                fail(lineNumber, "a carriage return (byte 0x0d) without a line feed after it; "
+                                 "lines must end in LF or CR LF");
+            }
             if (c < 0x20 || c > 0x7e) {
                 char text[96];
                 std::snprintf(text, sizeof text, "byte 0x%02x is not text; is this a population file?",

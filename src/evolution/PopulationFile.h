@@ -13,7 +13,8 @@ namespace modules {
 // networks and then one line per network, every float written as the
 // shortest text that reads back to the same bits. The README describes it.
 // Reading is strict and bounded: every count is checked against the run's
-// limits before anything is allocated for it.
+// limits before anything is allocated for it. The writer ends lines in LF;
+// the reader also takes CR LF.
 class PopulationFile {
 public:
     static const char* const FORMAT_NAME;

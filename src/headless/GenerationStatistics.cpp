@@ -33,20 +33,16 @@ void GenerationStatistics::generationEnded(const World& world)
 {
     const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
     const double seconds = std::chrono::duration<double>(now - generationStart).count();
-    std::vector<float> fitness;
-    fitness.reserve(world.evolver->population.size());
-    for (const NeuralNetwork& network : world.evolver->population)
-        fitness.push_back(network.fitness);
     // The counter still holds the generations completed before this one.
-    writeRow(world.evolver->generation + 1, fitness, stepsInGeneration, seconds);
+    writeRow(world.evolver->generation + 1, FitnessSummary::ofPopulation(world.evolver->population),
+             stepsInGeneration, seconds);
     generationStart = now;
     stepsInGeneration = 0;
 }
 
-void GenerationStatistics::writeRow(int generation, const std::vector<float>& fitness, unsigned long steps,
+void GenerationStatistics::writeRow(int generation, const FitnessSummary& summary, unsigned long steps,
                                     double seconds)
 {
-    const FitnessSummary summary = FitnessSummary::of(fitness);
     const double stepsPerSecond = seconds > 0 ? steps / seconds : 0;
     char row[256];
     std::snprintf(row, sizeof row, "%d,%.6g,%.6g,%.6g,%.6g,%.10g,%.6f,%.1f\n", generation, summary.best,

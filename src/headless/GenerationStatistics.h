@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <ostream>
-#include <vector>
 
+#include "evolution/FitnessSummary.h"
 #include "world/GenerationObserver.h"
 
 namespace modules {
@@ -22,7 +22,7 @@ public:
     void countStep();
     int generationsRecorded() const { return generations; }
 
-    void writeRow(int generation, const std::vector<float>& fitness, unsigned long steps, double seconds);
+    void writeRow(int generation, const FitnessSummary& summary, unsigned long steps, double seconds);
 
     void generationEnded(const World& world) override;
 

@@ -12,6 +12,7 @@
 #include "app/UserDataFolder.h"
 #include "evolution/Evolver.h"
 #include "evolution/SavedPopulation.h"
+#include "ui/Dashboard.h"
 #include "ui/GUIElementIDs.h"
 #include "world/World.h"
 
@@ -55,6 +56,7 @@ const PanelElement PANEL_ELEMENTS[] = {
     {GUIElementIDs::FAST_MODE_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::RUN_WINDOW, "fast mode button"},
     {GUIElementIDs::STOP_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::RUN_WINDOW, "stop button"},
     {GUIElementIDs::SAVE_POPULATION_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::RUN_WINDOW, "save population button"},
+    {GUIElementIDs::GRAPH_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::RUN_WINDOW, "graph button"},
 };
 
 const char* typeName(gui::EGUI_ELEMENT_TYPE type)
@@ -161,7 +163,7 @@ GUI::GUI(World* world, CameraController* cameraController)
       fastModeWindow(nullptr), runWindow(nullptr), generationTimeBox(nullptr), itemCountBox(nullptr),
       populationSizeBox(nullptr), eliteCountBox(nullptr), selectorBox(nullptr), crossoverRateBox(nullptr),
       mutationRateBox(nullptr), mutationMagnitudeBox(nullptr), hiddenNeuronCountBox(nullptr),
-      weightRangeBox(nullptr)
+      weightRangeBox(nullptr), graphButton(nullptr)
 {
     engine.device->setEventReceiver(this);
     engine.cursorControl->setVisible(true);
@@ -202,6 +204,11 @@ GUI::GUI(World* world, CameraController* cameraController)
     mutationMagnitudeBox = find(GUIElementIDs::MUTATION_MAGNITUDE_BOX);
     hiddenNeuronCountBox = find(GUIElementIDs::HIDDEN_NEURON_COUNT_BOX);
     weightRangeBox = find(GUIElementIDs::WEIGHT_RANGE_BOX);
+    graphButton = static_cast<gui::IGUIButton*>(find(GUIElementIDs::GRAPH_BUTTON));
+    // Down while the graph is shown, whatever the file says.
+    graphButton->setIsPushButton(true);
+    graphButton->setPressed(true);
+    graphButton->setToolTipText(L"Shows or hides the fitness graph (key G)");
 
     centre(parameterWindow);
     for (gui::IGUIWindow* window : {parameterWindow, cameraWindow, fastModeWindow, runWindow})
@@ -222,7 +229,7 @@ bool GUI::OnEvent(const SEvent& event)
 {
     if (event.EventType == EET_KEY_INPUT_EVENT) {
         if (event.KeyInput.Key != KEY_ESCAPE)
-            return false;
+            return panelKey(event.KeyInput);
         engine.device->closeDevice();
         return true;
     }
@@ -290,9 +297,40 @@ void GUI::buttonClicked(s32 id)
     case GUIElementIDs::SAVE_POPULATION_BUTTON:
         savePopulation();
         break;
+    case GUIElementIDs::GRAPH_BUTTON:
+        toggleGraph();
+        break;
     default:
         break;
     }
+}
+
+bool GUI::panelKey(const SEvent::SKeyInput& key)
+{
+    if (key.Key != KEY_KEY_G && key.Key != KEY_KEY_N)
+        return false;
+    if (!loadError.empty() || !engine.dashboard || !world->evolver)
+        return false;
+    gui::IGUIElement* focus = engine.guiEnvironment->getFocus();
+    if (focus && focus->getType() == gui::EGUIET_EDIT_BOX)
+        return false;
+    // The release belongs to the press; taking both keeps either from reaching a button.
+    if (key.PressedDown) {
+        if (key.Key == KEY_KEY_G)
+            toggleGraph();
+        else
+            engine.dashboard->networkShown = !engine.dashboard->networkShown;
+    }
+    return true;
+}
+
+void GUI::toggleGraph()
+{
+    if (!engine.dashboard)
+        return;
+    engine.dashboard->graphShown = !engine.dashboard->graphShown;
+    // A click has already flipped the button; a key has not.
+    graphButton->setPressed(engine.dashboard->graphShown);
 }
 
 void GUI::startRun()
@@ -317,10 +355,12 @@ void GUI::startRun()
             "Evolution goes on from generation " + std::to_string(startingPopulation->generation) + "!";
         engine.screenLog->writeLine(core::stringw(line.c_str()).c_str());
         world->resumeEvolution(parameters, *startingPopulation);
-        return;
+    } else {
+        engine.screenLog->writeLine(L"Evolution started!");
+        world->startEvolution(parameters);
     }
-    engine.screenLog->writeLine(L"Evolution started!");
-    world->startEvolution(parameters);
+    if (engine.dashboard)
+        engine.dashboard->runStarted();
 }
 
 void GUI::stopRun()

@@ -43,6 +43,7 @@ public:
     irr::gui::IGUIElement* mutationMagnitudeBox;
     irr::gui::IGUIElement* hiddenNeuronCountBox;
     irr::gui::IGUIElement* weightRangeBox;
+    irr::gui::IGUIButton* graphButton;
 
     // Empty when the font and the whole layout loaded; otherwise what failed,
     // for the one line the program prints before it exits.
@@ -67,6 +68,9 @@ private:
     EditBoxes editBoxes() const;
     ParameterTexts::Edited editedBoxes() const;
     void buttonClicked(irr::s32 id);
+    // G and N during a run, unless the user is typing into a box.
+    bool panelKey(const irr::SEvent::SKeyInput& key);
+    void toggleGraph();
     void startRun();
     void stopRun();
     // Writes the last finished generation into the user's data folder and

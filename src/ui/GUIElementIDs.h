@@ -29,6 +29,7 @@ public:
     static constexpr irr::s32 FAST_MODE_BUTTON = 401;
     static constexpr irr::s32 STOP_BUTTON = 402;
     static constexpr irr::s32 SAVE_POPULATION_BUTTON = 403;
+    static constexpr irr::s32 GRAPH_BUTTON = 404;
 
     // Pre-order search of the subtree under start, start included; a null
     // start means the root of the engine's GUI environment. Null if absent.

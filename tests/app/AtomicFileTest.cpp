@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 #include "app/AtomicFile.h"
@@ -21,9 +22,10 @@ protected:
     void SetUp() override { fs::create_directories(folder); }
     void TearDown() override { fs::remove_all(folder); }
 
+    // The bytes as they are on disk, line ends included.
     static std::string contents(const fs::path& path)
     {
-        std::ifstream in(path);
+        std::ifstream in(path, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
@@ -68,13 +70,14 @@ TEST_F(AtomicFileTest, AFileNeverCommittedLeavesTheTargetAndNoTrace)
     EXPECT_EQ(strayFiles(), 0);
 }
 
-TEST_F(AtomicFileTest, CreatesAMissingTarget)
+// Line ends stay line feeds on every system, so that files move between them unchanged.
+TEST_F(AtomicFileTest, CreatesAMissingTargetWithTheBytesAsWritten)
 {
     AtomicFile file(target.string());
     ASSERT_EQ(file.open(), "");
-    file.stream() << "first";
+    file.stream() << "first\nsecond\n";
     ASSERT_EQ(file.commit(), "");
-    EXPECT_EQ(contents(target), "first");
+    EXPECT_EQ(contents(target), "first\nsecond\n");
 }
 
 TEST_F(AtomicFileTest, SaysWhyItCannotOpen)
@@ -100,7 +103,10 @@ TEST_F(AtomicFileTest, ALinkIsFollowedNotReplaced)
     const fs::path real = folder / "real.csv";
     const fs::path link = folder / "link.csv";
     write(real, "old");
-    fs::create_symlink(real, link);
+    std::error_code error;
+    fs::create_symlink(real, link, error);
+    if (error)
+        GTEST_SKIP() << "this system makes no symbolic links: " << error.message();
     AtomicFile file(link.string());
     ASSERT_EQ(file.open(), "");
     file.stream() << "new";

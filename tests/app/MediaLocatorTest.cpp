@@ -31,3 +31,12 @@ TEST(MediaLocator, PrefersTheWorkingDirectory)
     ASSERT_FALSE(candidates.empty());
     EXPECT_EQ(candidates.front(), ".");
 }
+
+// The program's own folders must not depend on where it was started from.
+TEST(MediaLocator, LooksBeyondTheWorkingDirectoryOnlyInFixedFolders)
+{
+    const std::vector<std::string> candidates = modules::mediaRootCandidates();
+    ASSERT_GE(candidates.size(), 2u);
+    for (std::size_t i = 1; i < candidates.size(); ++i)
+        EXPECT_TRUE(fs::path(candidates[i]).is_absolute()) << candidates[i];
+}

@@ -31,9 +31,22 @@ Captured capture()
     return state;
 }
 
+// Where the C library keeps its generator out of reach, there is nothing to
+// save or restore; the program then says so and seeds afresh.
+class RandomStateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Captured probe;
+        std::string problem;
+        if (!RandomState::capture(probe.kind, probe.bytes, problem))
+            GTEST_SKIP() << problem;
+    }
+};
+
 } // namespace
 
-TEST(RandomState, RestoringGoesOnWithTheDrawsThatFollowedTheCapture)
+TEST_F(RandomStateTest, RestoringGoesOnWithTheDrawsThatFollowedTheCapture)
 {
     std::srand(42);
     draws(7);
@@ -48,7 +61,7 @@ TEST(RandomState, RestoringGoesOnWithTheDrawsThatFollowedTheCapture)
     EXPECT_EQ(draws(50), following);
 }
 
-TEST(RandomState, CapturingChangesNoDrawAndSeedingStillWorksAfterARestore)
+TEST_F(RandomStateTest, CapturingChangesNoDrawAndSeedingStillWorksAfterARestore)
 {
     std::srand(9);
     const std::vector<int> seeded = draws(40);
@@ -65,7 +78,7 @@ TEST(RandomState, CapturingChangesNoDrawAndSeedingStillWorksAfterARestore)
 }
 
 // A file may hold anything; the generator must never read past its table.
-TEST(RandomState, RefusesStatesItDidNotMakeAndLeavesTheGeneratorAlone)
+TEST_F(RandomStateTest, RefusesStatesItDidNotMakeAndLeavesTheGeneratorAlone)
 {
     std::srand(3);
     const Captured good = capture();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "evolution/FitnessSummary.h"
+#include "nn/NeuralNetwork.h"
 
 using modules::FitnessSummary;
 
@@ -31,15 +32,27 @@ const SummaryCase SUMMARY_CASES[] = {
 
 class SummaryTest : public testing::TestWithParam<SummaryCase> {};
 
-TEST_P(SummaryTest, SummarizesTheFitnessOfAGeneration)
+void expectSummary(const FitnessSummary& summary, const SummaryCase& c)
 {
-    const SummaryCase& c = GetParam();
-    const FitnessSummary summary = FitnessSummary::of(c.fitness);
     EXPECT_DOUBLE_EQ(summary.best, c.best);
     EXPECT_DOUBLE_EQ(summary.mean, c.mean);
     EXPECT_DOUBLE_EQ(summary.median, c.median);
     EXPECT_DOUBLE_EQ(summary.worst, c.worst);
     EXPECT_DOUBLE_EQ(summary.total, c.items);
+}
+
+TEST_P(SummaryTest, SummarizesTheFitnessOfAGeneration)
+{
+    expectSummary(FitnessSummary::of(GetParam().fitness), GetParam());
+}
+
+TEST_P(SummaryTest, SummarizesAPopulationByItsNetworksFitness)
+{
+    const SummaryCase& c = GetParam();
+    std::vector<modules::NeuralNetwork> population(c.fitness.size());
+    for (std::size_t i = 0; i < population.size(); ++i)
+        population[i].fitness = c.fitness[i];
+    expectSummary(FitnessSummary::ofPopulation(population), c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, SummaryTest, testing::ValuesIn(SUMMARY_CASES),

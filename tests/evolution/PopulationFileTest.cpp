@@ -199,6 +199,24 @@ TEST(PopulationFile, WritesNoRandomLineWithoutAState)
     expectSame(read, original);
 }
 
+// Files saved by Windows editors or written through text-mode streams.
+TEST(PopulationFile, ReadsLinesEndingInCarriageReturnAndLineFeed)
+{
+    const SavedPopulation original = makePopulation(5, 3);
+    const std::vector<std::string> lines = splitLines(textOf(original));
+    std::string everyLine;
+    std::string everyOtherLine;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        everyLine += lines[i] + "\r\n";
+        everyOtherLine += lines[i] + (i % 2 == 0 ? "\r\n" : "\n");
+    }
+    for (const std::string& text : {everyLine, everyOtherLine}) {
+        SavedPopulation read;
+        ASSERT_EQ(readText(text, read), "");
+        expectSame(read, original);
+    }
+}
+
 TEST(PopulationFile, ReadsTheMostNetworksAndTheLargestNetworksTheLimitsAllow)
 {
     for (const auto& [size, hidden] : {std::pair<int, int>{EvolutionParameters::MAX_POPULATION_SIZE, 1},
@@ -267,7 +285,8 @@ const BrokenFile BROKEN_FILES[] = {
     {"two spaces", lineBecomes(3, "items  7"), "pop.txt:3: fields must be separated by exactly one space"},
     {"a trailing space", lineBecomes(3, "items 7 "), "pop.txt:3: fields must be separated by exactly one space"},
     {"a tab", lineBecomes(3, "items\t7"), "pop.txt:3: byte 0x09 is not text"},
-    {"Windows line ends", [](auto& lines) { lines[0] += "\r"; }, "pop.txt:1: byte 0x0d is not text"},
+    {"a carriage return inside a line", lineBecomes(3, "items\r7"), "pop.txt:3: a carriage return (byte 0x0d) without a line feed after it"},
+    {"a carriage return doubled at a line end", [](auto& lines) { lines[0] += "\r\r"; }, "pop.txt:1: a carriage return (byte 0x0d) without a line feed after it"},
     {"too many items", lineBecomes(3, "items 10001"), "pop.txt:3: items must be a whole number from 0 to 10000, not '10001'"},
     {"a signed count", lineBecomes(3, "items +7"), "pop.txt:3: items must be a whole number from 0 to 10000, not '+7'"},
     {"a fractional count", lineBecomes(3, "items 7.0"), "pop.txt:3: items must be a whole number"},
@@ -351,6 +370,7 @@ TEST(PopulationFile, RefusesFilesThatAreNotLinesOfText)
         {"a NUL byte", std::string("velmora-population 1\ngeneration-time 2\0\n", 41), "pop.txt:2: byte 0x00 is not text"},
         {"UTF-8 with a byte-order mark", "\xef\xbb\xbfvelmora-population 1\n", "pop.txt:1: byte 0xef is not text"},
         {"a last line without its end", "velmora-population 1", "pop.txt:1: the line has no line end: the file is truncated"},
+        {"a last line cut between CR and LF", "velmora-population 1\r", "pop.txt:1: the line has no line end: the file is truncated"},
         {"one huge line", std::string(5000000, 'v'), "pop.txt:1: the line is longer than a population file's first line"},
     };
     for (const auto& c : cases) {

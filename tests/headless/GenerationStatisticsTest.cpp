@@ -7,6 +7,7 @@
 
 #include "headless/GenerationStatistics.h"
 
+using modules::FitnessSummary;
 using modules::GenerationStatistics;
 
 namespace {
@@ -16,8 +17,8 @@ TEST(GenerationStatisticsTest, WritesTheHeaderAndOneRowPerGenerationWithMatching
     std::ostringstream out;
     GenerationStatistics statistics(out);
     statistics.writeHeader();
-    statistics.writeRow(3, {2, 0, 1, 5}, 600, 0.5);
-    statistics.writeRow(4, {1, 1}, 30, 0.25);
+    statistics.writeRow(3, FitnessSummary::of({2, 0, 1, 5}), 600, 0.5);
+    statistics.writeRow(4, FitnessSummary::of({1, 1}), 30, 0.25);
 
     EXPECT_EQ(out.str(), std::string(GenerationStatistics::HEADER) + "\n"
                          "3,5,2,1.5,0,8,0.500000,1200.0\n"

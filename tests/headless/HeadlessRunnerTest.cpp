@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/RandomState.h"
 #include "evolution/PopulationFile.h"
 #include "headless/GenerationStatistics.h"
 #include "headless/HeadlessOptions.h"
@@ -211,6 +212,15 @@ std::vector<std::string> smallRun(const char* seed, const char* generations)
     return arguments;
 }
 
+// Why this system's random generator cannot be saved; empty where it can.
+std::string whyNoRandomState()
+{
+    std::string kind;
+    std::vector<unsigned char> bytes;
+    std::string problem;
+    return modules::RandomState::capture(kind, bytes, problem) ? std::string() : problem;
+}
+
 // Rows from `first` on, timing aside.
 std::vector<std::string> rowsFrom(const std::string& csv, int first)
 {
@@ -224,6 +234,8 @@ std::vector<std::string> rowsFrom(const std::string& csv, int first)
 
 TEST(HeadlessRunnerTest, ARunGoesOnFromItsCheckpointOrSaveExactlyAsItWouldHaveGoneOn)
 {
+    if (const std::string why = whyNoRandomState(); !why.empty())
+        GTEST_SKIP() << "saved files hold no random state here: " << why;
     TemporaryFolder folder;
     const fs::path checkpoint = folder.path / "checkpoint.pop";
     const fs::path saved = folder.path / "saved.pop";
@@ -290,6 +302,8 @@ TEST(HeadlessRunnerTest, TheSavedPopulationIsTheLastGenerationWithItsFitness)
 
 TEST(HeadlessRunnerTest, AFileWithoutRandomStateGoesOnFromTheClockAndSaysSo)
 {
+    if (const std::string why = whyNoRandomState(); !why.empty())
+        GTEST_SKIP() << "saved files hold no random state here: " << why;
     TemporaryFolder folder;
     const fs::path saved = folder.path / "saved.pop";
     std::vector<std::string> arguments = smallRun("4", "1");

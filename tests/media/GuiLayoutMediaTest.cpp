@@ -95,6 +95,7 @@ const Expected LAYOUT[] = {
     {401, irr::gui::EGUIET_BUTTON, 400},
     {402, irr::gui::EGUIET_BUTTON, 400},
     {403, irr::gui::EGUIET_BUTTON, 400},
+    {404, irr::gui::EGUIET_BUTTON, 400},
 };
 
 const irr::s32 WINDOWS[] = {100, 200, 300, 400};

@@ -12,22 +12,27 @@ public:
     {
         if (const char* old = std::getenv(name))
             previous = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
+        set(value);
     }
-    ~ScopedEnvironment()
-    {
-        if (previous)
-            setenv(name, previous->c_str(), 1);
-        else
-            unsetenv(name);
-    }
+    ~ScopedEnvironment() { set(previous ? previous->c_str() : nullptr); }
     ScopedEnvironment(const ScopedEnvironment&) = delete;
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
 private:
+    // Windows' C library has neither setenv nor unsetenv; an empty value
+    // removes a variable there, so an empty one cannot be set.
+    void set(const char* value) const
+    {
+#ifdef _WIN32
+        _putenv_s(name, value ? value : "");
+#else
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+#endif
+    }
+
     const char* name;
     std::optional<std::string> previous;
 };

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "app/Engine.h"
 #include "support/NullEngine.h"
@@ -24,8 +24,12 @@ class PanelFromFiles {
 public:
     explicit PanelFromFiles(irr::u32 width = 1280, irr::u32 height = 720) : env(false, width, height)
     {
-        char pattern[] = "/tmp/velmora-panel-XXXXXX";
-        folder = mkdtemp(pattern);
+        static int made = 0;
+        folder = (std::filesystem::temp_directory_path() /
+                  ("velmora-panel-" + std::to_string(getpid()) + "-" + std::to_string(++made)))
+                     .string();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
     }
     ~PanelFromFiles()
     {
@@ -95,6 +99,8 @@ TEST(PanelLayout, NamesWhatIsWrongWithTheLayout)
         {"media/gui.xml has no stop button (ID 402)", [](PanelLayout& l) { l.window(400).controls.pop_back(); }},
         {"media/gui.xml has no save population button (ID 403)",
          [](PanelLayout& l) { l.window(400).controls.erase(l.window(400).controls.begin() + 1); }},
+        {"media/gui.xml has no graph button (ID 404)",
+         [](PanelLayout& l) { l.window(400).controls.erase(l.window(400).controls.begin() + 2); }},
         {"the population size box (ID 104) in media/gui.xml is not an edit box",
          [](PanelLayout& l) { l.window(100).controls[3].type = "staticText"; }},
         {"the selector box (ID 106) in media/gui.xml is not a combo box",

@@ -14,6 +14,7 @@
 #include "evolution/SavedPopulation.h"
 #include "support/NullEngine.h"
 #include "support/ScopedEnvironment.h"
+#include "ui/Dashboard.h"
 #include "ui/GUI.h"
 #include "ui/GUIElementIDs.h"
 #include "world/GenerationObserver.h"
@@ -507,6 +508,53 @@ TEST_F(PanelTest, QuitClosesTheProgram)
     EXPECT_FALSE(engine.device->run());
 }
 
+TEST_F(PanelTest, GAndNShowAndHideThePanelsOnlyDuringARun)
+{
+    modules::Dashboard& dashboard = *engine.dashboard;
+    tap(KEY_KEY_G, L'g');
+    tap(KEY_KEY_N, L'n');
+    EXPECT_TRUE(dashboard.graphShown);
+    EXPECT_TRUE(dashboard.networkShown);
+
+    click(GUIElementIDs::START_BUTTON);
+    auto* graphButton = static_cast<gui::IGUIButton*>(element(GUIElementIDs::GRAPH_BUTTON));
+    EXPECT_TRUE(graphButton->isPressed());
+    EXPECT_TRUE(dashboard.graphVisible());
+    tap(KEY_KEY_G, L'g');
+    EXPECT_FALSE(dashboard.graphShown);
+    EXPECT_FALSE(dashboard.graphVisible());
+    EXPECT_FALSE(graphButton->isPressed());
+    click(GUIElementIDs::GRAPH_BUTTON);
+    EXPECT_TRUE(dashboard.graphShown);
+    EXPECT_TRUE(graphButton->isPressed());
+    // A release without its press changes nothing.
+    post(keyEvent(KEY_KEY_G, L'g', false));
+    EXPECT_TRUE(dashboard.graphShown);
+
+    tap(KEY_KEY_N, L'n');
+    EXPECT_FALSE(dashboard.networkShown);
+    // The graph button is out of sight in fast mode; the key still works.
+    click(GUIElementIDs::FAST_MODE_BUTTON);
+    tap(KEY_KEY_N, L'n');
+    tap(KEY_KEY_G, L'g');
+    EXPECT_TRUE(dashboard.networkShown);
+    EXPECT_FALSE(dashboard.graphShown);
+    expectState(PanelState::RunningFast);
+}
+
+TEST_F(PanelTest, GAndNAreTypedIntoAFocusedEditBox)
+{
+    click(GUIElementIDs::START_BUTTON);
+    modules::Dashboard& dashboard = *engine.dashboard;
+    engine.guiEnvironment->setFocus(element(GUIElementIDs::ITEM_COUNT_BOX));
+    for (EKEY_CODE key : {KEY_KEY_G, KEY_KEY_N}) {
+        EXPECT_FALSE(gui->OnEvent(keyEvent(key, key == KEY_KEY_G ? L'g' : L'n', true)));
+        EXPECT_FALSE(gui->OnEvent(keyEvent(key, key == KEY_KEY_G ? L'g' : L'n', false)));
+    }
+    EXPECT_TRUE(dashboard.graphShown);
+    EXPECT_TRUE(dashboard.networkShown);
+}
+
 namespace {
 
 std::wstring wide(const std::string& text)
@@ -526,7 +574,9 @@ class SavingPanelTest : public PanelTest {
 protected:
     std::filesystem::path dataHome =
         std::filesystem::temp_directory_path() / ("velmora-data-" + std::to_string(getpid()));
-    ScopedEnvironment environment{"XDG_DATA_HOME", dataHome.c_str()};
+    // Each system's variable for the user's data; the other system ignores it.
+    ScopedEnvironment xdgDataHome{"XDG_DATA_HOME", dataHome.string().c_str()};
+    ScopedEnvironment localAppData{"LOCALAPPDATA", dataHome.string().c_str()};
 
     void TearDown() override { std::filesystem::remove_all(dataHome); }
 

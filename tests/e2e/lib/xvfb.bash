@@ -41,10 +41,11 @@ e2e_stop_xvfb() {
     xvfb_pid=""
 }
 
-# Prints the id of the window named Velmora once it is mapped.
+# Prints the id of the window named Velmora once it is mapped, waiting up to
+# $1 seconds (default 30).
 e2e_wait_for_window() {
     local id
-    for _ in $(seq 300); do
+    for _ in $(seq $((${1:-30} * 10))); do
         id=$(xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null | head -n 1)
         if [ -n "$id" ]; then
             echo "$id"

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "monitor/Box.h"
+
+namespace modules {
+
+// Where the run's panels go on the screen: the generation's progress and the
+// fitness graph below it at the top right, the followed car's network at the
+// bottom right. They grow with the screen, keep clear of the run windows at
+// the top left and of the log at the bottom left, and never overlap.
+class MonitorLayout {
+public:
+    static constexpr int MARGIN = 10;
+    static constexpr int GAP = 8;
+    static constexpr int PROGRESS_HEIGHT = 30;
+
+    Box progress;
+    Box graph;
+    Box network;
+
+    static MonitorLayout arrange(int screenWidth, int screenHeight, const Box& runWindows, const Box& log);
+};
+
+} // namespace modules

@@ -1,0 +1,113 @@
+#include "ui/Dashboard.h"
+
+#include <algorithm>
+
+#include "app/CameraController.h"
+#include "app/Engine.h"
+#include "app/ScreenLog.h"
+#include "evolution/Evolver.h"
+#include "ui/GUI.h"
+#include "world/Vehicle.h"
+#include "world/World.h"
+
+using namespace irr;
+
+namespace modules {
+
+namespace {
+
+// The smallest box that holds both; an empty box (right <= left) holds nothing.
+Box unite(const Box& a, const core::rect<s32>& r)
+{
+    const Box b{r.UpperLeftCorner.X, r.UpperLeftCorner.Y, r.LowerRightCorner.X, r.LowerRightCorner.Y};
+    if (a.right <= a.left)
+        return b;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+MonitorLayout arrangeOnScreen()
+{
+    Box runWindows;
+    for (gui::IGUIElement* window : {engine.gui->cameraWindow, engine.gui->runWindow, engine.gui->fastModeWindow})
+        runWindows = unite(runWindows, window->getAbsolutePosition());
+    Box log;
+    for (gui::IGUIStaticText* line : engine.screenLog->lines)
+        log = unite(log, line->getAbsolutePosition());
+    const core::dimension2du screen = engine.driver->getScreenSize();
+    return MonitorLayout::arrange(static_cast<int>(screen.Width), static_cast<int>(screen.Height), runWindows, log);
+}
+
+} // namespace
+
+Dashboard::Dashboard(World& world)
+    : layout(arrangeOnScreen()), recorder(static_cast<std::size_t>(layout.graph.width() / 2)), graphShown(true),
+      networkShown(true), world(world), steps(0), meteringFastMode(false)
+{
+    world.addGenerationObserver(recorder);
+}
+
+Dashboard::~Dashboard()
+{
+    world.removeGenerationObserver(recorder);
+}
+
+void Dashboard::runStarted()
+{
+    recorder.history.clear(world.evolver ? world.evolver->generation + 1L : 1L);
+    steps = 0;
+    meteringFastMode = engine.fastMode;
+    meter.restart(engine.timer->getRealTime(), 0, 0);
+}
+
+void Dashboard::countStep()
+{
+    ++steps;
+}
+
+bool Dashboard::progressVisible() const
+{
+    return world.evolver != nullptr;
+}
+
+bool Dashboard::graphVisible() const
+{
+    return graphShown && progressVisible();
+}
+
+bool Dashboard::networkVisible() const
+{
+    const CameraController* camera = engine.cameraController;
+    return networkShown && progressVisible() && camera && camera->type == ECT_FOLLOW && camera->followedVehicle;
+}
+
+void Dashboard::draw()
+{
+    if (!progressVisible())
+        return;
+    const u32 now = engine.timer->getRealTime();
+    const double share = world.generationTime > 0 ? std::min(world.elapsedTime / world.generationTime, 1.0f) : 0.0;
+    const double generations = static_cast<double>(recorder.history.generationCount()) + share;
+    if (engine.fastMode != meteringFastMode) {
+        meteringFastMode = engine.fastMode;
+        meter.restart(now, steps, generations);
+    } else {
+        meter.sample(now, steps, generations);
+    }
+
+    const long running = world.evolver->generation + 1L;
+    progress.draw(canvas, layout.progress, running, world.elapsedTime, world.generationTime,
+                  engine.fastMode ? &meter : nullptr);
+    if (graphVisible())
+        graph.draw(canvas, layout.graph, recorder.history, running);
+    if (networkVisible()) {
+        const Vehicle* car = engine.cameraController->followedVehicle;
+        // No taller than the network needs, so that less of the arena is covered.
+        Box box = layout.network;
+        box.top = std::max(box.top, box.bottom - NetworkPanel::heightFor(car->network, canvas));
+        networkPanel.draw(canvas, box, car->network, car->fitness);
+    }
+    canvas.flush();
+}
+
+} // namespace modules

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+
+#include "monitor/MonitorLayout.h"
+#include "monitor/ThroughputMeter.h"
+#include "ui/FitnessGraph.h"
+#include "ui/FitnessRecorder.h"
+#include "ui/GenerationProgress.h"
+#include "ui/NetworkPanel.h"
+#include "ui/PanelCanvas.h"
+
+namespace modules {
+
+class World;
+
+// What the window shows of a run besides the arena: the generation's
+// progress, the fitness graph and the followed car's network. It watches the
+// world from outside, as one of its generation observers, and is drawn over
+// the scene, under the panel's windows.
+class Dashboard {
+public:
+    MonitorLayout layout;
+    // One history column for every two pixel columns of the graph panel.
+    FitnessRecorder recorder;
+    // What the user asked for; a panel shows only while it can.
+    bool graphShown;
+    bool networkShown;
+
+    // Lays the panels out clear of the panel's run windows and the log, which
+    // must exist by now.
+    explicit Dashboard(World& world);
+    ~Dashboard();
+    Dashboard(const Dashboard&) = delete;
+    Dashboard& operator=(const Dashboard&) = delete;
+
+    // A new run, begun or taken up in the world: a new graph from the
+    // world's next generation, fresh counts.
+    void runStarted();
+    // Once per world step.
+    void countStep();
+    void draw();
+
+    bool progressVisible() const;
+    bool graphVisible() const;
+    // Only while the camera follows a car.
+    bool networkVisible() const;
+
+private:
+    World& world;
+    PanelCanvas canvas;
+    GenerationProgress progress;
+    FitnessGraph graph;
+    NetworkPanel networkPanel;
+    ThroughputMeter meter;
+    std::uint64_t steps;
+    bool meteringFastMode;
+};
+
+} // namespace modules

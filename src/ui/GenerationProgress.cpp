@@ -1,0 +1,69 @@
+#include "ui/GenerationProgress.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "monitor/ThroughputMeter.h"
+#include "ui/PanelCanvas.h"
+
+using namespace irr;
+
+namespace modules {
+
+const video::SColor GenerationProgress::BAR_COLOUR(0xFF3C9A5F);
+
+namespace {
+
+const int PADDING = 8;
+const int BAR_HEIGHT = 6;
+const video::SColor TRACK_COLOUR(0x50000000);
+
+// One decimal, as the program shows numbers at their shortest; the program's
+// formatter would show a float's rounding error past the tenths.
+core::stringw tenths(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return core::stringw(text);
+}
+
+} // namespace
+
+void GenerationProgress::draw(PanelCanvas& canvas, const Box& box, long runningGeneration, float elapsed,
+                              float generationTime, const ThroughputMeter* rates)
+{
+    const Box inside = canvas.window(box, nullptr);
+    const int height = canvas.lineHeight();
+    const Box row{inside.left + PADDING, inside.top + 2, inside.right - PADDING, inside.top + 2 + height};
+
+    core::stringw generation(L"Generation ");
+    generation += core::stringw(static_cast<s32>(runningGeneration));
+    canvas.text(generation, row, canvas.textColour(), PanelCanvas::Align::LEFT);
+
+    core::stringw detail;
+    if (!rates) {
+        detail = tenths(elapsed);
+        detail += L" of ";
+        detail += tenths(generationTime);
+        detail += L" s";
+    } else if (rates->hasRates()) {
+        detail = tenths(rates->generationsPerSecond());
+        detail += L" generations/s, ";
+        detail += tenths(std::round(rates->stepsPerSecond()));
+        detail += L" steps/s";
+    } else {
+        detail = L"measuring speed...";
+    }
+    canvas.text(detail, row, canvas.textColour(), PanelCanvas::Align::RIGHT);
+
+    const Box track{row.left, row.bottom + 3, row.right, row.bottom + 3 + BAR_HEIGHT};
+    // A generation of no time is over as soon as it starts.
+    const float done = generationTime > 0 ? std::clamp(elapsed / generationTime, 0.0f, 1.0f) : 1.0f;
+    canvas.rectangle(track, TRACK_COLOUR);
+    const int filled = static_cast<int>(std::lround(track.width() * done));
+    if (filled > 0)
+        canvas.rectangle({track.left, track.top, track.left + filled, track.bottom}, BAR_COLOUR);
+}
+
+} // namespace modules

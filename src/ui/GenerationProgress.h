@@ -1,0 +1,24 @@
+#pragma once
+
+#include <irrlicht.h>
+
+#include "monitor/Box.h"
+
+namespace modules {
+
+class PanelCanvas;
+class ThroughputMeter;
+
+// A thin bar of how much of the running generation's simulated time has
+// passed, under a line naming the generation and, in fast mode, the
+// generations and world steps per second.
+class GenerationProgress {
+public:
+    static const irr::video::SColor BAR_COLOUR;
+
+    // Rates only in fast mode; null otherwise.
+    void draw(PanelCanvas& canvas, const Box& box, long runningGeneration, float elapsed, float generationTime,
+              const ThroughputMeter* rates);
+};
+
+} // namespace modules

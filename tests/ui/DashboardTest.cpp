@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/CameraController.h"
+#include "app/Engine.h"
+#include "app/ScreenLog.h"
+#include "evolution/Evolver.h"
+#include "evolution/FitnessSummary.h"
+#include "support/NullEngine.h"
+#include "ui/Dashboard.h"
+#include "ui/GUI.h"
+#include "ui/GUIElementIDs.h"
+#include "world/GenerationObserver.h"
+#include "world/World.h"
+
+using namespace irr;
+using modules::Box;
+using modules::engine;
+using modules::FitnessSummary;
+
+namespace {
+
+void click(s32 id)
+{
+    SEvent event;
+    event.EventType = EET_GUI_EVENT;
+    event.GUIEvent.Caller = modules::GUIElementIDs::getElementFromID(id, nullptr);
+    event.GUIEvent.Element = nullptr;
+    event.GUIEvent.EventType = gui::EGET_BUTTON_CLICKED;
+    engine.device->postEventFromUser(event);
+}
+
+// Starts a run with small, quick generations.
+void startRun(int hiddenNeurons = 4, int populationSize = 6)
+{
+    engine.gui->parameters.generationTime = 0.5f;
+    engine.gui->parameters.populationSize = populationSize;
+    engine.gui->parameters.eliteCount = populationSize > 0 ? 1 : 0;
+    engine.gui->parameters.itemCount = 10;
+    engine.gui->parameters.hiddenNeuronCount = hiddenNeurons;
+    click(modules::GUIElementIDs::START_BUTTON);
+}
+
+void finishGenerations(int count)
+{
+    const int target = engine.world->evolver->generation + count;
+    while (engine.world->evolver->generation < target)
+        engine.stepWorld();
+}
+
+// What the world's statistics come to, taken as the generation ends.
+class SummaryWitness : public modules::GenerationObserver {
+public:
+    std::vector<FitnessSummary> summaries;
+    void generationEnded(const modules::World& world) override
+    {
+        std::vector<float> fitness;
+        for (const modules::NeuralNetwork& network : world.evolver->population)
+            fitness.push_back(network.fitness);
+        summaries.push_back(FitnessSummary::of(fitness));
+    }
+};
+
+Box boxOf(gui::IGUIElement* element)
+{
+    const core::rect<s32> r = element->getAbsolutePosition();
+    return {r.UpperLeftCorner.X, r.UpperLeftCorner.Y, r.LowerRightCorner.X, r.LowerRightCorner.Y};
+}
+
+} // namespace
+
+TEST(Dashboard, ComesOnlyWithTheWindowsPanel)
+{
+    {
+        NullEngine withoutPanel(false);
+        ASSERT_TRUE(withoutPanel.started);
+        EXPECT_EQ(engine.dashboard, nullptr);
+    }
+    NullEngine withPanel(true);
+    ASSERT_TRUE(withPanel.started);
+    ASSERT_NE(engine.dashboard, nullptr);
+    EXPECT_FALSE(engine.dashboard->progressVisible());
+    EXPECT_FALSE(engine.dashboard->graphVisible());
+}
+
+TEST(Dashboard, DrawsEveryPanelWithNoneOneOrAHundredThousandGenerations)
+{
+    NullEngine env(true);
+    ASSERT_TRUE(env.started);
+    startRun();
+    modules::Dashboard& dashboard = *engine.dashboard;
+    modules::FitnessHistory& history = dashboard.recorder.history;
+    engine.cameraController->setCameraType(modules::ECT_FOLLOW);
+    for (long generations : {0L, 1L, 100000L}) {
+        SCOPED_TRACE(testing::Message() << generations << " generations");
+        history.clear();
+        for (long g = 1; g <= generations; ++g) {
+            FitnessSummary summary;
+            summary.best = static_cast<double>(g % 23) * 1e6;
+            summary.mean = summary.best / 4;
+            summary.median = summary.best / 5;
+            history.add(summary);
+        }
+        for (bool fast : {false, true}) {
+            engine.fastMode = fast;
+            engine.renderFrame();
+            engine.renderFrame();
+        }
+        EXPECT_TRUE(dashboard.graphVisible());
+        EXPECT_TRUE(dashboard.networkVisible());
+        EXPECT_LE(history.columns().size(), history.capacity());
+    }
+}
+
+TEST(Dashboard, DrawsANetworkTooLargeForItsPanel)
+{
+    NullEngine env(true);
+    ASSERT_TRUE(env.started);
+    startRun(modules::EvolutionParameters::MAX_HIDDEN_NEURON_COUNT);
+    engine.cameraController->setCameraType(modules::ECT_FOLLOW);
+    engine.renderFrame();
+    EXPECT_TRUE(engine.dashboard->networkVisible());
+    engine.renderFrame();
+}
+
+TEST(Dashboard, TheNetworkShowsOnlyWhileTheCameraFollowsACar)
+{
+    NullEngine env(true);
+    ASSERT_TRUE(env.started);
+    modules::Dashboard& dashboard = *engine.dashboard;
+    startRun();
+    engine.renderFrame();
+    EXPECT_FALSE(dashboard.networkVisible());
+    engine.cameraController->setCameraType(modules::ECT_FOLLOW);
+    engine.renderFrame();
+    EXPECT_TRUE(dashboard.networkVisible());
+    dashboard.networkShown = false;
+    EXPECT_FALSE(dashboard.networkVisible());
+    dashboard.networkShown = true;
+    engine.cameraController->setCameraType(modules::ECT_TOP_DOWN);
+    EXPECT_FALSE(dashboard.networkVisible());
+}
+
+TEST(Dashboard, TheGraphHoldsTheSummaryOfEachGenerationAsTheWorldEndsIt)
+{
+    NullEngine env(true);
+    ASSERT_TRUE(env.started);
+    SummaryWitness witness;
+    engine.world->addGenerationObserver(witness);
+    startRun();
+    finishGenerations(3);
+    engine.world->removeGenerationObserver(witness);
+
+    const modules::FitnessHistory& history = engine.dashboard->recorder.history;
+    ASSERT_EQ(history.generationCount(), 3);
+    ASSERT_EQ(witness.summaries.size(), 3u);
+    for (size_t g = 0; g < 3; ++g) {
+        const modules::FitnessHistory::Column& column = history.columns()[g];
+        EXPECT_EQ(column.firstGeneration, static_cast<long>(g + 1));
+        EXPECT_DOUBLE_EQ(column.best, witness.summaries[g].best);
+        EXPECT_DOUBLE_EQ(column.mean(), witness.summaries[g].mean);
+        EXPECT_DOUBLE_EQ(column.median(), witness.summaries[g].median);
+    }
+}
+
+TEST(Dashboard, StopThenStartBeginsANewGraph)
+{
+    NullEngine env(true);
+    ASSERT_TRUE(env.started);
+    startRun();
+    finishGenerations(2);
+    ASSERT_EQ(engine.dashboard->recorder.history.generationCount(), 2);
+    click(modules::GUIElementIDs::STOP_BUTTON);
+    EXPECT_FALSE(engine.dashboard->progressVisible());
+    EXPECT_FALSE(engine.dashboard->graphVisible());
+    click(modules::GUIElementIDs::START_BUTTON);
+    EXPECT_EQ(engine.dashboard->recorder.history.generationCount(), 0);
+    EXPECT_TRUE(engine.dashboard->graphVisible());
+    finishGenerations(1);
+    EXPECT_EQ(engine.dashboard->recorder.history.columns().front().firstGeneration, 1);
+}
+
+TEST(Dashboard, ARunEndedInsideAWorldStepLeavesNothingToDraw)
+{
+    NullEngine env(true);
+    ASSERT_TRUE(env.started);
+    startRun(4, 0);
+    engine.cameraController->setCameraType(modules::ECT_FOLLOW);
+    // Half a second of generation, drawn frame by frame as the window does.
+    for (int frame = 0; frame < 30 && engine.world->evolver; ++frame)
+        engine.renderFrame();
+    ASSERT_EQ(engine.world->evolver, nullptr);
+    const modules::Dashboard& dashboard = *engine.dashboard;
+    EXPECT_FALSE(dashboard.progressVisible());
+    EXPECT_FALSE(dashboard.graphVisible());
+    EXPECT_FALSE(dashboard.networkVisible());
+    engine.renderFrame();
+    ASSERT_EQ(dashboard.recorder.history.generationCount(), 1);
+    EXPECT_EQ(dashboard.recorder.history.columns().front().best, 0);
+
+    click(modules::GUIElementIDs::STOP_BUTTON);
+    startRun();
+    EXPECT_EQ(dashboard.recorder.history.generationCount(), 0);
+    EXPECT_TRUE(dashboard.graphVisible());
+}
+
+TEST(Dashboard, NeverShowsWithTheParameterWindowItCouldCover)
+{
+    NullEngine env(true, 1024, 768);
+    ASSERT_TRUE(env.started);
+    const modules::Dashboard& dashboard = *engine.dashboard;
+    gui::IGUIElement* parameters = engine.gui->parameterWindow;
+    // On the smallest screen the centred window reaches under the graph.
+    ASSERT_TRUE(dashboard.layout.graph.overlaps(boxOf(parameters)));
+    EXPECT_TRUE(parameters->isVisible());
+    EXPECT_FALSE(dashboard.progressVisible());
+    startRun();
+    EXPECT_FALSE(parameters->isVisible());
+    EXPECT_TRUE(dashboard.graphVisible());
+    click(modules::GUIElementIDs::STOP_BUTTON);
+    EXPECT_TRUE(parameters->isVisible());
+    EXPECT_FALSE(dashboard.progressVisible());
+}
+
+TEST(Dashboard, PanelsKeepClearOfTheRunWindowsAndTheLogOnEveryScreen)
+{
+    const core::dimension2du screens[] = {{1024, 768}, {1280, 720}, {1920, 1080}, {3840, 2160}};
+    for (const core::dimension2du& screen : screens) {
+        SCOPED_TRACE(testing::Message() << screen.Width << "x" << screen.Height);
+        NullEngine env(true, screen.Width, screen.Height);
+        ASSERT_TRUE(env.started);
+        const modules::MonitorLayout& layout = engine.dashboard->layout;
+        std::vector<Box> taken;
+        for (gui::IGUIElement* window : {static_cast<gui::IGUIElement*>(engine.gui->cameraWindow),
+                                         static_cast<gui::IGUIElement*>(engine.gui->runWindow),
+                                         static_cast<gui::IGUIElement*>(engine.gui->fastModeWindow)})
+            taken.push_back(boxOf(window));
+        for (gui::IGUIStaticText* line : engine.screenLog->lines)
+            taken.push_back(boxOf(line));
+        const Box whole{0, 0, static_cast<int>(screen.Width), static_cast<int>(screen.Height)};
+        for (const Box& panel : {layout.progress, layout.graph, layout.network}) {
+            EXPECT_TRUE(whole.holds(panel));
+            for (const Box& other : taken)
+                EXPECT_FALSE(panel.overlaps(other));
+        }
+        EXPECT_EQ(engine.dashboard->recorder.history.capacity(),
+                  static_cast<size_t>(layout.graph.width() / 2));
+    }
+}

@@ -77,11 +77,14 @@ await_element running 400 run-window-hidden 120 unlike \
     || e2e_fail "the run window did not appear within 120 s at $cars cars and $items items"
 sleep 1
 element_shot running 400
+# The run window is see-through and the arena moves behind it; its Fast mode
+# button is opaque, so that is what tells the window came back.
+element_shot running-button 401
 
 click_element 401
 sleep 2
 click_element 301
-await_element back 400 running 60 || e2e_fail "Normal speed was not answered within 60 s at the caps"
+await_element back 401 running-button 60 || e2e_fail "Normal speed was not answered within 60 s at the caps"
 click_element 402
 await_element stopped 100 panel 60 || e2e_fail "Stop was not answered within 60 s at the caps"
 

@@ -270,6 +270,15 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
     return std::string();
 }
 
+void HeadlessOptions::anchorFilesIn(const std::filesystem::path& folder)
+{
+    for (std::string* path : {&outPath, &savePath, &checkpointPath}) {
+        const bool standardOutput = path == &outPath && *path == STANDARD_OUTPUT_NAME;
+        if (!path->empty() && !standardOutput && !std::filesystem::path(*path).is_absolute())
+            *path = (folder / *path).string();
+    }
+}
+
 std::string HeadlessOptions::usage()
 {
     const EvolutionParameters defaults;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ public:
     bool seedGiven = false;
     int generations = DEFAULT_GENERATIONS;
     EvolutionParameters parameters;
+    // The --out name that means standard output.
+    static constexpr const char* STANDARD_OUTPUT_NAME = "-";
+
     // Empty means standard output.
     std::string outPath;
     // Empty means none.
@@ -35,6 +39,11 @@ public:
     // Empty on success; otherwise the one line that tells the user what is
     // wrong, and the options are left as parsing got them.
     std::string parse(const std::vector<std::string>& arguments);
+
+    // The engine works from the folder that holds the media, so the files a
+    // run writes are pinned, before it starts, to the folder the user named
+    // them from. Absolute names and --out - (standard output) stay as they are.
+    void anchorFilesIn(const std::filesystem::path& folder);
 
     static std::string usage();
 };

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 
 #include "app/AtomicFile.h"
@@ -23,8 +24,6 @@ namespace modules {
 namespace {
 
 const char* const PROGRAM = "velmora-headless";
-
-const char* const STANDARD_OUTPUT_NAME = "-";
 
 // Standard output holds only the CSV, so the algorithms' lines join the
 // runner's other messages.
@@ -65,6 +64,10 @@ int HeadlessRunner::main(const std::vector<std::string>& arguments, std::ostream
         standardOutput << HeadlessOptions::usage() << std::flush;
         return 0;
     }
+    std::error_code unknownFolder;
+    const std::filesystem::path here = std::filesystem::current_path(unknownFolder);
+    if (!unknownFolder)
+        options.anchorFilesIn(here);
     if (!options.seedGiven)
         options.seed = static_cast<unsigned>(std::time(nullptr));
     std::string notContinued;
@@ -76,7 +79,7 @@ int HeadlessRunner::main(const std::vector<std::string>& arguments, std::ostream
     else
         errors << "seed: " << options.seed << std::endl;
 
-    if (!options.outPath.empty() && options.outPath != STANDARD_OUTPUT_NAME)
+    if (!options.outPath.empty() && options.outPath != HeadlessOptions::STANDARD_OUTPUT_NAME)
         return writeToFile(options);
     if (!run(options, standardOutput))
         return 1;

@@ -20,6 +20,8 @@ using modules::ParameterTexts;
 using modules::HeadlessOptions;
 using Arguments = std::vector<std::string>;
 
+namespace fs = std::filesystem;
+
 namespace {
 
 constexpr int MAX_ITEMS = EvolutionParameters::MAX_ITEM_COUNT;
@@ -284,6 +286,35 @@ public:
     const std::string path =
         (std::filesystem::temp_directory_path() / ("velmora-options-" + std::to_string(getpid()) + ".pop")).string();
 };
+
+TEST(HeadlessOptionsTest, AnchorsRelativeFilesToTheGivenFolder)
+{
+    struct Case {
+        std::string given;
+        std::string anchored;
+        std::string anchoredOut;
+    };
+    const fs::path folder = fs::temp_directory_path() / "runs";
+    const std::string elsewhere = (fs::temp_directory_path() / "run.csv").string();
+    const Case cases[] = {
+        {"run.csv", (folder / "run.csv").string(), (folder / "run.csv").string()},
+        {"sub/run.csv", (folder / "sub/run.csv").string(), (folder / "sub/run.csv").string()},
+        {"../run.csv", (folder / "../run.csv").string(), (folder / "../run.csv").string()},
+        {elsewhere, elsewhere, elsewhere},
+        {"-", (folder / "-").string(), "-"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        HeadlessOptions options;
+        options.outPath = options.savePath = options.checkpointPath = c.given;
+        options.loadPath = "kept.pop";
+        options.anchorFilesIn(folder);
+        EXPECT_EQ(options.outPath, c.anchoredOut) << c.given;
+        EXPECT_EQ(options.savePath, c.anchored) << c.given;
+        EXPECT_EQ(options.checkpointPath, c.anchored) << c.given;
+        EXPECT_EQ(options.loadPath, "kept.pop");
+    }
+}
 
 } // namespace
 

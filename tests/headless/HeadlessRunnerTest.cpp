@@ -356,4 +356,24 @@ TEST(HeadlessRunnerTest, ASaveThatCannotBeWrittenFailsBeforeTheRunAndLeavesNoCsv
     EXPECT_FALSE(fs::exists(folder.path / "run.csv"));
 }
 
+// The engine works from the folder that holds the media; files named
+// relative to the user's folder must still land there.
+TEST(HeadlessRunnerTest, RelativeFileNamesAreTakenFromTheFolderTheRunStartsIn)
+{
+    TemporaryFolder folder;
+    const fs::path startedIn = fs::current_path();
+    fs::current_path(folder.path);
+    std::vector<std::string> arguments = smallRun("4", "2");
+    arguments.insert(arguments.end(), {"--out", "run.csv", "--save", "end.pop", "--checkpoint", "step.pop"});
+    std::ostringstream errors;
+    std::ostringstream output;
+    const int status = HeadlessRunner(errors, false).main(arguments, output);
+    fs::current_path(startedIn);
+    EXPECT_EQ(status, 0) << errors.str();
+    EXPECT_EQ(lines(fileText(folder.path / "run.csv")).size(), 3u);
+    EXPECT_TRUE(fs::exists(folder.path / "end.pop"));
+    EXPECT_TRUE(fs::exists(folder.path / "step.pop"));
+    EXPECT_FALSE(fs::exists(startedIn / "run.csv"));
+}
+
 } // namespace

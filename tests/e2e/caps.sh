@@ -21,17 +21,8 @@ e2e_start_xvfb 1280x720x24
 pid=$!
 window=$(e2e_wait_for_window) || e2e_fail "no Velmora window appeared; stderr: $(cat "$e2e_artifacts/velmora.err")"
 eval "$(xdotool getwindowgeometry --shell "$window")"
-declare -A area
-while read -r id x1 y1 x2 y2; do
-    area[$id]="$x1 $y1 $x2 $y2"
-done < <(layout_positions "$WIDTH" "$HEIGHT")
+layout_read_areas
 
-click_element() {
-    local x1 y1 x2 y2
-    read -r x1 y1 x2 y2 <<<"${area[$1]:?no element $1 in media/gui.xml}"
-    xdotool mousemove --window "$window" --sync $(((x1 + x2) / 2)) $(((y1 + y2) / 2)) click 1
-    sleep 0.4
-}
 click_arena() {
     xdotool mousemove --window "$window" --sync $((WIDTH - 40)) $((HEIGHT / 2)) click 1
     sleep 0.4
@@ -62,17 +53,17 @@ await_element() {
 }
 
 click_arena
-click_element 103
+layout_click 103
 xdotool type --delay 60 "$items"
 xdotool key Return
-click_element 104
+layout_click 104
 xdotool type --delay 60 "$cars"
 xdotool key Return
 click_arena
 element_shot panel 100
 element_shot run-window-hidden 400
 
-click_element 101
+layout_click 101
 await_element running 400 run-window-hidden 120 unlike \
     || e2e_fail "the run window did not appear within 120 s at $cars cars and $items items"
 sleep 1
@@ -81,14 +72,14 @@ element_shot running 400
 # button is opaque, so that is what tells the window came back.
 element_shot running-button 401
 
-click_element 401
+layout_click 401
 sleep 2
-click_element 301
+layout_click 301
 await_element back 401 running-button 60 || e2e_fail "Normal speed was not answered within 60 s at the caps"
-click_element 402
+layout_click 402
 await_element stopped 100 panel 60 || e2e_fail "Stop was not answered within 60 s at the caps"
 
-click_element 112
+layout_click 112
 for _ in $(seq 300); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1

@@ -22,17 +22,7 @@ legend=60
 pid=$!
 window=$(e2e_wait_for_window) || e2e_fail "no Velmora window appeared; stderr: $(cat "$e2e_artifacts/velmora.err")"
 eval "$(xdotool getwindowgeometry --shell "$window")"
-declare -A area
-while read -r id x1 y1 x2 y2; do
-    area[$id]="$x1 $y1 $x2 $y2"
-done < <(layout_positions "$WIDTH" "$HEIGHT")
-
-click_element() {
-    local x1 y1 x2 y2
-    read -r x1 y1 x2 y2 <<<"${area[$1]:?no element $1 in media/gui.xml}"
-    xdotool mousemove --window "$window" --sync $(((x1 + x2) / 2)) $(((y1 + y2) / 2)) click 1
-    sleep 0.4
-}
+layout_read_areas
 
 # The graph sits at the top right; this takes in all of it at any window size.
 graph_region="$((WIDTH * 55 / 100)) 0 $WIDTH $((HEIGHT * 45 / 100))"
@@ -51,13 +41,13 @@ shot() {
 }
 
 # Generations of two seconds among many items, so that fitness varies.
-click_element 102
+layout_click 102
 xdotool type --delay 60 "2"
 xdotool key Return
-click_element 103
+layout_click 103
 xdotool type --delay 60 "600"
 xdotool key Return
-click_element 101
+layout_click 101
 shot started 0.5
 started_best=$(pixels_of started "$best")
 echo "right after Start: $started_best pixels of the best line's colour"
@@ -97,10 +87,10 @@ xdotool key g
 shot shown-by-key 0.5
 expect_shown shown-by-key "G again"
 
-click_element 404
+layout_click 404
 shot hidden-by-button 0.5
 expect_hidden hidden-by-button "the graph button did not hide the graph"
-click_element 404
+layout_click 404
 shot shown-by-button 0.5
 expect_shown shown-by-button "the graph button again"
 

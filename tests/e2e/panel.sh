@@ -37,15 +37,7 @@ expect_refusal cut-layout "cannot load the panel layout media/gui.xml: line $(wc
 expect_refusal cut-walls \
     "cannot load the mesh media/walls.b3d: the BB3D chunk at byte 0 runs past the end of the file (5262 bytes)" cut_walls
 
-declare -A area
 area_of() { echo "${area[$1]:?no element $1 in media/gui.xml}"; }
-
-click_element() {
-    local x1 y1 x2 y2
-    read -r x1 y1 x2 y2 <<<"$(area_of "$1")"
-    xdotool mousemove --window "$window" --sync $(((x1 + x2) / 2)) $(((y1 + y2) / 2)) click 1
-    sleep 0.4
-}
 
 click_arena() {
     xdotool mousemove --window "$window" --sync $((WIDTH - 40)) $((HEIGHT / 2)) click 1
@@ -107,9 +99,7 @@ expect_different() {
 pid=$!
 window=$(e2e_wait_for_window) || e2e_fail "no Velmora window appeared; stderr: $(cat "$e2e_artifacts/velmora.err")"
 eval "$(xdotool getwindowgeometry --shell "$window")"
-while read -r id x1 y1 x2 y2; do
-    area[$id]="$x1 $y1 $x2 $y2"
-done < <(layout_positions "$WIDTH" "$HEIGHT")
+layout_read_areas
 echo "window ${WIDTH}x${HEIGHT}; parameter window at $(area_of 100)"
 
 # The five log rows sit at the bottom left, 16 pixels each, the newest on top.
@@ -127,7 +117,7 @@ expect_same "$(crop_area idle $scene_box)" "$(crop_area idle-again $scene_box)" 
 idle_population=$(cut_element idle 104 3)
 
 # Clicking into a box empties it; leaving it empty restores it.
-click_element 104
+layout_click 104
 shot population-focused
 shown=$(dark_pixels "$idle_population")
 left=$(dark_pixels "$(cut_element population-focused 104 3)")
@@ -139,13 +129,13 @@ expect_same "$idle_population" "$(cut_element population-left 104 3)" 0 "the pop
 
 # A new generation time and a new mutation magnitude, each confirmed with
 # Enter; a later restore rewrites both from the stored values as "12.0".
-click_element 102
+layout_click 102
 xdotool type --delay 60 "12"
 xdotool key Return
-click_element 109
+layout_click 109
 xdotool type --delay 60 "12"
 xdotool key Return
-click_element 104
+layout_click 104
 click_arena
 shot edited
 expect_same "$(cut_element edited 102 3)" "$(cut_element edited 109 3)" 0 "the typed generation time was not stored as 12.0"
@@ -155,7 +145,7 @@ expect_different "$(cut_element idle 102 3)" "$(cut_element edited 102 3)" 20 "t
 # Start: the parameter window gives way to the run windows and the cars move.
 # Space and Enter must no longer reach the hidden Start button; they are
 # pressed well before the first generation could end and write a line.
-click_element 101
+layout_click 101
 shot run 1
 xdotool key space Return space Return
 shot after-keys 0.5
@@ -170,7 +160,7 @@ row_has_text after-keys 1 && e2e_fail "a key press started a second run"
 
 # Fast mode: only its own window shows, and generations pile up in the log
 # far faster than the 12 s each would take at normal speed.
-click_element 401
+layout_click 401
 shot fast 0.5
 expect_different "$(cut_element run 400)" "$(cut_element fast 400)" 500 "the run window did not go in fast mode"
 for _ in $(seq 20); do
@@ -178,15 +168,15 @@ for _ in $(seq 20); do
     row_has_text fast-log 4 && break
 done
 row_has_text fast-log 4 || e2e_fail "fast mode did not fill the log with four generation reports within 20 s"
-click_element 301
+layout_click 301
 shot normal 0.5
 expect_same "$(cut_element run 400)" "$(cut_element normal 400)" 30 "the run window did not come back after fast mode"
 expect_same "$(cut_element run 200)" "$(cut_element normal 200)" 30 "the camera window did not come back after fast mode"
-click_element 401
-click_element 301
+layout_click 401
+layout_click 301
 
 # Stop: the parameter window returns with the edited values, the log is empty.
-click_element 402
+layout_click 402
 shot stopped 0.5
 expect_same "$(cut_element edited 100)" "$(cut_element stopped 100)" 30 "the parameter window did not come back as it was"
 for row in 0 1 2 3 4; do
@@ -194,7 +184,7 @@ for row in 0 1 2 3 4; do
 done
 expect_same "$(crop_area idle $arena_box)" "$(crop_area stopped $arena_box)" 30 "cars or items remain after Stop"
 
-click_element 112
+layout_click 112
 # Waited for here, not in a subshell, which could not collect its status.
 for _ in $(seq 100); do
     kill -0 "$pid" 2>/dev/null || break

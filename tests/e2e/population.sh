@@ -47,25 +47,15 @@ export XDG_DATA_HOME="$work/data"
 pid=$!
 window=$(e2e_wait_for_window) || e2e_fail "no Velmora window appeared; stderr: $(cat "$e2e_artifacts/velmora.err")"
 eval "$(xdotool getwindowgeometry --shell "$window")"
-declare -A area
-while read -r id x1 y1 x2 y2; do
-    area[$id]="$x1 $y1 $x2 $y2"
-done < <(layout_positions "$WIDTH" "$HEIGHT")
-# xdotool's --sync waits for the pointer to move, so it must not be given
-# the place where the pointer already is.
-point_at() {
-    local x1 y1 x2 y2
-    read -r x1 y1 x2 y2 <<<"${area[$1]:?no element $1 in media/gui.xml}"
-    xdotool mousemove --window "$window" --sync $(((x1 + x2) / 2)) $(((y1 + y2) / 2))
-}
+layout_read_areas
 
 sleep 1
 e2e_screenshot loaded
-point_at 101
+layout_point_at 101
 xdotool click 1
 sleep 0.4
 # Until a generation has ended the button only says that there is nothing to save.
-point_at 403
+layout_point_at 403
 saved=""
 for _ in $(seq 30); do
     xdotool click 1

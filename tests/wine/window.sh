@@ -41,10 +41,7 @@ pid=$!
 # Wine takes a while to start a program on a cold or busy machine.
 window=$(e2e_wait_for_window 120) || e2e_fail "no Velmora window appeared; stderr: $(cat "$e2e_artifacts/velmora.err")"
 eval "$(xdotool getwindowgeometry --shell "$window")"
-declare -A area
-while read -r id x1 y1 x2 y2; do
-    area[$id]="$x1 $y1 $x2 $y2"
-done < <(layout_positions "$WIDTH" "$HEIGHT")
+layout_read_areas
 
 crop() {
     local x1 y1 x2 y2

@@ -21,3 +21,30 @@ layout_positions() {
         /^\/element/ { depth--; next }
     ' media/gui.xml
 }
+
+# Reads where every element is in the program's window into the array
+# `area` ("x1 y1 x2 y2" by ID); WIDTH and HEIGHT hold the window's size, as
+# `xdotool getwindowgeometry --shell` sets them.
+layout_read_areas() {
+    declare -gA area
+    local id x1 y1 x2 y2
+    while read -r id x1 y1 x2 y2; do
+        area[$id]="$x1 $y1 $x2 $y2"
+    done < <(layout_positions "$WIDTH" "$HEIGHT")
+}
+
+# Moves the pointer onto the middle of element $1 in the window $window.
+# xdotool's --sync waits for the pointer to move, so it must not be there
+# already.
+layout_point_at() {
+    local x1 y1 x2 y2
+    read -r x1 y1 x2 y2 <<<"${area[$1]:?no element $1 in media/gui.xml}"
+    xdotool mousemove --window "$window" --sync $(((x1 + x2) / 2)) $(((y1 + y2) / 2))
+}
+
+# Clicks element $1 and gives the program a moment to answer.
+layout_click() {
+    layout_point_at "$1"
+    xdotool click 1
+    sleep 0.4
+}

@@ -80,13 +80,7 @@ layout_click 402
 await_element stopped 100 panel 60 || e2e_fail "Stop was not answered within 60 s at the caps"
 
 layout_click 112
-for _ in $(seq 300); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && e2e_fail "Quit did not end the program within 30 s"
-wait "$pid"
-status=$?
+e2e_wait_exit "$pid" 30 || e2e_fail "Quit did not end the program within 30 s"
 pid=""
-[ "$status" -eq 0 ] || e2e_fail "the program ended with status $status after Quit; stderr: $(cat "$e2e_artifacts/velmora.err")"
+[ "$exit_status" -eq 0 ] || e2e_fail "the program ended with status $exit_status after Quit; stderr: $(cat "$e2e_artifacts/velmora.err")"
 echo "caps test passed at $cars cars and $items items"

@@ -185,14 +185,7 @@ done
 expect_same "$(crop_area idle $arena_box)" "$(crop_area stopped $arena_box)" 30 "cars or items remain after Stop"
 
 layout_click 112
-# Waited for here, not in a subshell, which could not collect its status.
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && e2e_fail "Quit did not end the program within 10 s"
-wait "$pid"
-status=$?
+e2e_wait_exit "$pid" 10 || e2e_fail "Quit did not end the program within 10 s"
 pid=""
-[ "$status" -eq 0 ] || e2e_fail "the program ended with status $status after Quit; stderr: $(cat "$e2e_artifacts/velmora.err")"
+[ "$exit_status" -eq 0 ] || e2e_fail "the program ended with status $exit_status after Quit; stderr: $(cat "$e2e_artifacts/velmora.err")"
 echo "panel test passed"

@@ -1,5 +1,6 @@
 #include "headless/GenerationStatistics.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "evolution/Evolver.h"
@@ -21,12 +22,29 @@ void GenerationStatistics::writeHeader()
 void GenerationStatistics::start()
 {
     generationStart = std::chrono::steady_clock::now();
+    runStart = generationStart;
     stepsInGeneration = 0;
+    stepsInRun = 0;
 }
 
 void GenerationStatistics::countStep()
 {
     ++stepsInGeneration;
+    ++stepsInRun;
+}
+
+double GenerationStatistics::secondsSinceStart() const
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
+}
+
+std::string GenerationStatistics::closingLine() const
+{
+    const double seconds = secondsSinceStart();
+    char line[160];
+    std::snprintf(line, sizeof line, "done: %d generation%s, best fitness %.6g, %.1f s, %.0f world steps per second",
+                  generations, generations == 1 ? "" : "s", best, seconds, seconds > 0 ? stepsInRun / seconds : 0.0);
+    return line;
 }
 
 void GenerationStatistics::generationEnded(const World& world)
@@ -49,6 +67,7 @@ void GenerationStatistics::writeRow(int generation, const FitnessSummary& summar
                   summary.mean, summary.median, summary.worst, summary.total, seconds, stepsPerSecond);
     out << row;
     out.flush();
+    best = generations == 0 ? summary.best : std::max(best, summary.best);
     ++generations;
 }
 

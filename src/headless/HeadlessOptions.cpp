@@ -293,7 +293,7 @@ std::string HeadlessOptions::usage()
                                   narrow(texts[box]) + ")"};
     };
     const Line lines[] = {
-        {"--seed N", "seed of the random generator (default: from the clock, printed on standard error)"},
+        {"--seed N", "seed of the random generator (default: a fresh random seed, printed on standard error)"},
         {"--generations N", "generations to run, 1 to " + std::to_string(MAX_GENERATIONS) + " (default " +
                                 std::to_string(DEFAULT_GENERATIONS) + ")"},
         boxLine(ParameterTexts::GENERATION_TIME, "--generation-time S", "simulated time of a generation"),

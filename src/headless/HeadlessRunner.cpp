@@ -1,12 +1,12 @@
 #include "headless/HeadlessRunner.h"
 
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 
 #include "app/AtomicFile.h"
 #include "app/Engine.h"
+#include "app/FreshSeed.h"
 #include "app/RandomState.h"
 #include "evolution/PopulationFile.h"
 #include "headless/EngineMessages.h"
@@ -48,7 +48,8 @@ bool continuesSavedRandomState(const HeadlessOptions& options, std::string& prob
 
 } // namespace
 
-HeadlessRunner::HeadlessRunner(std::ostream& errors, bool showProgress) : errors(errors), showProgress(showProgress)
+HeadlessRunner::HeadlessRunner(std::ostream& errors, bool showProgress, bool standardOutputIsTerminal)
+    : errors(errors), showProgress(showProgress), standardOutputIsTerminal(standardOutputIsTerminal)
 {
 }
 
@@ -69,7 +70,7 @@ int HeadlessRunner::main(const std::vector<std::string>& arguments, std::ostream
     if (!unknownFolder)
         options.anchorFilesIn(here);
     if (!options.seedGiven)
-        options.seed = static_cast<unsigned>(std::time(nullptr));
+        options.seed = freshSeed();
     std::string notContinued;
     if (continuesSavedRandomState(options, notContinued))
         errors << "random state: continued from " << options.loadPath << std::endl;
@@ -181,10 +182,13 @@ bool HeadlessRunner::run(const HeadlessOptions& options, const OutputOpener& ope
         recorder = std::make_unique<PopulationRecorder>(options.parameters);
     GenerationStatistics statistics(*csv);
     statistics.writeHeader();
+    HeadlessProgress progress(errors, options.generations, standardOutputIsTerminal);
+    // Ahead of the rows' writer, so that the progress line is gone before a row.
+    if (showProgress)
+        world.addGenerationObserver(progress);
     world.addGenerationObserver(statistics);
     if (recorder)
         world.addGenerationObserver(*recorder);
-    HeadlessProgress progress(errors, options.generations);
 
     statistics.start();
     while (statistics.generationsRecorded() < options.generations && world.evolver) {
@@ -195,11 +199,17 @@ bool HeadlessRunner::run(const HeadlessOptions& options, const OutputOpener& ope
         world.animateCars(engine.timer->getTime());
         if (showProgress) {
             const double running = world.generationTime > 0 ? world.elapsedTime / world.generationTime : 0;
-            progress.show(statistics.generationsRecorded() + running);
+            progress.show(statistics.generationsRecorded() + running, statistics.secondsSinceStart(),
+                          statistics.generationsRecorded() > 0, statistics.bestFitness());
         }
     }
-    if (showProgress)
+    if (showProgress) {
+        progress.show(statistics.generationsRecorded(), statistics.secondsSinceStart(),
+                      statistics.generationsRecorded() > 0, statistics.bestFitness());
         progress.finish();
+        world.removeGenerationObserver(progress);
+    }
+    errors << statistics.closingLine() << std::endl;
 
     world.removeGenerationObserver(statistics);
     if (recorder)

@@ -25,9 +25,10 @@ public:
     // line on the runner's errors, when there is nowhere to write.
     using OutputOpener = std::function<std::ostream*()>;
 
-    // `errors` takes the seed line, failures, the engine's messages and the
-    // progress bar.
-    HeadlessRunner(std::ostream& errors, bool showProgress);
+    // `errors` takes the seed line, failures, the engine's messages, the
+    // progress line and the closing line. When standard output is a
+    // terminal, CSV rows written there may meet the progress line.
+    HeadlessRunner(std::ostream& errors, bool showProgress, bool standardOutputIsTerminal = false);
 
     // The whole program: the process's exit status (0 done, 1 failed, 2 an
     // invalid command line). The CSV goes to --out, or to standardOutput
@@ -46,6 +47,7 @@ private:
 
     std::ostream& errors;
     bool showProgress;
+    bool standardOutputIsTerminal;
 };
 
 } // namespace modules

@@ -24,6 +24,8 @@ TEST(GenerationStatisticsTest, WritesTheHeaderAndOneRowPerGenerationWithMatching
                          "3,5,2,1.5,0,8,0.500000,1200.0\n"
                          "4,1,1,1,1,2,0.250000,120.0\n");
     EXPECT_EQ(statistics.generationsRecorded(), 2);
+    // The best of the run, not of its last generation.
+    EXPECT_EQ(statistics.bestFitness(), 5);
     const std::string header = GenerationStatistics::HEADER;
     EXPECT_EQ(std::count(header.begin(), header.end(), ','), 7);
 }

@@ -32,6 +32,14 @@ std::vector<std::string> withSeed(const char* seed)
     return arguments;
 }
 
+// What a finished run wrote on its errors before its closing line.
+std::string beforeClosingLine(const std::string& errors)
+{
+    const size_t closing = errors.rfind("\ndone: ");
+    EXPECT_NE(closing, std::string::npos) << errors;
+    return closing == std::string::npos ? errors : errors.substr(0, closing + 1);
+}
+
 std::string runToCsv(const std::vector<std::string>& arguments)
 {
     HeadlessOptions options;
@@ -146,7 +154,7 @@ TEST(HeadlessRunnerTest, MainWritesTheCsvToTheOutFileAndTheSeedToStandardError)
     HeadlessRunner runner(errors, false);
 
     ASSERT_EQ(runner.main(arguments, output), 0) << errors.str();
-    EXPECT_EQ(errors.str(), "seed: 11\n");
+    EXPECT_EQ(beforeClosingLine(errors.str()), "seed: 11\n");
     EXPECT_TRUE(output.str().empty());
     std::ifstream in(file);
     std::stringstream written;
@@ -176,7 +184,7 @@ TEST(HeadlessRunnerTest, TheProgressBarGoesToStandardErrorOnlyWhenAsked)
     std::ostringstream csv;
     HeadlessRunner runner(errors, true);
     ASSERT_TRUE(runner.run(options, csv));
-    EXPECT_NE(errors.str().find("generation 3 of 3"), std::string::npos) << errors.str();
+    EXPECT_NE(errors.str().find("generation 3/3"), std::string::npos) << errors.str();
     EXPECT_EQ(csv.str().find('['), std::string::npos);
 }
 
@@ -264,7 +272,7 @@ TEST(HeadlessRunnerTest, ARunGoesOnFromItsCheckpointOrSaveExactlyAsItWouldHaveGo
         const MainResult resumed = runMain({"--load", resumption.file.string(), "--generations", resumption.generations},
                                            folder.path / "resumed.csv");
         ASSERT_EQ(resumed.status, 0) << resumed.errors;
-        EXPECT_EQ(resumed.errors, "random state: continued from " + resumption.file.string() + "\n");
+        EXPECT_EQ(beforeClosingLine(resumed.errors), "random state: continued from " + resumption.file.string() + "\n");
         EXPECT_EQ(fields(rowsFrom(resumed.csv, 1).front())[0], std::to_string(resumption.firstRow));
         EXPECT_EQ(rowsFrom(resumed.csv, 1), rowsFrom(whole.csv, resumption.firstRow));
     }
@@ -294,7 +302,7 @@ TEST(HeadlessRunnerTest, TheSavedPopulationIsTheLastGenerationWithItsFitness)
     const MainResult bigger = runMain({"--load", saved.string(), "--population", "12", "--generations", "1",
                                        "--seed", "9"}, folder.path / "bigger.csv");
     ASSERT_EQ(bigger.status, 0) << bigger.errors;
-    EXPECT_EQ(bigger.errors, "seed: 9\n");
+    EXPECT_EQ(beforeClosingLine(bigger.errors), "seed: 9\n");
     const std::vector<std::string> row = fields(lines(bigger.csv).back());
     EXPECT_EQ(row[0], "4");
     // The mean is printed with six digits.
@@ -334,7 +342,7 @@ TEST(HeadlessRunnerTest, ACheckpointThatCannotBeWrittenIsToldAndTheRunGoesOn)
     const MainResult run = runMain(arguments, folder.path / "run.csv");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(lines(run.csv).size(), 4u);
-    const std::vector<std::string> reported = lines(run.errors);
+    const std::vector<std::string> reported = lines(beforeClosingLine(run.errors));
     ASSERT_EQ(reported.size(), 2u) << run.errors;
     EXPECT_EQ(reported[1].rfind("velmora-headless: checkpoint of generation 2 not written to " + checkpoint.string() +
                                     ": ", 0),

@@ -169,8 +169,12 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
             valueInline = true;
         }
 
-        if (isHelp(name))
+        if (isHelp(name) || (name == "--check" && valueInline))
             return std::string(PROGRAM) + ": " + name + " takes no value";
+        if (name == "--check") {
+            checkOnly = true;
+            continue;
+        }
 
         const BoxOption* boxOption = nullptr;
         for (const BoxOption& option : BOX_OPTIONS) {
@@ -312,6 +316,7 @@ std::string HeadlessOptions::usage()
         {"--save FILE", "save the population of the last generation to FILE at the end of the run"},
         {"--checkpoint FILE", "save the population to FILE, over the last checkpoint, during the run"},
         {"--checkpoint-every N", "checkpoint after each generation whose number is a multiple of N (default 1)"},
+        {"--check", "only check the options, --load's file included: exit 0 when a run would start"},
         {"--help", "show this text"},
     };
 

@@ -35,6 +35,8 @@ public:
     // What loadPath holds; its values are the defaults of the command line.
     std::optional<SavedPopulation> loaded;
     bool helpRequested = false;
+    // Only check the command line: the sweep script asks before it launches runs.
+    bool checkOnly = false;
 
     // Empty on success; otherwise the one line that tells the user what is
     // wrong, and the options are left as parsing got them.

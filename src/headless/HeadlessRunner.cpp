@@ -65,6 +65,8 @@ int HeadlessRunner::main(const std::vector<std::string>& arguments, std::ostream
         standardOutput << HeadlessOptions::usage() << std::flush;
         return 0;
     }
+    if (options.checkOnly)
+        return 0;
     std::error_code unknownFolder;
     const std::filesystem::path here = std::filesystem::current_path(unknownFolder);
     if (!unknownFolder)

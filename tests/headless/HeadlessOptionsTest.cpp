@@ -250,6 +250,29 @@ TEST(HeadlessOptionsTest, AnInvalidCommandLineEndsWithStatusTwoAndOneLine)
     }
 }
 
+TEST(HeadlessOptionsTest, CheckJudgesTheCommandLineWithoutRunning)
+{
+    const fs::path csv = fs::temp_directory_path() / ("velmora-check-" + std::to_string(getpid()) + ".csv");
+    const struct {
+        Arguments arguments;
+        int status;
+    } cases[] = {
+        {{"--check", "--population", "4", "--out", csv.string()}, 0},
+        {{"--population", "4", "--elite", "5", "--check"}, 2},
+        {{"--popluation", "4", "--check"}, 2},
+        {{"--check=yes"}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.arguments.back());
+        std::ostringstream errors;
+        std::ostringstream output;
+        EXPECT_EQ(modules::HeadlessRunner(errors, false).main(c.arguments, output), c.status);
+        EXPECT_EQ(errors.str().empty(), c.status == 0) << errors.str();
+        EXPECT_TRUE(output.str().empty());
+    }
+    EXPECT_FALSE(fs::exists(csv));
+}
+
 TEST(HeadlessOptionsTest, HelpListsEveryOptionOnStandardOutput)
 {
     std::ostringstream errors;
@@ -260,7 +283,7 @@ TEST(HeadlessOptionsTest, HelpListsEveryOptionOnStandardOutput)
     for (const char* option : {"--seed", "--generations", "--generation-time", "--items", "--population", "--elite",
                                "--selector", "--crossover-rate", "--mutation-rate", "--mutation-magnitude",
                                "--hidden", "--weight-range", "--out", "--load", "--save", "--checkpoint",
-                               "--checkpoint-every", "--help"})
+                               "--checkpoint-every", "--check", "--help"})
         EXPECT_NE(output.str().find(option), std::string::npos) << option;
 }
 

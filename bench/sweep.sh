@@ -13,7 +13,7 @@ Usage: bench/sweep.sh [options] NAME=VALUE[,VALUE...]...
 Runs velmora-headless for every combination of the values given and every
 seed, with GNU parallel, and summarises the runs per configuration: the mean,
 over seeds, of each run's best fitness averaged over its last generations,
-with a 95% confidence interval.
+with a 95% percentile bootstrap confidence interval, and the learning curves.
 
 NAME is a velmora-headless option without its dashes (population, items,
 elite, selector, mutation-rate, generation-time, ...); one value holds it
@@ -22,21 +22,27 @@ fixed. Example: bench/sweep.sh --seeds 1-10 mutation-rate=0.01,0.05,0.1 populati
   --out DIR            sweep folder (default: sweep)
   --seeds LIST         seeds, as 1-5, 1,3,7 or 1-3,9 (default 1-5)
   --generations N      generations per run (default 50)
-  --last N             last generations averaged per run (default 10)
+  --last N             last generations averaged per run, at most
+                       --generations (default 10)
   --jobs N             runs at once on each machine (default: one per core)
   --sshloginfile FILE  run on the machines listed in FILE, in GNU parallel's
                        format (':' stands for this machine); velmora-headless
                        must be at the same path on each of them
   --headless PATH      the velmora-headless to run (default: build-bench's,
-                       built here when missing)
+                       built here when missing); the grid is checked with it
+                       before anything runs, or with build-bench's when PATH
+                       is only on the --sshloginfile machines
   --plan               only write DIR/jobs.txt, for bench/sweep.slurm
   --summarize          only gather and summarise the runs in DIR
   -h, --help           show this text
 
 Running the same command again continues an interrupted sweep: finished runs
-are kept (GNU parallel's --joblog and --resume-failed).
+are kept (GNU parallel's --joblog and --resume-failed). The sweep ends with
+the count of finished, failed, interrupted and remaining runs, and exits with
+status 1 when any run is not finished.
 Writes DIR/jobs.txt, DIR/output/ (each run's CSV and messages), DIR/csv/ (the
-finished runs' CSV files), DIR/summary.csv, DIR/summary.txt and DIR/summary.png.
+finished runs' CSV files), DIR/summary.csv, DIR/summary.txt, DIR/summary.png,
+DIR/curves.csv and DIR/curves.png.
 EOF
 }
 
@@ -97,7 +103,7 @@ for part in "${seed_parts[@]}"; do
 done
 mapfile -t seed_list < <(printf '%s\n' "${seed_list[@]}" | awk '!seen[$0]++')
 
-reserved=" seed generations out load save checkpoint checkpoint-every help "
+reserved=" seed generations out load save checkpoint checkpoint-every check help "
 declare -A named=()
 for axis in "${axes[@]}"; do
     name="${axis%%=*}"
@@ -142,38 +148,118 @@ write_plan() {
     cp "$bench/sweep-job.bash" "$out/sweep-job.bash"
 }
 
-# Copies each finished run into csv/ and names the missing ones; a run is
-# finished when its CSV holds the header and one row per generation.
+# The outcome of each run's last attempt in GNU parallel's job log, as lines
+# "CONFIG SEED EXITVAL SIGNAL"; the command ends with CONFIG SEED GENERATIONS.
+logged_outcomes() {
+    [ -r "$out/joblog" ] || return 0
+    awk -F'\t' 'NR > 1 { n = split($9, word, " "); config = word[n - 2]; gsub("\047", "", config)
+                         outcome[config " " word[n - 1]] = $7 " " $8 }
+                END { for (run in outcome) print run, outcome[run] }' "$out/joblog"
+}
+
+# Copies each finished run into csv/ and names the others: failed (see its
+# .err), interrupted, or not run. A run is finished when its CSV holds the
+# header and one row per generation. Sets total, finished, failed,
+# interrupted and not_run.
 gather() {
     [ -r "$out/jobs.txt" ] || fail "$out holds no sweep (no jobs.txt)"
     mkdir -p "$out/csv"
-    local config seed runs rows name missing=0 total=0
+    local config seed runs rows name exitval signal file
+    local -A outcome=()
+    while read -r config seed exitval signal; do
+        outcome["$config $seed"]="$exitval $signal"
+    done < <(logged_outcomes)
+    total=0 finished=0 failed=0 interrupted=0 not_run=0
     while read -r config seed runs; do
         total=$((total + 1))
         name=$(sweep_run_name "$config" "$seed")
-        rows=$(grep -c . "$out/output/$name" 2>/dev/null || true)
-        if [ "$(head -n 1 "$out/output/$name" 2>/dev/null)" = "generation,best,mean,median,worst,items_collected,seconds,steps_per_second" ] \
+        file="$out/output/$name"
+        rows=$(grep -c . "$file" 2>/dev/null || true)
+        if [ "$(head -n 1 "$file" 2>/dev/null)" = "generation,best,mean,median,worst,items_collected,seconds,steps_per_second" ] \
             && [ "$rows" -eq $((runs + 1)) ]; then
-            cp "$out/output/$name" "$out/csv/$name.csv"
+            cp "$file" "$out/csv/$name.csv"
+            finished=$((finished + 1))
+            continue
+        fi
+        rm -f "$out/csv/$name.csv"
+        read -r exitval signal <<<"${outcome["$config $seed"]:-}"
+        if [ "${signal:-0}" != 0 ] || [ -e "$file.part" ] || { [ -z "$exitval" ] && [ -e "$out/joblog" ] && [ -e "$file.err" ]; }; then
+            # Started and cut short: by a signal, or with GNU parallel or the
+            # Slurm task stopped before the run was logged or renamed.
+            interrupted=$((interrupted + 1))
+            echo "interrupted: $name" >&2
+        elif [ -n "$exitval" ] || [ -e "$file.err" ]; then
+            failed=$((failed + 1))
+            echo "failed: $name (see $file.err)" >&2
         else
-            missing=$((missing + 1))
-            rm -f "$out/csv/$name.csv"
-            if [ -e "$out/output/$name.err" ]; then
-                echo "missing or incomplete: $name (see $out/output/$name.err)" >&2
-            else
-                echo "missing: $name (never ran)" >&2
-            fi
+            not_run=$((not_run + 1))
+            echo "not run: $name" >&2
         fi
     done <"$out/jobs.txt"
-    echo "$((total - missing)) of $total runs gathered in $out/csv"
+    echo "$finished of $total runs gathered in $out/csv"
+}
+
+report_counts() {
+    local runs=runs
+    [ "$total" -ne 1 ] || runs=run
+    echo "$total $runs: $finished finished, $failed failed, $interrupted interrupted, $((total - finished)) remain"
 }
 
 summarize() {
-    python3 "$bench/sweep_summary.py" "$out/jobs.txt" "$out/csv" "$last" "$out/summary.csv" "$out/summary.txt"
-    gnuplot -e "data='$out/summary.csv'; output='$out/summary.png'; last='$last'" "$bench/sweep.gp"
+    python3 "$bench/sweep_summary.py" "$out/jobs.txt" "$out/csv" "$last" "$out"
     cat "$out/summary.txt"
-    echo "summary in $out/summary.csv, .txt and .png"
+    echo "summary in $out/summary.csv, .txt and .png; learning curves in $out/curves.csv and .png"
 }
+
+# Summarises what is there; never plots nothing.
+summarize_finished() {
+    if [ "$finished" -gt 0 ]; then
+        summarize
+    else
+        echo "no run has finished: nothing to summarise" >&2
+    fi
+}
+
+# build-bench's velmora-headless, built when missing.
+bench_headless() {
+    local program="$root/build-bench/velmora-headless"
+    if [ ! -x "$program" ]; then
+        echo "building $program" >&2
+        cmake -S "$root" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release \
+              -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_TOOLS=OFF >/dev/null
+        cmake --build "$root/build-bench" --target velmora-headless -j"$(nproc)" >/dev/null
+    fi
+    echo "$program"
+}
+
+# Every configuration of the grid, as velmora-headless would be given it,
+# must be one it accepts: a misspelled axis or a value out of range is
+# refused here, before any run, rather than in every run.
+check_grid() {
+    local checker="$1" config problem
+    check_only() { "$checker" --check "$@"; }
+    while read -r config; do
+        problem=$(sweep_job check_only "$config" 1 "$generations" 2>&1 >/dev/null) \
+            || fail "velmora-headless refuses ${config}: $(sed "s/(see --help)/(see velmora-headless --help)/" <<<"${problem#velmora-headless: }")"
+    done < <(plan | awk '!seen[$1]++ { print $1 }')
+}
+
+source "$bench/sweep-job.bash"
+if [ "$mode" = summarize ]; then
+    [ -r "$out/jobs.txt" ] || fail "$out holds no sweep (no jobs.txt)"
+    fewest=$(awk '{ print $3 }' "$out/jobs.txt" | sort -n | head -n 1)
+    [ "$last" -le "$fewest" ] || fail "--last $last is more than the sweep's $fewest generations"
+else
+    [ "$last" -le "$generations" ] || fail "--last $last is more than --generations $generations"
+    [ -n "$headless" ] || headless=$(bench_headless)
+    if [ -x "$headless" ]; then
+        check_grid "$headless"
+    elif [ -n "$sshloginfile" ]; then
+        check_grid "$(bench_headless)"
+    else
+        fail "cannot run velmora-headless at '$headless'"
+    fi
+fi
 
 # GNU parallel, python3 and gnuplot.
 [ "$mode" = plan ] || bash "$root/scripts/deps.sh" sweep
@@ -184,33 +270,39 @@ case "$mode" in
         echo "$(wc -l <"$out/jobs.txt") runs planned in $out/jobs.txt"
         exit 0 ;;
     summarize)
-        source "$bench/sweep-job.bash"
         gather
-        summarize
+        summarize_finished
+        report_counts
+        # Runs not finished may still be running on the cluster; failed ones will not finish.
+        [ "$failed" -eq 0 ] || exit 1
         exit 0 ;;
 esac
-
-if [ -z "$headless" ]; then
-    headless="$root/build-bench/velmora-headless"
-    if [ ! -x "$headless" ]; then
-        echo "building $headless"
-        cmake -S "$root" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release \
-              -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_TOOLS=OFF >/dev/null
-        cmake --build "$root/build-bench" --target velmora-headless -j"$(nproc)" >/dev/null
-    fi
-fi
-[ -n "$sshloginfile" ] || [ -x "$headless" ] || fail "cannot run velmora-headless at '$headless'"
 
 write_plan
 source "$out/sweep-job.bash"
 export -f sweep_job
 remote=()
 [ -z "$sshloginfile" ] || remote=(--sshloginfile "$sshloginfile")
-echo "running $(wc -l <"$out/jobs.txt") runs; the job log is $out/joblog"
-status=0
-PARALLEL_SHELL=bash parallel --colsep ' ' ${jobs:+--jobs "$jobs"} "${remote[@]}" --env sweep_job \
+total=$(wc -l <"$out/jobs.txt")
+done_before=$(logged_outcomes | awk '$3 == 0 && $4 == 0' | wc -l)
+if [ "$done_before" -gt 0 ]; then
+    echo "resuming: $((total - done_before)) of $total runs remain; the job log is $out/joblog"
+else
+    echo "running $total runs; the job log is $out/joblog"
+fi
+progress=()
+[ ! -t 2 ] || progress=(--bar)
+# Ctrl-C stops GNU parallel and its runs; the sweep then still counts and
+# summarises what finished.
+trap 'echo "sweep.sh: interrupted" >&2' INT TERM
+PARALLEL_SHELL=bash parallel --colsep ' ' ${jobs:+--jobs "$jobs"} "${remote[@]}" "${progress[@]}" --env sweep_job \
     --joblog "$out/joblog" --resume-failed --results "$out/output/{1},seed={2}" \
-    sweep_job "$headless" {1} {2} {3} :::: "$out/jobs.txt" || status=$?
+    sweep_job "$headless" {1} {2} {3} :::: "$out/jobs.txt" || true
+trap - INT TERM
 gather
-summarize
-[ "$status" -eq 0 ] || { echo "sweep.sh: $status runs failed; run the same command again to retry them" >&2; exit 1; }
+summarize_finished
+report_counts
+if [ "$finished" -lt "$total" ]; then
+    echo "sweep.sh: $((total - finished)) of $total runs did not finish; run the same command again to go on" >&2
+    exit 1
+fi

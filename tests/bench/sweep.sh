@@ -39,7 +39,8 @@ done
 
 # The summary: per configuration, the mean over seeds of each run's best
 # fitness over its last two generations, with Student's t interval (t = 12.706
-# for two seeds).
+# for two seeds) beside the bootstrap interval, which for two values is
+# theirs: a resample of both copies of one value is one in two.
 expected=$(for population in 4 8; do
     for seed in 1 2; do
         awk -F, 'NR > 1 { sum += $2; n++ } END { printf "%.10f\n", sum / n }' \
@@ -47,20 +48,33 @@ expected=$(for population in 4 8; do
     done | awk -v p="$population" '{ x[NR] = $1 } END {
         mean = (x[1] + x[2]) / 2; sd = sqrt(((x[1] - mean)^2 + (x[2] - mean)^2) / 1)
         half = 12.706 * sd / sqrt(2)
-        printf "%d,2,2,%.4f,%.4f,%.4f\n", p, mean, mean - half, mean + half }'
+        low = x[1] < x[2] ? x[1] : x[2]; high = x[1] < x[2] ? x[2] : x[1]
+        printf "%d,2,2,%.4f,%.4f,%.4f,%.4f,%.4f,population=%d\n", p, mean, low, high, mean - half, mean + half, p }'
 done)
 # The configuration column holds commas, so the CSV is read as CSV.
 actual=$(python3 -c 'import csv, sys
 for row in list(csv.reader(open(sys.argv[1])))[1:]:
     print(",".join([row[1]] + row[4:]))' "$sweep/summary.csv")
 header=$(head -n 1 "$sweep/summary.csv")
-[ "$header" = "configuration,population,generation-time,items,seeds,last_generations,mean_best,ci95_low,ci95_high" ] \
+[ "$header" = "configuration,population,generation-time,items,seeds,last_generations,mean_best,ci95_low,ci95_high,t95_low,t95_high,label" ] \
     || fail "summary.csv has the header $header"
 [ "$actual" = "$expected" ] || fail "summary.csv holds
 $actual
 where the runs give
 $expected"
-[ "$(head -c 4 "$sweep/summary.png" | tail -c 3)" = "PNG" ] || fail "summary.png is no PNG"
+grep -q "95% percentile bootstrap of the mean (10000 resamples" "$sweep/summary.txt" || fail "summary.txt names no method"
+grep -q "mean over seeds of 4 runs" "$sweep/summary.txt" || fail "summary.txt does not count the runs"
+# The curves: per configuration and generation, the mean over seeds.
+[ "$(head -n 1 "$sweep/curves.csv")" = "configuration,index,generation,seeds,best_mean,best_low,best_high,mean_mean,mean_low,mean_high" ] \
+    || fail "curves.csv has the header $(head -n 1 "$sweep/curves.csv")"
+curve=$(grep "^\"population=8,generation-time=2,items=200\",2,2,2," "$sweep/curves.csv" | cut -d, -f7-9)
+means=$(awk -F, 'FNR == 3 { sum += $2; low = NR == FNR || $2 < low ? $2 : low; high = $2 > high ? $2 : high }
+                 END { printf "%.4f,%.4f,%.4f\n", sum / 2, low, high }' "$sweep/csv/${names[2]}.csv" "$sweep/csv/${names[3]}.csv")
+[ "$curve" = "$means" ] || fail "generation 2's best fitness in curves.csv is '$curve', not $means"
+for picture in summary curves; do
+    [ "$(head -c 4 "$sweep/$picture.png" | tail -c 3)" = "PNG" ] || fail "$picture.png is no PNG"
+done
+grep -q "4 runs: 4 finished, 0 failed, 0 interrupted, 0 remain" "$work/first.out" || fail "no count of the runs: $(cat "$work/first.out")"
 
 # An interrupted sweep goes on where it stopped: a run the job log does not
 # know is run again, the others are kept.
@@ -81,6 +95,67 @@ bash bench/sweep.sh --out "$sweep" --headless "$headless" --seeds 1-3 population
 [ $? -eq 2 ] || fail "another grid in the same folder was not refused"
 grep -q "holds another sweep" "$work/other.out" || fail "the refusal does not say why: $(cat "$work/other.out")"
 
+# A grid velmora-headless would refuse is refused before anything runs.
+refusals=(
+    "popluation=20,40|velmora-headless refuses popluation=20: unknown option '--popluation'"
+    "population=4 elite=2,5|velmora-headless refuses population=4,elite=5: invalid value '5' for --elite"
+    "--generations 5 --last 6 population=4|--last 6 is more than --generations 5"
+)
+for refusal in "${refusals[@]}"; do
+    read -r -a arguments <<<"${refusal%%|*}"
+    bash bench/sweep.sh --out "$work/refused" --headless "$headless" "${arguments[@]}" >"$work/refused.out" 2>&1
+    status=$?
+    [ "$status" -eq 2 ] && [[ "$(cat "$work/refused.out")" == "sweep.sh: ${refusal#*|}"* ]] \
+        || fail "${refusal%%|*} was not refused with one line (status $status): $(cat "$work/refused.out")"
+    [ "$(wc -l <"$work/refused.out")" -eq 1 ] || fail "${refusal%%|*}: more than one line: $(cat "$work/refused.out")"
+    [ ! -e "$work/refused" ] || fail "${refusal%%|*}: the sweep folder was made"
+done
+
+# Interrupted as Ctrl-C would (the whole process group), the sweep counts
+# what finished, summarises it as partial and says what remains; the same
+# command goes on with the remaining runs only.
+interrupted="$work/interrupted"
+slow=(--headless "$headless" --jobs 1 --seeds 1-2 --generations 2 --last 2 population=30,40 generation-time=200)
+set -m
+bash bench/sweep.sh --out "$interrupted" "${slow[@]}" >"$work/interrupted.out" 2>&1 &
+sweep_pid=$!
+set +m
+for _ in $(seq 1200); do
+    # The first run is logged and the second has started.
+    [ -e "$interrupted/output/population=30,generation-time=200,seed=2.err" ] && break
+    sleep 0.1
+done
+kill -INT -- -"$sweep_pid"
+wait "$sweep_pid"
+status=$?
+[ "$status" -eq 1 ] || fail "the interrupted sweep ended with status $status: $(cat "$work/interrupted.out")"
+counts=$(grep -E "^4 runs: " "$work/interrupted.out") || fail "no count after the interruption: $(cat "$work/interrupted.out")"
+finished=$(find "$interrupted/csv" -name '*.csv' | wc -l)
+[[ "$counts" =~ ^4\ runs:\ ([0-9]+)\ finished,\ 0\ failed,\ ([0-9]+)\ interrupted,\ ([0-9]+)\ remain$ ]] \
+    && [ "${BASH_REMATCH[1]}" -eq "$finished" ] && [ "$finished" -ge 1 ] && [ "${BASH_REMATCH[3]}" -eq $((4 - finished)) ] \
+    && [ "$(grep -c "^interrupted: " "$work/interrupted.out")" -eq "${BASH_REMATCH[2]}" ] \
+    && [ $((finished + BASH_REMATCH[2])) -ge 2 ] \
+    && [ "$(grep -c "^not run: " "$work/interrupted.out")" -eq $((4 - finished - BASH_REMATCH[2])) ] \
+    || fail "the counts do not match the $finished finished runs: $(cat "$work/interrupted.out")"
+grep -q "^partial sweep: $finished of 4 runs" "$interrupted/summary.txt" || fail "the summary does not say it is partial"
+grep -qi "range" "$work/interrupted.out" && fail "the plotter complained: $(cat "$work/interrupted.out")"
+bash bench/sweep.sh --out "$interrupted" "${slow[@]}" >"$work/continued.out" 2>&1 || fail "the continued sweep failed: $(cat "$work/continued.out")"
+grep -q "^resuming: $((4 - finished)) of 4 runs remain" "$work/continued.out" || fail "the continued sweep does not say what remains: $(cat "$work/continued.out")"
+grep -q "^4 runs: 4 finished, 0 failed, 0 interrupted, 0 remain$" "$work/continued.out" || fail "the continued sweep did not finish: $(cat "$work/continued.out")"
+
+# A failing run is counted as failed, names its messages and fails the sweep.
+failing="$work/failing"
+printf '#!/bin/sh\ncase " $* " in *" --check "*) exit 0 ;; esac\necho "no luck" >&2\nexit 3\n' >"$work/failing-headless"
+chmod +x "$work/failing-headless"
+bash bench/sweep.sh --out "$failing" --headless "$work/failing-headless" --seeds 1 --generations 2 --last 2 population=4 \
+    >"$work/failing.out" 2>&1
+status=$?
+[ "$status" -eq 1 ] && grep -q "^1 run: 0 finished, 1 failed, 0 interrupted, 1 remain$" "$work/failing.out" \
+    && grep -q "^failed: population=4,seed=1 (see $failing/output/population=4,seed=1.err)" "$work/failing.out" \
+    && grep -q "^no run has finished: nothing to summarise" "$work/failing.out" \
+    || fail "a failing run was not reported as failed (status $status): $(cat "$work/failing.out")"
+[ ! -e "$failing/summary.png" ] || fail "a sweep without finished runs was plotted"
+
 # The Slurm script: valid bash, and its task N runs line N of the same job list.
 bash -n bench/sweep.slurm || fail "bench/sweep.slurm is not valid bash"
 cluster="$work/cluster"
@@ -94,5 +169,26 @@ SLURM_ARRAY_TASK_ID=99 bash bench/sweep.slurm "$cluster" "$headless" 2>"$work/ta
 [ $? -eq 2 ] && grep -q "has no line 99" "$work/task.err" || fail "a task past the list was not refused: $(cat "$work/task.err")"
 bash bench/sweep.sh --summarize --out "$cluster" --last 2 >"$work/summary.out" 2>&1 || fail "summarising failed"
 grep -q "1 of 4 runs gathered" "$work/summary.out" || fail "the partial sweep was not gathered: $(cat "$work/summary.out")"
-[ "$(grep -c "^missing" "$work/summary.out")" -eq 3 ] || fail "the three runs not done are not named: $(cat "$work/summary.out")"
+[ "$(grep -c "^not run: " "$work/summary.out")" -eq 3 ] || fail "the three runs not done are not named: $(cat "$work/summary.out")"
+[ "$(head -c 4 "$cluster/curves.png" | tail -c 3)" = "PNG" ] || fail "the Slurm sweep has no curves.png"
+
+# A task without its program, or with one that cannot run, fails before it
+# touches a file; a task whose run finished keeps it.
+snapshot() { (cd "$cluster/output" && ls -A && cat -- *); }
+before=$(snapshot)
+for program in "" "$work/missing-headless"; do
+    SLURM_ARRAY_TASK_ID="$line" bash bench/sweep.slurm "$cluster" ${program:+"$program"} 2>"$work/task.err"
+    status=$?
+    [ "$status" -eq 2 ] && [ "$(wc -l <"$work/task.err")" -eq 1 ] \
+        || fail "the task with the program '$program' did not fail with one line (status $status): $(cat "$work/task.err")"
+    [ "$(snapshot)" = "$before" ] || fail "the task with the program '$program' changed the files: $(ls -A "$cluster/output")"
+done
+SLURM_ARRAY_TASK_ID="$line" bash bench/sweep.slurm "$cluster" "$work/failing-headless" >"$work/task.out" 2>&1 \
+    || fail "the finished task was not kept: $(cat "$work/task.out")"
+[ "$(snapshot)" = "$before" ] || fail "a new attempt changed a finished run's files"
+failed_line=$(grep -n "^population=4,generation-time=2,items=200 1 2$" "$cluster/jobs.txt" | cut -d: -f1)
+SLURM_ARRAY_TASK_ID="$failed_line" bash bench/sweep.slurm "$cluster" "$work/failing-headless" 2>/dev/null
+[ $? -eq 3 ] || fail "a failed run did not fail its task"
+[ "$(ls -A "$cluster/output" | grep -c "^${names[0]}")" -eq 1 ] && grep -q "no luck" "$cluster/output/${names[0]}.err" \
+    || fail "a failed run did not leave only its messages: $(ls -A "$cluster/output")"
 echo "sweep test passed"

@@ -15,6 +15,10 @@ set key outside right top noenhanced
 set grid
 set yrange [0:*]
 set style fill transparent solid 0.2 noborder
+# Generations are whole: a short run gets one tick per generation rather than
+# ticks between them.
+stats data using "generation" nooutput
+if (STATS_max - STATS_min < 10) set xtics 1
 # One configuration's value of a column, undefined on the other rows.
 of(i, name) = column("index") != i ? NaN : strcol(name) eq "" ? column("best_mean") : column(name)
 plot for [i=1:int(count)] data using "generation":(of(i, "best_low")):(of(i, "best_high")) \

@@ -1,11 +1,12 @@
 # Plots a sweep's summary written by sweep_summary.py: one point per
 # configuration with its 95% bootstrap interval over seeds.
-# Usage: gnuplot -e "data='summary.csv'; output='summary.png'; last='10'; count='4'; note=''" sweep.gp
-# count is the number of configurations.
+# Usage: gnuplot -e "data='summary.csv'; output='summary.png'; last='10'; count='4'; longest='20'; note=''" sweep.gp
+# count is the number of configurations, longest the length of the longest label.
 # A note such as "partial sweep: 3 of 4 runs" is added to the title.
 set datafile separator ","
 set datafile missing ""
-set terminal pngcairo size 960,600 font "DejaVu Sans,10"
+# The labels hang below the plot, which keeps its height however long they are.
+set terminal pngcairo size 960, 480 + 7 * int(longest) font "DejaVu Sans,10"
 set output output
 set title sprintf("velmora-headless sweep: best fitness over the last %s generations, mean over seeds with 95%% bootstrap CI%s", \
                   last, note eq "" ? "" : "\n" . note) noenhanced

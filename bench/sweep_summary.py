@@ -90,7 +90,8 @@ def short_labels(configurations):
     labels = []
     for config in configurations:
         pairs = [("%s=%s" % tuple(pair)) for index, pair in enumerate(configuration_pairs(config)) if index in varying]
-        labels.append(",".join(pairs) if pairs else config)
+        # Spaces, not commas: gnuplot cuts a text column at its separator.
+        labels.append(" ".join(pairs) if pairs else config.replace(",", " "))
     return labels
 
 
@@ -190,7 +191,8 @@ def main(arguments):
     if not any(runs.values()):
         return
     plot("sweep.gp", {"data": os.path.join(out_dir, "summary.csv"), "output": os.path.join(out_dir, "summary.png"),
-                      "last": last, "count": len(runs), "note": note})
+                      "last": last, "count": len(runs), "longest": max(len(label) for label in labels),
+                      "note": note})
     plotted = [label for label, config_runs in zip(labels, runs.values()) if config_runs]
     plot("curves.gp", {"data": os.path.join(out_dir, "curves.csv"), "output": os.path.join(out_dir, "curves.png"),
                        "count": len(plotted), "labels": " ".join('"%s"' % label for label in plotted), "note": note})

@@ -328,6 +328,8 @@ std::string HeadlessOptions::usage()
             "exponent; whole-number options drop a fraction. An option may also be written --name=value.\n"
             "Columns: generation, best, mean, median and worst fitness, items collected, seconds,\n"
             "world steps per second.\n"
+            "Standard error takes the seed, on a terminal a progress line, and a closing line:\n"
+            "generations, best fitness reached, time and world steps per second.\n"
             "With --load, --hidden must match the saved networks and the generations go on from the\n"
             "file's; without --seed the run goes on from the random state saved with the population,\n"
             "where this system can restore it, exactly as the saved run would have gone on.\n";

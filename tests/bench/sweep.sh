@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs bench/sweep.sh on a tiny grid (two population sizes, two seeds, two
 # generations) on this machine: the runs, their gathering, the summary's
-# statistics, resuming after an interruption, and the Slurm task script
-# running the same jobs.
+# statistics and learning curves, grids refused before they run, the counts
+# after Ctrl-C and after a failing run, resuming, and the Slurm task script
+# running the same jobs and keeping finished runs.
 set -u
 headless="$(realpath "$1")"
 work=$(mktemp -d)

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "app/Version.h"
 #include "evolution/PopulationFile.h"
 #include "ui/ParameterTexts.h"
 
@@ -142,6 +143,11 @@ bool isHelp(const std::string& argument)
     return argument == "--help" || argument == "-h";
 }
 
+bool isVersion(const std::string& argument)
+{
+    return argument == "--version";
+}
+
 } // namespace
 
 std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
@@ -149,6 +155,10 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
     // Asking for help is answered whatever else the line holds.
     if (std::any_of(arguments.begin(), arguments.end(), isHelp)) {
         helpRequested = true;
+        return std::string();
+    }
+    if (std::any_of(arguments.begin(), arguments.end(), isVersion)) {
+        versionRequested = true;
         return std::string();
     }
 
@@ -169,7 +179,7 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
             valueInline = true;
         }
 
-        if (isHelp(name))
+        if (isHelp(name) || isVersion(name))
             return std::string(PROGRAM) + ": " + name + " takes no value";
 
         const BoxOption* boxOption = nullptr;
@@ -270,6 +280,11 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
     return std::string();
 }
 
+std::string HeadlessOptions::versionLine()
+{
+    return std::string(PROGRAM) + " " + VERSION + "\n";
+}
+
 void HeadlessOptions::anchorFilesIn(const std::filesystem::path& folder)
 {
     for (std::string* path : {&outPath, &savePath, &checkpointPath}) {
@@ -313,6 +328,7 @@ std::string HeadlessOptions::usage()
         {"--checkpoint FILE", "save the population to FILE, over the last checkpoint, during the run"},
         {"--checkpoint-every N", "checkpoint after each generation whose number is a multiple of N (default 1)"},
         {"--help", "show this text"},
+        {"--version", "show the program's version"},
     };
 
     std::string text = std::string("Usage: ") + PROGRAM + " [option value]...\n"

@@ -35,6 +35,7 @@ public:
     // What loadPath holds; its values are the defaults of the command line.
     std::optional<SavedPopulation> loaded;
     bool helpRequested = false;
+    bool versionRequested = false;
 
     // Empty on success; otherwise the one line that tells the user what is
     // wrong, and the options are left as parsing got them.
@@ -46,6 +47,8 @@ public:
     void anchorFilesIn(const std::filesystem::path& folder);
 
     static std::string usage();
+    // The line --version prints.
+    static std::string versionLine();
 };
 
 } // namespace modules

@@ -3,9 +3,23 @@
 # the PNG sizes of the hicolor icon theme (packaging/icons/SIZExSIZE) and packs
 # the Windows icon (packaging/windows/velmora.ico). Its output is committed;
 # run it again after changing the drawing.
-# Usage: tools/velmora-icon.sh   (needs rsvg-convert and ImageMagick)
+# Usage: tools/velmora-icon.sh [--check]   (needs rsvg-convert and ImageMagick)
+# --check draws into a scratch folder and fails unless the committed files
+# are what the script draws.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = --check ]; then
+    scratch=$(mktemp -d)
+    trap 'rm -rf "$scratch"' EXIT
+    mkdir "$scratch/tools"
+    cp tools/velmora-icon.sh "$scratch/tools/"
+    bash "$scratch/tools/velmora-icon.sh" >/dev/null
+    diff -r -q packaging/icons "$scratch/packaging/icons" &&
+        cmp packaging/windows/velmora.ico "$scratch/packaging/windows/velmora.ico" ||
+        { echo "velmora-icon.sh: the committed icons differ from the drawing; run tools/velmora-icon.sh" >&2; exit 1; }
+    echo "the committed icons match the drawing"
+    exit 0
+fi
 icons=packaging/icons
 sizes=(16 22 24 32 48 64 128 256)
 windows_sizes=(16 24 32 48 64 256)
@@ -15,6 +29,7 @@ done
 
 # A car seen from above on the arena's floor, its two sensor lines in a V
 # ahead, one reaching an item: what every car of the program does.
+mkdir -p "$icons" packaging/windows
 cat >"$icons/velmora.svg" <<'SVG'
 <?xml version="1.0" encoding="UTF-8"?>
 <svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a purpose needs, only when some are missing.
-# Usage: scripts/deps.sh build|test|bench|sweep|windows
+# Usage: scripts/deps.sh build|test|bench|sweep|windows|package
 set -euo pipefail
 
-build_packages=(cmake g++ make libirrlicht-dev libx11-dev libgl-dev libexpat1-dev)
+build_packages=(cmake g++ make libirrlicht-dev libx11-dev libgl-dev libexpat1-dev scdoc)
 # The sweep's own test runs GNU parallel, the summary and its plot.
 test_packages=(libgtest-dev xvfb xauth xdotool imagemagick x11-utils libfreetype-dev fonts-dejavu-core
-               parallel python3 gnuplot-nox)
+               parallel python3 gnuplot-nox librsvg2-bin)
 # The benchmark also builds an earlier commit in a worktree and drives the window under Xvfb.
 bench_packages=(valgrind python3 gnuplot-nox git time xvfb xauth xdotool x11-utils)
 sweep_packages=(parallel python3 gnuplot-nox)
@@ -15,6 +15,8 @@ sweep_packages=(parallel python3 gnuplot-nox)
 # Wine (with Mesa for its OpenGL) and the window test's tools.
 windows_packages=(cmake make g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev
   dpkg-dev xz-utils zip unzip wine wine64 libgl1-mesa-dri xvfb xauth xdotool imagemagick x11-utils)
+# The Debian package's build and checks, and its installed test under Xvfb.
+package_packages=(dpkg-dev debhelper lintian desktop-file-utils appstream man-db xvfb xauth xdotool x11-utils)
 
 purpose="${1:-build}"
 case "$purpose" in
@@ -23,7 +25,8 @@ case "$purpose" in
   bench)   wanted=("${build_packages[@]}" "${bench_packages[@]}") ;;
   sweep)   wanted=("${build_packages[@]}" "${sweep_packages[@]}") ;;
   windows) wanted=("${windows_packages[@]}") ;;
-  *) echo "usage: $0 build|test|bench|sweep|windows" >&2; exit 2 ;;
+  package) wanted=("${build_packages[@]}" "${package_packages[@]}") ;;
+  *) echo "usage: $0 build|test|bench|sweep|windows|package" >&2; exit 2 ;;
 esac
 
 missing=()

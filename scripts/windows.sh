@@ -186,7 +186,8 @@ for program in velmora velmora-headless; do
 done
 cp "$irrlicht/bin/Irrlicht.dll" "$package/"
 cp -r media "$package/"
-sed 's/$/\r/' packaging/windows/README.txt >"$package/README.txt"
+# The build has written the version into the README.
+sed 's/$/\r/' "$build/README.txt" >"$package/README.txt"
 rm -f dist/velmora-windows.zip
 (cd "$scratch" && zip -q -r -X "$root/dist/velmora-windows.zip" velmora)
 unzip -l dist/velmora-windows.zip | tail -n 1

@@ -17,6 +17,10 @@ int main(int argc, char** argv)
         std::fputs(modules::ProgramOptions::usage().c_str(), stdout);
         return 0;
     }
+    if (options.versionRequested) {
+        std::fputs(modules::ProgramOptions::versionLine().c_str(), stdout);
+        return 0;
+    }
     modules::StartOptions start;
     if (options.loaded)
         start.startingPopulation = &*options.loaded;

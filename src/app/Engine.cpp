@@ -11,6 +11,7 @@
 #include "app/MediaFileCheck.h"
 #include "app/MediaLocator.h"
 #include "app/ScreenLog.h"
+#include "app/WindowIcon.h"
 #include "ui/Dashboard.h"
 #include "ui/GUI.h"
 #include "world/Vehicle.h"
@@ -144,6 +145,7 @@ bool Engine::startUp(const StartOptions& options)
         return false;
     }
     device->setWindowCaption(L"Velmora");
+    showWindowIcon(*device);
     fastMode = false;
     const std::string mediaProblem = damagedMedia(options.withPanel);
     if (!mediaProblem.empty()) {

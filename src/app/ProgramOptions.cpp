@@ -1,5 +1,6 @@
 #include "app/ProgramOptions.h"
 
+#include "app/Version.h"
 #include "evolution/PopulationFile.h"
 
 namespace modules {
@@ -27,6 +28,12 @@ std::string ProgramOptions::parse(const std::vector<std::string>& arguments)
     for (const std::string& argument : arguments) {
         if (argument == "--help" || argument == "-h") {
             helpRequested = true;
+            return std::string();
+        }
+    }
+    for (const std::string& argument : arguments) {
+        if (argument == "--version") {
+            versionRequested = true;
             return std::string();
         }
     }
@@ -66,11 +73,18 @@ std::string ProgramOptions::usage()
            "      show the values of the population saved in FILE in the panel; Start then goes on\n"
            "      from that population instead of a random one\n"
            "  --help\n"
-           "      show this text\n\n"
+           "      show this text\n"
+           "  --version\n"
+           "      show the program's version\n\n"
            "The Save population button of a run writes the last finished generation into\n"
            "$XDG_DATA_HOME/velmora (or ~/.local/share/velmora), in a file named with the date and\n"
            "the generation. An unknown option or a file that cannot be read ends the program with\n"
            "status 2 before a window opens.\n";
+}
+
+std::string ProgramOptions::versionLine()
+{
+    return PROGRAM + " " + VERSION + "\n";
 }
 
 } // namespace modules

@@ -8,10 +8,12 @@
 
 namespace modules {
 
-// The command line of the windowed program: nothing, --load FILE or --help.
+// The command line of the windowed program: nothing, --load FILE, --help or
+// --version.
 class ProgramOptions {
 public:
     bool helpRequested = false;
+    bool versionRequested = false;
     std::string loadPath;
     // What loadPath holds, read before any window opens.
     std::optional<SavedPopulation> loaded;
@@ -20,6 +22,8 @@ public:
     std::string parse(const std::vector<std::string>& arguments);
 
     static std::string usage();
+    // The line --version prints.
+    static std::string versionLine();
 };
 
 } // namespace modules

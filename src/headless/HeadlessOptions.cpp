@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "app/Version.h"
 #include "evolution/PopulationFile.h"
 #include "ui/ParameterTexts.h"
 
@@ -142,6 +143,11 @@ bool isHelp(const std::string& argument)
     return argument == "--help" || argument == "-h";
 }
 
+bool isVersion(const std::string& argument)
+{
+    return argument == "--version";
+}
+
 } // namespace
 
 std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
@@ -149,6 +155,10 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
     // Asking for help is answered whatever else the line holds.
     if (std::any_of(arguments.begin(), arguments.end(), isHelp)) {
         helpRequested = true;
+        return std::string();
+    }
+    if (std::any_of(arguments.begin(), arguments.end(), isVersion)) {
+        versionRequested = true;
         return std::string();
     }
 
@@ -169,7 +179,7 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
             valueInline = true;
         }
 
-        if (isHelp(name) || (name == "--check" && valueInline))
+        if (isHelp(name) || isVersion(name) || (name == "--check" && valueInline))
             return std::string(PROGRAM) + ": " + name + " takes no value";
         if (name == "--check") {
             checkOnly = true;
@@ -274,6 +284,11 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
     return std::string();
 }
 
+std::string HeadlessOptions::versionLine()
+{
+    return std::string(PROGRAM) + " " + VERSION + "\n";
+}
+
 void HeadlessOptions::anchorFilesIn(const std::filesystem::path& folder)
 {
     for (std::string* path : {&outPath, &savePath, &checkpointPath}) {
@@ -318,6 +333,7 @@ std::string HeadlessOptions::usage()
         {"--checkpoint-every N", "checkpoint after each generation whose number is a multiple of N (default 1)"},
         {"--check", "only check the options, --load's file included: exit 0 when a run would start"},
         {"--help", "show this text"},
+        {"--version", "show the program's version"},
     };
 
     std::string text = std::string("Usage: ") + PROGRAM + " [option value]...\n"

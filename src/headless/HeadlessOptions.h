@@ -37,6 +37,7 @@ public:
     bool helpRequested = false;
     // Only check the command line: the sweep script asks before it launches runs.
     bool checkOnly = false;
+    bool versionRequested = false;
 
     // Empty on success; otherwise the one line that tells the user what is
     // wrong, and the options are left as parsing got them.
@@ -48,6 +49,8 @@ public:
     void anchorFilesIn(const std::filesystem::path& folder);
 
     static std::string usage();
+    // The line --version prints.
+    static std::string versionLine();
 };
 
 } // namespace modules

@@ -65,6 +65,10 @@ int HeadlessRunner::main(const std::vector<std::string>& arguments, std::ostream
         standardOutput << HeadlessOptions::usage() << std::flush;
         return 0;
     }
+    if (options.versionRequested) {
+        standardOutput << HeadlessOptions::versionLine() << std::flush;
+        return 0;
+    }
     if (options.checkOnly)
         return 0;
     std::error_code unknownFolder;

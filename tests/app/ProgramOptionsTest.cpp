@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/ProgramOptions.h"
+#include "app/Version.h"
 
 using modules::ProgramOptions;
 namespace fs = std::filesystem;
@@ -64,6 +65,21 @@ TEST_F(ProgramOptionsTest, HelpIsAnsweredWhateverElseIsGiven)
         EXPECT_TRUE(options.helpRequested);
     }
     EXPECT_NE(ProgramOptions::usage().find("--load FILE"), std::string::npos);
+}
+
+TEST_F(ProgramOptionsTest, VersionIsAnsweredBeforeAnyFileIsRead)
+{
+    ProgramOptions options;
+    EXPECT_EQ(options.parse({"--load", broken, "--version"}), "");
+    EXPECT_TRUE(options.versionRequested);
+    EXPECT_FALSE(options.loaded);
+    EXPECT_EQ(ProgramOptions::versionLine(), std::string("velmora ") + modules::VERSION + "\n");
+    EXPECT_NE(ProgramOptions::usage().find("--version"), std::string::npos);
+
+    ProgramOptions both;
+    EXPECT_EQ(both.parse({"--version", "--help"}), "");
+    EXPECT_TRUE(both.helpRequested);
+    EXPECT_FALSE(both.versionRequested);
 }
 
 TEST_F(ProgramOptionsTest, RefusesWithOneLineNamingTheProblem)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program under a virtual X server: it must show the rendered
-# arena, quit with status 0 on Escape, and refuse to start without a display.
+# arena with its icon, quit with status 0 on Escape, and refuse to start
+# without a display.
 set -u
 velmora="$(realpath "$1")"
 source "$(dirname "$0")/lib/xvfb.bash"
@@ -21,6 +22,10 @@ workdir=$(mktemp -d)
 (cd "$workdir" && exec "$velmora") >"$e2e_artifacts/velmora.out" 2>"$e2e_artifacts/velmora.err" &
 pid=$!
 window=$(e2e_wait_for_window) || { kill "$pid"; e2e_fail "no Velmora window appeared"; }
+# The window carries the program's icon for the window manager.
+icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+[ "$icons" = "Icon (16 x 16) Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) " ] ||
+    { kill "$pid"; e2e_fail "the window's icons are not 16, 32, 48 and 64 pixels: '$icons'"; }
 sleep 3
 e2e_screenshot arena
 read -r mean deviation <<<"$(e2e_image_stats arena)"

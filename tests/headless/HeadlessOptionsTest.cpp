@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/Version.h"
 #include "headless/HeadlessOptions.h"
 #include "headless/HeadlessRunner.h"
 #include "evolution/EvolutionParameters.h"
@@ -39,6 +40,7 @@ void expectSameOptions(const HeadlessOptions& actual, const HeadlessOptions& exp
     EXPECT_EQ(actual.generations, expected.generations);
     EXPECT_EQ(actual.outPath, expected.outPath);
     EXPECT_EQ(actual.helpRequested, expected.helpRequested);
+    EXPECT_EQ(actual.versionRequested, expected.versionRequested);
     const EvolutionParameters& a = actual.parameters;
     const EvolutionParameters& e = expected.parameters;
     EXPECT_EQ(a.generationTime, e.generationTime);
@@ -107,6 +109,9 @@ TEST(HeadlessOptionsTest, AcceptsValidValues)
         {{"--bogus", "--help"}, [](HeadlessOptions& o) { o.helpRequested = true; }},
         {{"--population", "0", "-h"}, [](HeadlessOptions& o) { o.helpRequested = true; }},
         {{"--items", "--help"}, [](HeadlessOptions& o) { o.helpRequested = true; }},
+        {{"--version"}, [](HeadlessOptions& o) { o.versionRequested = true; }},
+        {{"--bogus", "--version"}, [](HeadlessOptions& o) { o.versionRequested = true; }},
+        {{"--version", "--help"}, [](HeadlessOptions& o) { o.helpRequested = true; }},
     };
     for (const ValidCase& c : cases) {
         std::string shown;
@@ -167,6 +172,7 @@ const InvalidCase INVALID_CASES[] = {
     {{"-x"}, "-x"},
     {{"extra"}, "extra"},
     {{"--help=yes"}, "--help"},
+    {{"--version=2"}, "--version"},
 };
 
 TEST(HeadlessOptionsTest, RefusesInvalidValuesWithOneLineNamingTheOption)
@@ -283,8 +289,18 @@ TEST(HeadlessOptionsTest, HelpListsEveryOptionOnStandardOutput)
     for (const char* option : {"--seed", "--generations", "--generation-time", "--items", "--population", "--elite",
                                "--selector", "--crossover-rate", "--mutation-rate", "--mutation-magnitude",
                                "--hidden", "--weight-range", "--out", "--load", "--save", "--checkpoint",
-                               "--checkpoint-every", "--check", "--help"})
+                               "--checkpoint-every", "--check", "--help", "--version"})
         EXPECT_NE(output.str().find(option), std::string::npos) << option;
+}
+
+TEST(HeadlessOptionsTest, VersionPrintsTheBuildsVersionOnStandardOutput)
+{
+    std::ostringstream errors;
+    std::ostringstream output;
+    modules::HeadlessRunner runner(errors, false);
+    EXPECT_EQ(runner.main({"--seed", "1", "--version"}, output), 0);
+    EXPECT_TRUE(errors.str().empty());
+    EXPECT_EQ(output.str(), std::string("velmora-headless ") + modules::VERSION + "\n");
 }
 
 } // namespace

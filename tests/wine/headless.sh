@@ -2,7 +2,7 @@
 # Runs the Windows headless program under Wine: it writes one CSV row per
 # generation, the same seed gives the same rows apart from the two timing
 # columns (to standard output and to a file alike), another seed other rows,
-# and a bad command line ends with status 2.
+# --version names the release and a bad command line ends with status 2.
 set -u
 headless="$(dirname "$(realpath "$1")")/velmora-headless.exe"
 export WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
@@ -45,6 +45,11 @@ run --seed 8 >"$scratch/other.csv" 2>/dev/null || fail "the run with seed 8 fail
 run --seed 7 --out "$(winepath -w "$scratch/file.csv")" >/dev/null 2>&1 || fail "the run writing to a file failed"
 [ "$(rows "$scratch/file.csv")" = "$(rows "$scratch/first.csv")" ] \
     || fail "the file holds other rows: $(cat "$scratch/file.csv")"
+
+# The version the build wrote in, the one debian/changelog releases.
+released=$(sed -n '1s/^velmora (\([^)]*\)).*/\1/p' debian/changelog)
+version=$(timeout 60 wine "$headless" --version | tr -d '\r')
+[ "$version" = "velmora-headless $released" ] || fail "--version says '$version', not velmora-headless $released"
 
 run --generations none >/dev/null 2>"$scratch/bad.err"
 status=$?

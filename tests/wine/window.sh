@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Starts the Windows program under Wine on a virtual X server, laid out as a
 # user unpacks it (program, engine DLL and media in one folder) and started
-# from another folder: the parameter window shows, Start begins a run whose
-# cars move, and Escape ends it with status 0. Without its media folder it
-# ends with one line and status 1.
+# from another folder: the parameter window shows with the program's icon,
+# Start begins a run whose cars move, and Escape ends it with status 0.
+# Without its media folder it ends with one line and status 1.
 set -u
 velmora="$(realpath "$1")"
 export E2E_ARTIFACTS="${E2E_ARTIFACTS:-$PWD/tests/e2e/artifacts}/wine"
@@ -40,6 +40,8 @@ cp -r media "$scratch/package/"
 pid=$!
 # Wine takes a while to start a program on a cold or busy machine.
 window=$(e2e_wait_for_window 120) || e2e_fail "no Velmora window appeared; stderr: $(cat "$e2e_artifacts/velmora.err")"
+# The icon from the program's resource reaches the window (Wine hands it to X).
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (' || e2e_fail "the window has no icon"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 layout_read_areas
 

@@ -4,7 +4,13 @@ namespace modules {
 
 std::vector<std::string> mediaRootCandidates()
 {
-    return {".", VELMORA_SOURCE_DIR, VELMORA_DATA_DIR};
+    std::vector<std::string> candidates{"."};
+    // Empty in a build made for installing.
+    const std::string sourceTree = VELMORA_SOURCE_DIR;
+    if (!sourceTree.empty())
+        candidates.push_back(sourceTree);
+    candidates.push_back(VELMORA_DATA_DIR);
+    return candidates;
 }
 
 } // namespace modules

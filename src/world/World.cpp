@@ -74,8 +74,8 @@ void addLight()
 World::World()
     : evolver(nullptr), itemManager(nullptr), itemCount(0), vehicleCount(0), generationTime(0),
       arenaSize(9.0f, 9.0f), elapsedTime(0), highlightCountdown(0), bestVehicle(nullptr),
-      highlightedVehicle(nullptr), wallSelector(nullptr), wallsNode(nullptr), choiceMeasured(true), responsesAhead(false), stepSeconds(0),
-      stepMeasured(false)
+      highlightedVehicle(nullptr), wallSelector(nullptr), wallsNode(nullptr), choiceMeasured(true),
+      responsesAhead(false), stepSeconds(0), stepMeasured(false)
 {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     addLight();

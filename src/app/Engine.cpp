@@ -16,6 +16,7 @@
 #include "ui/GUI.h"
 #include "world/Vehicle.h"
 #include "world/VehicleSensor.h"
+#include "world/WorkerPool.h"
 #include "world/World.h"
 
 using namespace irr;
@@ -161,6 +162,7 @@ bool Engine::startUp(const StartOptions& options)
         return false;
     }
     world = new World();
+    world->setThreadCount(options.threadCount > 0 ? options.threadCount : WorkerPool::coreCount());
     if (options.withPanel) {
         gui = new GUI(world, cameraController);
         if (!gui->loadError.empty()) {
@@ -212,6 +214,9 @@ void Engine::renderFrame()
     cameraController->update();
     driver->beginScene(true, true, CLEAR_COLOR);
     runHighlightCycle();
+    // The cars' collision responses, on the world's threads; the scene's
+    // animation pass in drawAll then leaves them out.
+    world->respondToWalls(timer->getTime());
     sceneManager->drawAll();
     drawSensorLines();
     if (dashboard)

@@ -30,6 +30,8 @@ struct StartOptions {
     // A population for the panel's runs to go on from instead of a random
     // one; read only during start-up.
     const SavedPopulation* startingPopulation = nullptr;
+    // Threads that step the world; 0 means one per core.
+    unsigned threadCount = 0;
 };
 
 // The one record of engine services and long-lived objects, reached through

@@ -197,7 +197,7 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
                             : name == "--load"       ? &loadPath
                                                      : nullptr;
         const bool known = boxOption || path || name == "--seed" || name == "--generations" ||
-                           name == "--selector" || name == "--checkpoint-every";
+                           name == "--selector" || name == "--checkpoint-every" || name == "--threads";
         if (!known)
             return std::string(PROGRAM) + ": unknown option '" + printable(argument) + "' (see --help)";
         if (!valueInline) {
@@ -220,6 +220,10 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
                 return invalidValue(name, value, "a whole number from 1 to " + std::to_string(MAX_GENERATIONS));
             (name == "--generations" ? generations : checkpointEvery) = static_cast<int>(number);
             checkpointEveryGiven = checkpointEveryGiven || name == "--checkpoint-every";
+        } else if (name == "--threads") {
+            if (!readWholeNumber(value, MAX_THREADS, number) || number == 0)
+                return invalidValue(name, value, "a whole number from 1 to " + std::to_string(MAX_THREADS));
+            threads = static_cast<unsigned>(number);
         } else if (name == "--selector") {
             if (value == SELECTOR_NAMES[0])
                 selectorType = 0;
@@ -332,6 +336,8 @@ std::string HeadlessOptions::usage()
         {"--checkpoint FILE", "save the population to FILE, over the last checkpoint, during the run"},
         {"--checkpoint-every N", "checkpoint after each generation whose number is a multiple of N (default 1)"},
         {"--check", "only check the options, --load's file included: exit 0 when a run would start"},
+        {"--threads N", "threads that step the world, 1 to " + std::to_string(MAX_THREADS) +
+                            "; the results are the same for every N (default: one per core)"},
         {"--help", "show this text"},
         {"--version", "show the program's version"},
     };

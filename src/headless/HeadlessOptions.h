@@ -17,10 +17,13 @@ class HeadlessOptions {
 public:
     static constexpr int DEFAULT_GENERATIONS = 10;
     static constexpr int MAX_GENERATIONS = 1000000;
+    static constexpr int MAX_THREADS = 256;
 
     unsigned seed = 0;
     bool seedGiven = false;
     int generations = DEFAULT_GENERATIONS;
+    // Threads that step the world; 0 means one per core.
+    unsigned threads = 0;
     EvolutionParameters parameters;
     // The --out name that means standard output.
     static constexpr const char* STANDARD_OUTPUT_NAME = "-";

@@ -137,6 +137,7 @@ bool HeadlessRunner::run(const HeadlessOptions& options, const OutputOpener& ope
     start.withPanel = false;
     start.programName = PROGRAM;
     start.messageReceiver = &engineMessages;
+    start.threadCount = options.threads;
     if (!engine.startUp(start))
         return false;
     // Opened before the run, so that a run whose population could not be

@@ -1,12 +1,16 @@
 #include "world/Vehicle.h"
 
+#include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "app/Engine.h"
 #include "world/Distance.h"
 #include "world/GridTriangleSelector.h"
 #include "world/ItemManager.h"
+#include "world/ItemMoves.h"
 #include "world/VehicleSensor.h"
+#include "world/WallResponse.h"
 
 using namespace irr;
 
@@ -26,13 +30,19 @@ const double AXIS_MARGIN = 1e-9;
 const size_t INPUT_COUNT = 4;
 const size_t OUTPUT_COUNT = 2;
 
+bool sameBits(f32 a, f32 b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 } // namespace
 
 Vehicle::Vehicle(const NeuralNetwork& network, scene::ITriangleSelector* wallSelector,
                  ItemManager* itemManager, core::vector3df position)
     : network(network), fitness(0.0f), node(nullptr), wallSelector(wallSelector),
-      itemManager(itemManager), velocity(0, 0, 0), savedAmbientColor(0xFFFFFFFF), inputs(INPUT_COUNT, 0.0f),
-      outputs(OUTPUT_COUNT, 0.0f), wallGrid(dynamic_cast<GridTriangleSelector*>(wallSelector))
+      itemManager(itemManager), velocity(0, 0, 0), savedAmbientColor(0xFFFFFFFF), wallResponse(nullptr),
+      inputs(INPUT_COUNT, 0.0f), outputs(OUTPUT_COUNT, 0.0f),
+      wallGrid(dynamic_cast<GridTriangleSelector*>(wallSelector)), pickUpAhead(ItemGrid::NONE)
 {
     scene::ISceneManager* scene = engine.sceneManager;
     // Start-up has already made sure that this mesh loads and has a buffer.
@@ -49,11 +59,10 @@ Vehicle::Vehicle(const NeuralNetwork& network, scene::ITriangleSelector* wallSel
 
     if (wallSelector) {
         const core::aabbox3df& box = node->getBoundingBox();
-        scene::ISceneNodeAnimator* response = scene->createCollisionResponseAnimator(
-            wallSelector, node, (box.MaxEdge - box.MinEdge) * 0.5f, core::vector3df(0, 0, 0),
-            core::vector3df(0, 0, 0), 0.0f);
-        node->addAnimator(response);
-        response->drop();
+        wallResponse = new WallResponse(scene->getSceneCollisionManager(), wallSelector, node,
+                                        (box.MaxEdge - box.MinEdge) * 0.5f);
+        node->addAnimator(wallResponse);
+        wallResponse->drop();
     }
 }
 
@@ -67,20 +76,54 @@ Vehicle::~Vehicle()
 void Vehicle::update(f32 seconds)
 {
     collectItem();
+    readSensors(ownWalls());
+    think();
+    move(seconds);
+}
 
-    for (VehicleSensor* sensor : sensors)
-        sensor->updateAbsoluteLine();
-    inputs[0] = wallProximity(*sensors[0]);
-    inputs[1] = wallProximity(*sensors[1]);
-    inputs[2] = sensors[0]->getItemProximity(itemManager);
-    inputs[3] = sensors[1]->getItemProximity(itemManager);
+void Vehicle::senseAhead(const WallAccess& walls)
+{
+    pickUpAhead = findPickUp();
+    readSensors(walls);
+    think();
+}
 
-    // A network that refuses the inputs leaves both outputs at 0.
-    outputs.assign(OUTPUT_COUNT, 0.0f);
-    network.process(inputs, outputs);
-    if (outputs.size() < OUTPUT_COUNT)
-        outputs.resize(OUTPUT_COUNT, 0.0f);
+// What a car's step reads of the items, the item in reach and the two item
+// readings, depends only on the items near the car and near its sensor
+// lines. The moves of this step so far are exactly the differences between
+// the items now and as senseAhead saw them, so where none of them stood or
+// stands near, the earlier answers are still those of now; elsewhere they
+// are worked out again. The network is asked again only when a reading came
+// out different: it answers the same readings the same way.
+void Vehicle::settle(ItemMoves& moves)
+{
+    if (pickUpMayChange(moves))
+        pickUpAhead = findPickUp();
+    assert(pickUpAhead == findPickUp());
+    if (pickUpAhead != ItemGrid::NONE) {
+        const core::vector3df from = itemManager->positionOf(pickUpAhead);
+        itemManager->replaceItem(pickUpAhead);
+        moves.record(from, itemManager->positionOf(pickUpAhead));
+        fitness += 1;
+    }
+    bool changed = false;
+    for (size_t k = 0; k < sensors.size(); ++k) {
+        if (!sensors[k]->itemReadingMayChange(moves))
+            continue;
+        const f32 reading = sensors[k]->getItemProximity(itemManager);
+        if (!sameBits(reading, inputs[2 + k])) {
+            inputs[2 + k] = reading;
+            changed = true;
+        }
+    }
+    assert(sameBits(inputs[2], sensors[0]->getItemProximity(itemManager)));
+    assert(sameBits(inputs[3], sensors[1]->getItemProximity(itemManager)));
+    if (changed)
+        think();
+}
 
+void Vehicle::move(f32 seconds)
+{
     const f32 turn = outputs[0] * 2 - 1;
     core::vector3df rotation = node->getRotation();
     rotation.Y += turn * seconds * TURN_RATE;
@@ -97,9 +140,36 @@ void Vehicle::update(f32 seconds)
     node->setPosition(core::vector3df(position.X + velocity.X, 0, position.Z + velocity.Z));
 }
 
-f32 Vehicle::wallProximity(VehicleSensor& sensor)
+WallAccess Vehicle::ownWalls() const
 {
-    return wallGrid ? sensor.getWallProximity(wallGrid) : sensor.getWallProximity(wallSelector);
+    WallAccess walls;
+    walls.walls = wallSelector;
+    walls.grid = wallGrid;
+    return walls;
+}
+
+void Vehicle::readSensors(const WallAccess& walls)
+{
+    for (VehicleSensor* sensor : sensors)
+        sensor->updateAbsoluteLine();
+    inputs[0] = wallProximity(*sensors[0], walls);
+    inputs[1] = wallProximity(*sensors[1], walls);
+    inputs[2] = sensors[0]->getItemProximity(itemManager);
+    inputs[3] = sensors[1]->getItemProximity(itemManager);
+}
+
+void Vehicle::think()
+{
+    // A network that refuses the inputs leaves both outputs at 0.
+    outputs.assign(OUTPUT_COUNT, 0.0f);
+    network.process(inputs, outputs);
+    if (outputs.size() < OUTPUT_COUNT)
+        outputs.resize(OUTPUT_COUNT, 0.0f);
+}
+
+f32 Vehicle::wallProximity(VehicleSensor& sensor, const WallAccess& walls)
+{
+    return walls.grid ? sensor.getWallProximity(walls.grid) : sensor.getWallProximity(walls.walls, walls.collisions);
 }
 
 // The first item in list order whose centre lies within reach is collected,
@@ -107,7 +177,7 @@ f32 Vehicle::wallProximity(VehicleSensor& sensor)
 // no order, so the lowest index among those passing the same test wins. An
 // item farther than the reach along X or Z cannot pass it and is skipped
 // before the distance is taken.
-void Vehicle::collectItem()
+u32 Vehicle::findPickUp() const
 {
     const core::vector3df& position = node->getPosition();
     const double offside = PICK_UP_REACH + AXIS_MARGIN;
@@ -119,6 +189,21 @@ void Vehicle::collectItem()
         if (distanceBetween(itemManager->positionOf(index), position) < PICK_UP_REACH)
             first = index;
     });
+    return first;
+}
+
+// An item in reach lies within the reach in X/Z too (see findPickUp).
+bool Vehicle::pickUpMayChange(const ItemMoves& moves) const
+{
+    if (moves.empty())
+        return false;
+    const core::vector3df& position = node->getPosition();
+    return moves.anyNear(position.X, position.Z, PICK_UP_REACH + AXIS_MARGIN + ItemGrid::ROUNDING_SLACK);
+}
+
+void Vehicle::collectItem()
+{
+    const u32 first = findPickUp();
     if (first == ItemGrid::NONE)
         return;
     itemManager->replaceItem(first);

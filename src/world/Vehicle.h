@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "nn/NeuralNetwork.h"
+#include "world/WallAccess.h"
 
 namespace modules {
 
 class GridTriangleSelector;
 class ItemManager;
+class ItemMoves;
 class VehicleSensor;
+class WallResponse;
 
 // One car of the current generation, steered by its own copy of a network.
 class Vehicle {
@@ -22,6 +25,8 @@ public:
     std::vector<VehicleSensor*> sensors;
     irr::core::vector3df velocity;
     irr::video::SColor savedAmbientColor;
+    // Owned by the node; null without walls.
+    WallResponse* wallResponse;
 
     Vehicle(const NeuralNetwork& network, irr::scene::ITriangleSelector* wallSelector,
             ItemManager* itemManager, irr::core::vector3df position);
@@ -29,7 +34,26 @@ public:
     Vehicle(const Vehicle&) = delete;
     Vehicle& operator=(const Vehicle&) = delete;
 
+    // One step: collect an item in reach, read the sensors, let the network
+    // decide, turn and move.
     void update(irr::f32 seconds);
+
+    // The same step in three parts, for a world step spread over threads
+    // (see World::stepCarsTogether). senseAhead finds the item in reach and
+    // reads the sensors against the items as they stood when the step began,
+    // querying the walls through `walls`; it changes nothing but this car.
+    // settle, in car order on one thread, collects that item and takes what
+    // the cars before it moved in this step (`moves`, which it extends) into
+    // account, reading again whatever those moves may have changed. move
+    // then changes only this car's node.
+    void senseAhead(const WallAccess& walls);
+    void settle(ItemMoves& moves);
+    void move(irr::f32 seconds);
+
+    // What the sensors read in the last step: wall left, wall right, item
+    // left, item right; and what the network answered: turn, speed.
+    const std::vector<irr::f32>& readings() const { return inputs; }
+    const std::vector<irr::f32>& decisions() const { return outputs; }
     void setHighlight(bool highlighted);
 
 private:
@@ -39,8 +63,15 @@ private:
     // The walls as a grid, when they are one, for the sensors' cheaper line test.
     GridTriangleSelector* wallGrid;
 
-    irr::f32 wallProximity(VehicleSensor& sensor);
+    // The item found in reach by senseAhead, for settle.
+    irr::u32 pickUpAhead;
 
+    WallAccess ownWalls() const;
+    irr::f32 wallProximity(VehicleSensor& sensor, const WallAccess& walls);
+    void readSensors(const WallAccess& walls);
+    void think();
+    irr::u32 findPickUp() const;
+    bool pickUpMayChange(const ItemMoves& moves) const;
     void collectItem();
 };
 

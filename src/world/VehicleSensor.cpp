@@ -6,6 +6,7 @@
 #include "world/Distance.h"
 #include "world/GridTriangleSelector.h"
 #include "world/ItemManager.h"
+#include "world/ItemMoves.h"
 
 using namespace irr;
 
@@ -38,13 +39,14 @@ void VehicleSensor::updateAbsoluteLine()
     transformation.transformVect(absoluteLine.end, relativeLine.end);
 }
 
-f32 VehicleSensor::getWallProximity(scene::ITriangleSelector* walls)
+f32 VehicleSensor::getWallProximity(scene::ITriangleSelector* walls, scene::ISceneCollisionManager* collisions)
 {
+    if (!collisions)
+        collisions = engine.sceneManager->getSceneCollisionManager();
     core::vector3df hit;
     core::triangle3df triangle;
     scene::ISceneNode* hitNode = nullptr;
-    if (!engine.sceneManager->getSceneCollisionManager()->getCollisionPoint(absoluteLine, walls, hit,
-                                                                            triangle, hitNode))
+    if (!collisions->getCollisionPoint(absoluteLine, walls, hit, triangle, hitNode))
         return 0.0f;
     return wallReading(hit);
 }
@@ -77,7 +79,7 @@ f32 VehicleSensor::wallReading(const core::vector3df& hit) const
 // passed over: its closest point cannot come nearer. A segment of no length
 // or with ends that are not finite makes the direction meaningless, and
 // every item is then looked at in list order.
-f32 VehicleSensor::getItemProximity(ItemManager* items)
+f32 VehicleSensor::getItemProximity(ItemManager* items) const
 {
     const core::vector3df& start = absoluteLine.start;
     core::vector3df direction = absoluteLine.end - start;
@@ -139,6 +141,21 @@ f32 VehicleSensor::getItemProximity(ItemManager* items)
     if (nearest == ItemGrid::NONE)
         return 0.0f;
     return items->positionOf(nearest).getDistanceFrom(absoluteLine.end) / relativeLine.getLength();
+}
+
+// The reading depends only on the items whose centre lies nearer than
+// ITEM_REACH to the segment (see getItemProximity): such a centre lies, in
+// X/Z, within that reach of the segment, give or take the float rounding of
+// the closest point, which the margin far exceeds. A segment that is not
+// finite reads every item.
+bool VehicleSensor::itemReadingMayChange(const ItemMoves& moves) const
+{
+    if (moves.empty())
+        return false;
+    if (!isFinite(absoluteLine.start) || !isFinite(absoluteLine.end))
+        return true;
+    return moves.anyNearSegment(absoluteLine.start.X, absoluteLine.start.Z, absoluteLine.end.X, absoluteLine.end.Z,
+                                ITEM_REACH + ItemGrid::ROUNDING_SLACK);
 }
 
 } // namespace modules

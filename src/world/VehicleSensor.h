@@ -6,6 +6,7 @@ namespace modules {
 
 class GridTriangleSelector;
 class ItemManager;
+class ItemMoves;
 
 // A straight line sensor fixed to a vehicle's body; reads how close a wall
 // and how close an item lie along it.
@@ -19,10 +20,15 @@ public:
                   irr::core::vector3df direction, irr::f32 length);
 
     void updateAbsoluteLine();
-    irr::f32 getWallProximity(irr::scene::ITriangleSelector* walls);
+    // Through the given collision manager, or the scene's when none is given.
+    irr::f32 getWallProximity(irr::scene::ITriangleSelector* walls,
+                              irr::scene::ISceneCollisionManager* collisions = nullptr);
     // The same reading, from the grid's own line test.
     irr::f32 getWallProximity(GridTriangleSelector* walls);
-    irr::f32 getItemProximity(ItemManager* items);
+    irr::f32 getItemProximity(ItemManager* items) const;
+    // False only when no item the moves took or put could change the item
+    // reading of the current line: none stood or stands near it.
+    bool itemReadingMayChange(const ItemMoves& moves) const;
 
 private:
     irr::f32 wallReading(const irr::core::vector3df& hit) const;

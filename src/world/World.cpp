@@ -1,6 +1,8 @@
 #include "world/World.h"
 
 #include <algorithm>
+#include <cassert>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 
@@ -17,6 +19,8 @@
 #include "world/GridTriangleSelector.h"
 #include "world/ItemManager.h"
 #include "world/Vehicle.h"
+#include "world/WallResponse.h"
+#include "world/WorkerPool.h"
 
 using namespace irr;
 
@@ -29,6 +33,21 @@ namespace {
 // a sensor's at a handful (smaller cells measured no faster).
 const s32 WALL_OCTREE_MINIMAL_POLYS = 1;
 const f32 WALL_GRID_CELL_SIZE = 1.0f;
+// As the items' own grid: a car's pick-up looks at one to four cells.
+const f32 ITEM_MOVE_CELL_SIZE = 0.5f;
+// Cars per worker and task are handed out in about this many pieces, so that
+// a worker slowed by another program leaves its share to the others.
+const size_t PIECES_PER_WORKER = 8;
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+scene::IMesh* wallMesh(scene::IAnimatedMeshSceneNode* walls)
+{
+    return walls->getMesh()->getMesh(0, 255, -1, -1);
+}
 
 scene::IAnimatedMeshSceneNode* addArenaNode(const io::path& meshName)
 {
@@ -55,7 +74,8 @@ void addLight()
 World::World()
     : evolver(nullptr), itemManager(nullptr), itemCount(0), vehicleCount(0), generationTime(0),
       arenaSize(9.0f, 9.0f), elapsedTime(0), highlightCountdown(0), bestVehicle(nullptr),
-      highlightedVehicle(nullptr), wallSelector(nullptr)
+      highlightedVehicle(nullptr), wallSelector(nullptr), wallsNode(nullptr), choiceMeasured(true),
+      responsesAhead(false), stepSeconds(0), stepMeasured(false)
 {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     addLight();
@@ -65,20 +85,75 @@ World::World()
         addArenaNode("ground.b3d");
     else
         engine.logger->log((groundProblem + "; the arena has no ground").c_str(), ELL_WARNING);
-    scene::IAnimatedMeshSceneNode* walls = addArenaNode("walls.b3d");
-    if (walls) {
-        wallSelector = new GridTriangleSelector(engine.sceneManager, walls->getMesh()->getMesh(0, 255, -1, -1),
-                                                walls, WALL_OCTREE_MINIMAL_POLYS, WALL_GRID_CELL_SIZE);
+    wallsNode = addArenaNode("walls.b3d");
+    if (wallsNode) {
+        wallSelector = new GridTriangleSelector(engine.sceneManager, wallMesh(wallsNode), wallsNode,
+                                                WALL_OCTREE_MINIMAL_POLYS, WALL_GRID_CELL_SIZE);
     }
+    setThreadCount(1);
 }
 
 World::~World()
 {
-    if (wallSelector)
-        wallSelector->drop();
     delete evolver;
     evolver = nullptr;
     destroyVehicles();
+    dropWorkers();
+    if (wallSelector)
+        wallSelector->drop();
+}
+
+void World::setThreadCount(unsigned count, bool measured)
+{
+    count = std::max(count, 1u);
+    choiceMeasured = measured;
+    pathChooser = StepPathChooser();
+    dropWorkers();
+    pool = std::make_unique<WorkerPool>(count);
+    workerWalls.assign(count, WallAccess());
+    workerWalls[0].collisions = engine.sceneManager->getSceneCollisionManager();
+    workerWalls[0].walls = wallSelector;
+    workerWalls[0].grid = dynamic_cast<GridTriangleSelector*>(wallSelector);
+    // Every other worker gets walls of its own, built the same way from the
+    // same mesh and node, so that they answer exactly as the scene's.
+    for (unsigned worker = 1; worker < count; ++worker) {
+        scene::ISceneManager* scene = engine.sceneManager->createNewSceneManager(false);
+        workerScenes.push_back(scene);
+        workerWalls[worker].collisions = scene->getSceneCollisionManager();
+        if (wallsNode) {
+            GridTriangleSelector* grid = new GridTriangleSelector(scene, wallMesh(wallsNode), wallsNode,
+                                                                  WALL_OCTREE_MINIMAL_POLYS, WALL_GRID_CELL_SIZE);
+            workerWalls[worker].walls = grid;
+            workerWalls[worker].grid = grid;
+        }
+    }
+    // A collision manager sizes its scratch space for all the walls' triangles
+    // at its first sweep; each sweeps once now, so that no step of a run does,
+    // whichever thread happens to take part in it first.
+    for (const WallAccess& walls : workerWalls) {
+        if (!walls.walls)
+            continue;
+        core::triangle3df triangle;
+        core::vector3df hit;
+        bool falling = false;
+        scene::ISceneNode* hitNode = nullptr;
+        walls.collisions->getCollisionResultPosition(walls.walls, core::vector3df(0, 0, 0), core::vector3df(1, 1, 1),
+                                                     core::vector3df(0, 0, 0), triangle, hit, falling, hitNode);
+    }
+    responsesAhead = false;
+}
+
+void World::dropWorkers()
+{
+    pool.reset();
+    for (size_t worker = 1; worker < workerWalls.size(); ++worker) {
+        if (workerWalls[worker].walls)
+            workerWalls[worker].walls->drop();
+    }
+    workerWalls.clear();
+    for (scene::ISceneManager* scene : workerScenes)
+        scene->drop();
+    workerScenes.clear();
 }
 
 void World::startEvolution(const EvolutionParameters& parameters)
@@ -119,6 +194,10 @@ void World::createVehicles(std::vector<NeuralNetwork>& population)
         const f32 z = fRand2() * arenaSize.Height / 2;
         vehicles.push_back(new Vehicle(population[i], wallSelector, itemManager, core::vector3df(x, 0, z)));
     }
+    // A car collects at most one item per step.
+    itemMoves.prepare(core::rectf(-arenaSize.Width * 0.5f, -arenaSize.Height * 0.5f, arenaSize.Width * 0.5f,
+                                  arenaSize.Height * 0.5f),
+                      ITEM_MOVE_CELL_SIZE, vehicles.size());
     elapsedTime = 0;
     highlightCountdown = 0;
 }
@@ -141,8 +220,7 @@ void World::update(f32 seconds)
     if (!evolver)
         return;
     elapsedTime += seconds;
-    for (Vehicle* vehicle : vehicles)
-        vehicle->update(seconds);
+    stepCars(seconds);
     if (elapsedTime < generationTime)
         return;
 
@@ -187,8 +265,94 @@ void World::removeGenerationObserver(GenerationObserver& observer)
 
 void World::animateCars(u32 timeMs)
 {
+    respondToWalls(timeMs);
     for (Vehicle* vehicle : vehicles)
         vehicle->node->OnAnimate(timeMs);
+}
+
+void World::stepCars(f32 seconds)
+{
+    if (stepMeasured)
+        pathChooser.record(stepSeconds);
+    stepMeasured = false;
+    responsesAhead = false;
+    if (threadCount() < 2 || vehicles.size() < 2) {
+        for (Vehicle* vehicle : vehicles)
+            vehicle->update(seconds);
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    if (pathChooser.together() || !choiceMeasured) {
+        stepCarsTogether(seconds);
+        responsesAhead = true;
+    } else {
+        for (Vehicle* vehicle : vehicles)
+            vehicle->update(seconds);
+    }
+    stepSeconds = secondsSince(start);
+    stepMeasured = true;
+}
+
+// A step of the cars spread over the worker threads, computing exactly what
+// stepping them one after another on one thread computes (Vehicle::update),
+// random draws included:
+//   1. Every car, on any thread, finds the item in its reach and reads its
+//      sensors against the items as they stood when the step began, and its
+//      network answers (Vehicle::senseAhead). Cars read only the items, the
+//      walls and themselves, and nothing else changes meanwhile; the walls
+//      are queried through each thread's own collision manager and walls,
+//      built alike, as both keep scratch space.
+//   2. On this thread, in car order, each car collects its item (the random
+//      generator places the replacement, in the same order of draws as
+//      before) and takes into account every item moved so far in the step:
+//      whatever it reads near such an item, where it stood or where it went,
+//      is read again, and the network asked again if a reading changed
+//      (Vehicle::settle). Away from them the items are as they were when the
+//      step began, so the readings of step 1 stand; debug builds check that
+//      every reading and pick-up equals one read afresh.
+//   3. Every car, on any thread, turns and moves (Vehicle::move), which
+//      changes only its own node and reads no other car.
+// The collision responses of the animation pass read only the walls and the
+// car, so they too run on any thread (respondToWalls).
+void World::stepCarsTogether(f32 seconds)
+{
+    itemMoves.clear();
+    auto sense = [this](unsigned worker, size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i) {
+            assert(vehicles[i]->wallSelector == wallSelector);
+            vehicles[i]->senseAhead(workerWalls[worker]);
+        }
+    };
+    pool->run(vehicles.size(), chunkSize(), sense);
+    for (Vehicle* vehicle : vehicles)
+        vehicle->settle(itemMoves);
+    auto move = [this, seconds](unsigned, size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i)
+            vehicles[i]->move(seconds);
+    };
+    pool->run(vehicles.size(), chunkSize(), move);
+}
+
+void World::respondToWalls(u32 timeMs)
+{
+    if (!responsesAhead)
+        return;
+    responsesAhead = false;
+    const auto start = std::chrono::steady_clock::now();
+    auto respond = [this, timeMs](unsigned worker, size_t first, size_t end) {
+        const WallAccess& walls = workerWalls[worker];
+        for (size_t i = first; i < end; ++i) {
+            if (WallResponse* response = vehicles[i]->wallResponse)
+                response->respondAhead(timeMs, walls.collisions, walls.walls);
+        }
+    };
+    pool->run(vehicles.size(), chunkSize(), respond);
+    stepSeconds += secondsSince(start);
+}
+
+size_t World::chunkSize() const
+{
+    return std::max<size_t>(1, vehicles.size() / (threadCount() * PIECES_PER_WORKER));
 }
 
 } // namespace modules

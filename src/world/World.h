@@ -1,9 +1,13 @@
 #pragma once
 
 #include <irrlicht.h>
+#include <memory>
 #include <vector>
 
 #include "nn/NeuralNetwork.h"
+#include "world/ItemMoves.h"
+#include "world/StepPathChooser.h"
+#include "world/WallAccess.h"
 
 namespace modules {
 
@@ -13,6 +17,7 @@ class EvolutionParameters;
 class ItemManager;
 class SavedPopulation;
 class Vehicle;
+class WorkerPool;
 
 // Runs the generations: the arena, the cars and items of the current
 // generation, the generation clock and, during a run, the Evolver.
@@ -50,6 +55,18 @@ public:
     // (their collision responses run here), so only they are animated, in
     // the scene's order; a drawn frame animates the whole scene.
     void animateCars(irr::u32 timeMs);
+    // The cars' collision responses of the coming animation pass, run ahead
+    // on the worker threads when the last step was stepped on them (the pass
+    // then leaves them out); otherwise nothing, and the pass runs them.
+    void respondToWalls(irr::u32 timeMs);
+
+    // How many threads step the world: 1 steps every car on the calling
+    // thread, more lets the cars of a step share them (the results are the
+    // same). With more, each step goes the way measured to be faster (see
+    // StepPathChooser), or, when `measured` is false, always shares them.
+    // Not during a step.
+    void setThreadCount(unsigned count, bool measured = true);
+    unsigned threadCount() const { return static_cast<unsigned>(workerWalls.size()); }
 
     // Observers are told in the order they were added; an observer must be
     // removed before it goes, and not while it is being told.
@@ -57,7 +74,28 @@ public:
     void removeGenerationObserver(GenerationObserver& observer);
 
 private:
+    void stepCars(irr::f32 seconds);
+    void stepCarsTogether(irr::f32 seconds);
+    size_t chunkSize() const;
+    void dropWorkers();
+
     std::vector<GenerationObserver*> generationObservers;
+    irr::scene::IAnimatedMeshSceneNode* wallsNode;
+    std::unique_ptr<WorkerPool> pool;
+    // The walls as each worker queries them; the calling thread is worker 0
+    // and uses the scene's own.
+    std::vector<WallAccess> workerWalls;
+    // Each other worker's scene manager, for a collision manager of its own.
+    std::vector<irr::scene::ISceneManager*> workerScenes;
+    ItemMoves itemMoves;
+    StepPathChooser pathChooser;
+    bool choiceMeasured;
+    // Whether the cars' collision responses are still to be run ahead for
+    // the step last stepped together.
+    bool responsesAhead;
+    // The time the last step took so far, for the chooser.
+    double stepSeconds;
+    bool stepMeasured;
 };
 
 } // namespace modules

@@ -41,6 +41,7 @@ void expectSameOptions(const HeadlessOptions& actual, const HeadlessOptions& exp
     EXPECT_EQ(actual.outPath, expected.outPath);
     EXPECT_EQ(actual.helpRequested, expected.helpRequested);
     EXPECT_EQ(actual.versionRequested, expected.versionRequested);
+    EXPECT_EQ(actual.threads, expected.threads);
     const EvolutionParameters& a = actual.parameters;
     const EvolutionParameters& e = expected.parameters;
     EXPECT_EQ(a.generationTime, e.generationTime);
@@ -102,6 +103,8 @@ TEST(HeadlessOptionsTest, AcceptsValidValues)
          [](HeadlessOptions& o) { o.parameters.mutationMagnitude = 1000000.0f; }},
         {{"--hidden", "1000"}, [](HeadlessOptions& o) { o.parameters.hiddenNeuronCount = 1000; }},
         {{"--weight-range", ".5"}, [](HeadlessOptions& o) { o.parameters.weightRange = 0.5f; }},
+        {{"--threads", "1"}, [](HeadlessOptions& o) { o.threads = 1; }},
+        {{"--threads=256"}, [](HeadlessOptions& o) { o.threads = 256; }},
         {{"--out", "run.csv"}, [](HeadlessOptions& o) { o.outPath = "run.csv"; }},
         {{"--out=a=b.csv"}, [](HeadlessOptions& o) { o.outPath = "a=b.csv"; }},
         {{"--help"}, [](HeadlessOptions& o) { o.helpRequested = true; }},
@@ -140,6 +143,10 @@ const InvalidCase INVALID_CASES[] = {
     {{"--generations", "0"}, "--generations"},
     {{"--generations", "1000001"}, "--generations"},
     {{"--generations", "2.5"}, "--generations"},
+    {{"--threads", "0"}, "--threads"},
+    {{"--threads", "257"}, "--threads"},
+    {{"--threads", "-2"}, "--threads"},
+    {{"--threads"}, "--threads"},
     {{"--generation-time", "3600.5"}, "--generation-time"},
     {{"--generation-time", "-1"}, "--generation-time"},
     {{"--generation-time", "1e3"}, "--generation-time"},

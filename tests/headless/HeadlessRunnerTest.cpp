@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -275,6 +276,35 @@ TEST(HeadlessRunnerTest, ARunGoesOnFromItsCheckpointOrSaveExactlyAsItWouldHaveGo
         EXPECT_EQ(beforeClosingLine(resumed.errors), "random state: continued from " + resumption.file.string() + "\n");
         EXPECT_EQ(fields(rowsFrom(resumed.csv, 1).front())[0], std::to_string(resumption.firstRow));
         EXPECT_EQ(rowsFrom(resumed.csv, 1), rowsFrom(whole.csv, resumption.firstRow));
+    }
+}
+
+// Any number of threads gives one thread's run: the same rows, timing aside,
+// and the same saved population, byte for byte. The run is crowded enough
+// for many items to be collected, and long enough that several of its steps
+// go to the worker threads whichever way measuring decides.
+TEST(HeadlessRunnerTest, EveryThreadCountGivesTheSameRunAndPopulation)
+{
+    TemporaryFolder folder;
+    auto runWith = [&](const std::string& threads, std::string& population) {
+        const fs::path saved = folder.path / ("saved-" + threads + ".pop");
+        const MainResult run = runMain({"--seed", "5", "--population", "60", "--items", "300", "--generation-time",
+                                        "4", "--generations", "3", "--threads", threads, "--save", saved.string()},
+                                       folder.path / ("run-" + threads + ".csv"));
+        EXPECT_EQ(run.status, 0) << run.errors;
+        std::ifstream in(saved, std::ios::binary);
+        population.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return run.csv;
+    };
+    std::string expectedPopulation;
+    const std::string expected = runWith("1", expectedPopulation);
+    ASSERT_GT(totalItems(expected), 100) << expected;
+    ASSERT_FALSE(expectedPopulation.empty());
+    for (const char* threads : {"2", "3", "8"}) {
+        SCOPED_TRACE(threads);
+        std::string population;
+        EXPECT_EQ(withoutTiming(runWith(threads, population)), withoutTiming(expected));
+        EXPECT_EQ(population, expectedPopulation);
     }
 }
 

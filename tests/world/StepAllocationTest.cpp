@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -13,8 +14,8 @@
 // step can be watched for them. Both ends use malloc and free, which keeps the
 // pairs matched for the address sanitizer too.
 namespace {
-bool countingAllocations = false;
-size_t allocationCount = 0;
+std::atomic<bool> countingAllocations{false};
+std::atomic<size_t> allocationCount{0};
 
 void* allocate(size_t size)
 {
@@ -42,13 +43,25 @@ using modules::TIME_STEP;
 using modules::Vehicle;
 using modules::World;
 
+void stepWithoutAllocating();
+
 // Steps run back to back in fast mode, so a step that collects nothing and
 // ends no generation must not touch the heap: not for the sensor readings, not
-// for the network's inputs and outputs.
+// for the network's inputs and outputs, not for handing the cars to the
+// worker threads.
 TEST(WorldStep, AllocatesNothingUnlessAnItemIsCollected)
 {
-    NullEngine env;
-    ASSERT_TRUE(env.started);
+    for (unsigned threads : {1u, 3u}) {
+        SCOPED_TRACE(threads);
+        NullEngine env;
+        ASSERT_TRUE(env.started);
+        engine.world->setThreadCount(threads, false);
+        stepWithoutAllocating();
+    }
+}
+
+void stepWithoutAllocating()
+{
     World* world = engine.world;
     std::srand(99);
     world->itemCount = 60;
@@ -63,9 +76,14 @@ TEST(WorldStep, AllocatesNothingUnlessAnItemIsCollected)
         float fitnessBefore = 0;
         for (const Vehicle* vehicle : world->vehicles)
             fitnessBefore += vehicle->fitness;
+        timeMs += 33;
         allocationCount = 0;
         countingAllocations = true;
         world->update(TIME_STEP);
+        // The first pass sizes the collision managers' scratch space.
+        if (step == 0)
+            countingAllocations = false;
+        world->animateCars(timeMs);
         countingAllocations = false;
         float fitnessAfter = 0;
         for (const Vehicle* vehicle : world->vehicles)
@@ -74,8 +92,6 @@ TEST(WorldStep, AllocatesNothingUnlessAnItemIsCollected)
             ++quietSteps;
             ASSERT_EQ(allocationCount, 0u) << "step " << step;
         }
-        timeMs += 33;
-        animateScene(timeMs);
     }
     EXPECT_GT(quietSteps, 100);
 }

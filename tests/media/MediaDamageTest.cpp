@@ -89,6 +89,39 @@ Damage renameBrushes(const char* name)
     };
 }
 
+// The first node's name replaced by `length` letters.
+Damage longNodeName(const char* name, std::size_t length)
+{
+    return [=](const DamagedMedia& media) {
+        const Bytes bytes = media.bytes(name);
+        const ChunkAt node = chunksTagged(bytes, "NODE").front();
+        std::size_t nameEnd = node.payload();
+        while (bytes[nameEnd] != 0)
+            ++nameEnd;
+        Bytes longer(bytes.begin(), bytes.begin() + node.payload());
+        longer.insert(longer.end(), length, 'n');
+        longer.insert(longer.end(), bytes.begin() + nameEnd, bytes.end());
+        const std::size_t grown = length - (nameEnd - node.payload());
+        // Every chunk that holds the node grows with it: the BB3D and the node itself.
+        for (const std::size_t field : {std::size_t(4), node.start + 4})
+            putInt(longer, field, intAt(longer, field) + static_cast<std::int32_t>(grown));
+        media.write(name, longer);
+    };
+}
+
+// `count` empty nodes added at the end of the file.
+Damage extraNodes(const char* name, std::size_t count)
+{
+    return [=](const DamagedMedia& media) {
+        Bytes bytes = media.bytes(name);
+        const Bytes empty = chunk("NODE", b3d::name("n") + floats({0, 0, 0, 1, 1, 1, 1, 0, 0, 0}));
+        for (std::size_t i = 0; i < count; ++i)
+            bytes.insert(bytes.end(), empty.begin(), empty.end());
+        putInt(bytes, 4, static_cast<std::int32_t>(bytes.size() - 8));
+        media.write(name, bytes);
+    };
+}
+
 Damage replaceInLayout(const std::string& from, const std::string& to)
 {
     return [=](const DamagedMedia& media) {
@@ -151,6 +184,10 @@ TEST(DamagedMedia, EndsStartUpWithOneLineNamingTheFile)
         {"walls without triangles",
          [](const DamagedMedia& media) { media.write("walls.b3d", without(media.bytes("walls.b3d"), "TRIS")); },
          "the mesh media/walls.b3d holds no triangles"},
+        // The engine reads names and finds nodes' parents in quadratic time:
+        // hours of start-up for these.
+        {"a vehicle node name of 4 MiB", longNodeName("vehicle.b3d", 4u << 20), "media/vehicle.b3d"},
+        {"300,000 nodes in the walls", extraNodes("walls.b3d", 300000), "media/walls.b3d"},
         {"the layout cut at 37,622 bytes", cutAt("gui.xml", 37622), "media/gui.xml"},
         {"an ItemCount of -5", replaceInLayout(comboItems, "<int name=\"ItemCount\" value=\"-5\" />"),
          "media/gui.xml"},

@@ -5,6 +5,7 @@
 #include "app/B3DCheck.h"
 #include "app/FontFileCheck.h"
 #include "app/GuiLayoutCheck.h"
+#include "app/PngCheck.h"
 
 using namespace irr;
 
@@ -50,8 +51,35 @@ std::string MediaFileCheck::fontProblem(const io::path& path) const
     std::vector<std::uint8_t> bytes;
     if (!read(path, XmlCheck::MAX_FILE_SIZE, bytes))
         return "";
-    const std::string problem = FontFileCheck().check(bytes);
-    return problem.empty() ? "" : std::string("cannot load the font ") + path.c_str() + ": " + problem;
+    FontFileCheck font;
+    const std::string problem = font.check(bytes);
+    if (!problem.empty())
+        return std::string("cannot load the font ") + path.c_str() + ": " + problem;
+    for (const std::string& texture : font.textureFiles()) {
+        const std::string textureFault = textureProblem(path, texture);
+        if (!textureFault.empty())
+            return textureFault;
+    }
+    return "";
+}
+
+std::string MediaFileCheck::textureProblem(const io::path& fontPath, const std::string& name) const
+{
+    // The engine looks for a font's textures from the font's folder.
+    const io::path fontFolder = fileSystem->getFileDir(fontPath);
+    const std::string shownName = std::string(fontFolder.c_str()) + "/" + name;
+    const io::path workingDirectory = fileSystem->getWorkingDirectory();
+    fileSystem->changeWorkingDirectoryTo(fontFolder);
+    std::vector<std::uint8_t> bytes;
+    const bool found = read(name.c_str(), MAX_IMAGE_FILE_SIZE, bytes);
+    fileSystem->changeWorkingDirectoryTo(workingDirectory);
+    if (!found)
+        return "cannot load the font texture " + shownName + ": the file is missing";
+    if (bytes.size() > MAX_IMAGE_FILE_SIZE)
+        return "cannot load the font texture " + shownName + ": it is larger than " +
+               std::to_string(MAX_IMAGE_FILE_SIZE >> 20) + " MiB";
+    const PngCheck check(bytes);
+    return check.problem().empty() ? "" : "cannot load the font texture " + shownName + ": " + check.problem();
 }
 
 bool MediaFileCheck::read(const io::path& name, std::size_t limit, std::vector<std::uint8_t>& bytes) const

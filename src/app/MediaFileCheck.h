@@ -21,9 +21,15 @@ public:
     // the engine finds them in the media folder, the font by its path.
     std::string meshProblem(const irr::io::path& name, bool needsTriangles) const;
     std::string layoutProblem(const irr::io::path& name) const;
+    // The font's textures too, each named by its path.
     std::string fontProblem(const irr::io::path& path) const;
 
+    // Images are read whole; the program's are a few kilobytes.
+    static constexpr std::size_t MAX_IMAGE_FILE_SIZE = 16u << 20;
+
 private:
+    std::string textureProblem(const irr::io::path& fontPath, const std::string& name) const;
+
     // False when the file cannot be opened. Reads at most one byte more than
     // `limit`, enough for a check to see that the file is too large.
     bool read(const irr::io::path& name, std::size_t limit, std::vector<std::uint8_t>& bytes) const;

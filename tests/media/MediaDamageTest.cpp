@@ -122,6 +122,37 @@ Damage extraNodes(const char* name, std::size_t count)
     };
 }
 
+std::uint32_t crc32(const Bytes& bytes, std::size_t from, std::size_t to)
+{
+    std::uint32_t crc = 0xffffffffu;
+    for (std::size_t i = from; i < to; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void putBigEndian(Bytes& bytes, std::size_t offset, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+}
+
+// The image's header says `width` x `height`, with a sound checksum.
+Damage imageSize(const char* name, std::uint32_t width, std::uint32_t height)
+{
+    return [=](const DamagedMedia& media) {
+        Bytes bytes = media.bytes(name);
+        // The signature, then IHDR: length, tag, width, height, 5 bytes, checksum.
+        constexpr std::size_t tag = 12, widthAt = 16, checksum = 29;
+        putBigEndian(bytes, widthAt, width);
+        putBigEndian(bytes, widthAt + 4, height);
+        putBigEndian(bytes, checksum, crc32(bytes, tag, checksum));
+        media.write(name, bytes);
+    };
+}
+
 Damage replaceInLayout(const std::string& from, const std::string& to)
 {
     return [=](const DamagedMedia& media) {
@@ -196,6 +227,21 @@ TEST(DamagedMedia, EndsStartUpWithOneLineNamingTheFile)
         {"20,000 nested elements", replaceInLayout("</irr_gui>", nestedElements(20000) + "</irr_gui>"),
          "media/gui.xml"},
         {"the font cut short", cutAt("font1/font.xml", 1000), "media/font1/font.xml"},
+        // The engine's image loader aborted the program on this one.
+        {"a font texture of 65536x16384", imageSize("font1/font.png", 65536, 16384), "media/font1/font.png"},
+        {"a font texture of 4097x16", imageSize("font1/font.png", 4097, 16), "media/font1/font.png"},
+        {"the font texture cut short", cutAt("font1/font.png", 588), "media/font1/font.png"},
+        {"a font texture that is text", [](const DamagedMedia& media) { media.write("font1/font.png", "not an image"); },
+         "media/font1/font.png"},
+        {"a font texture with a broken checksum",
+         [](const DamagedMedia& media) {
+             Bytes bytes = media.bytes("font1/font.png");
+             bytes[bytes.size() / 2] ^= 0xff;
+             media.write("font1/font.png", bytes);
+         },
+         "media/font1/font.png"},
+        {"the font texture missing", [](const DamagedMedia& media) { fs::remove(fs::path("media/font1/font.png")); },
+         "media/font1/font.png"},
     };
     CaseGuard guard(std::chrono::seconds(60));
     for (const DamageCase& c : cases) {

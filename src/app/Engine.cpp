@@ -74,7 +74,9 @@ bool meshLoads(const char* name, bool needsBuffer)
 std::string damagedMedia(bool withPanel)
 {
     const MediaFileCheck media(engine.fileSystem);
-    std::string problem = media.meshProblem("walls.b3d", true);
+    std::string problem = MediaFileCheck::irregularFileIn("media");
+    if (problem.empty())
+        problem = media.meshProblem("walls.b3d", true);
     if (problem.empty())
         problem = media.meshProblem("vehicle.b3d", false);
     if (problem.empty() && withPanel)

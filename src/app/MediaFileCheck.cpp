@@ -1,6 +1,7 @@
 #include "app/MediaFileCheck.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/B3DCheck.h"
 #include "app/FontFileCheck.h"
@@ -22,6 +23,20 @@ std::string inMediaFolder(const io::path& name)
 
 MediaFileCheck::MediaFileCheck(io::IFileSystem* fileSystem) : fileSystem(fileSystem)
 {
+}
+
+std::string MediaFileCheck::irregularFileIn(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        // A link counts as what it leads to; one that leads nowhere is a missing file.
+        const fs::file_status status = fs::status(entry->path(), error);
+        error.clear();
+        if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status))
+            return "the media file " + entry->path().generic_string() + " is not a regular file (a pipe or a device?)";
+    }
+    return "";
 }
 
 std::string MediaFileCheck::meshProblem(const io::path& name, bool needsTriangles) const

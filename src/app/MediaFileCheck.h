@@ -16,6 +16,11 @@ class MediaFileCheck {
 public:
     explicit MediaFileCheck(irr::io::IFileSystem* fileSystem);
 
+    // Empty when every file in the folder, at any depth, is a regular file;
+    // otherwise one line naming one that is not. The engine would block on
+    // opening a FIFO, or read a device for ever.
+    static std::string irregularFileIn(const std::string& folder);
+
     // Each returns empty when the file may be read; otherwise one line naming
     // the file and what is wrong with it. Meshes and the layout are named as
     // the engine finds them in the media folder, the font by its path.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "CaseGuard.h"
@@ -240,6 +241,19 @@ TEST(DamagedMedia, EndsStartUpWithOneLineNamingTheFile)
              media.write("font1/font.png", bytes);
          },
          "media/font1/font.png"},
+        // The engine would block on opening these for ever.
+        {"the walls a FIFO",
+         [](const DamagedMedia&) {
+             fs::remove("media/walls.b3d");
+             ASSERT_EQ(mkfifo("media/walls.b3d", 0600), 0);
+         },
+         "media/walls.b3d"},
+        {"the layout a FIFO",
+         [](const DamagedMedia&) {
+             fs::remove("media/gui.xml");
+             ASSERT_EQ(mkfifo("media/gui.xml", 0600), 0);
+         },
+         "media/gui.xml"},
         {"the font texture missing", [](const DamagedMedia& media) { fs::remove(fs::path("media/font1/font.png")); },
          "media/font1/font.png"},
     };

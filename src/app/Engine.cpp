@@ -123,7 +123,8 @@ bool Engine::startUp(const StartOptions& options)
     parameters.Fullscreen = options.fullscreen;
     parameters.Stencilbuffer = false;
     parameters.Vsync = false;
-    parameters.EventReceiver = options.messageReceiver;
+    messageReceiver = options.messageReceiver;
+    parameters.EventReceiver = messageReceiver;
     // The engine's one-line-per-file information messages are not the user's business.
     parameters.LoggingLevel = ELL_WARNING;
     device = createDeviceEx(parameters);
@@ -266,7 +267,7 @@ void Engine::shutDown()
     delete dashboard;
     dashboard = nullptr;
     if (gui) {
-        device->setEventReceiver(nullptr);
+        device->setEventReceiver(messageReceiver);
         delete gui;
         gui = nullptr;
     }
@@ -287,6 +288,7 @@ void Engine::shutDown()
     cursorControl = nullptr;
     fileSystem = nullptr;
     logger = nullptr;
+    messageReceiver = nullptr;
     fastMode = false;
 }
 

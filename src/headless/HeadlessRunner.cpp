@@ -7,9 +7,9 @@
 
 #include "app/AtomicFile.h"
 #include "app/Engine.h"
+#include "app/EngineMessages.h"
 #include "app/RandomState.h"
 #include "evolution/PopulationFile.h"
-#include "headless/EngineMessages.h"
 #include "headless/GenerationStatistics.h"
 #include "headless/HeadlessOptions.h"
 #include "headless/HeadlessProgress.h"

@@ -227,6 +227,9 @@ GUI::~GUI()
 
 bool GUI::OnEvent(const SEvent& event)
 {
+    // The panel takes the device's events, the engine's messages with them.
+    if (event.EventType == EET_LOG_TEXT_EVENT)
+        return engine.messageReceiver && engine.messageReceiver->OnEvent(event);
     if (event.EventType == EET_KEY_INPUT_EVENT) {
         if (event.KeyInput.Key != KEY_ESCAPE)
             return panelKey(event.KeyInput);

@@ -43,7 +43,7 @@ std::string MediaFileCheck::meshProblem(const io::path& name, bool needsTriangle
 {
     std::vector<std::uint8_t> bytes;
     if (!read(name, B3DCheck::MAX_FILE_SIZE, bytes))
-        return "";
+        return "cannot load the mesh " + inMediaFolder(name) + ": the file is missing";
     const B3DCheck check(bytes);
     if (!check.problem().empty())
         return "cannot load the mesh " + inMediaFolder(name) + ": " + check.problem();
@@ -56,7 +56,7 @@ std::string MediaFileCheck::layoutProblem(const io::path& name) const
 {
     std::vector<std::uint8_t> bytes;
     if (!read(name, XmlCheck::MAX_FILE_SIZE, bytes))
-        return "";
+        return "cannot load the panel layout " + inMediaFolder(name) + ": the file is missing";
     const std::string problem = GuiLayoutCheck().check(bytes);
     return problem.empty() ? "" : "cannot load the panel layout " + inMediaFolder(name) + ": " + problem;
 }
@@ -65,7 +65,7 @@ std::string MediaFileCheck::fontProblem(const io::path& path) const
 {
     std::vector<std::uint8_t> bytes;
     if (!read(path, XmlCheck::MAX_FILE_SIZE, bytes))
-        return "";
+        return std::string("cannot load the font ") + path.c_str() + ": the file is missing";
     FontFileCheck font;
     const std::string problem = font.check(bytes);
     if (!problem.empty())

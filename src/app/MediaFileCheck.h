@@ -10,8 +10,8 @@ namespace modules {
 
 // Checks media files before the engine reads them. Each file is read through
 // the engine's file system, so the bytes checked are the ones its loader would
-// get. A missing file passes: the engine's loaders fail cleanly on it, and the
-// program reports that as before.
+// get. A missing file is refused too, before the engine's loader adds a
+// message of its own.
 class MediaFileCheck {
 public:
     explicit MediaFileCheck(irr::io::IFileSystem* fileSystem);

@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh build|test|bench|sweep|windows|package
 set -euo pipefail
 
-build_packages=(cmake g++ make libirrlicht-dev libx11-dev libgl-dev libexpat1-dev scdoc)
+build_packages=(cmake g++ make libirrlicht-dev libx11-dev libgl-dev libexpat1-dev libpng-dev scdoc)
 # The sweep's own test runs GNU parallel, the summary and its plot.
 test_packages=(libgtest-dev xvfb xauth xdotool imagemagick x11-utils libfreetype-dev fonts-dejavu-core
                parallel python3 gnuplot-nox librsvg2-bin)

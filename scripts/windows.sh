@@ -3,9 +3,10 @@
 # and packs dist/velmora-windows.zip.
 #
 # The engine (Irrlicht.dll), the static libpng and libjpeg it reads images
-# with, Expat and GoogleTest are built for mingw-w64 from Debian's own source
-# packages, once: they are kept under $XDG_CACHE_HOME/velmora-windows, keyed
-# on the source versions and on the recipe that built them.
+# with (libpng also checks the images for the programs), Expat and GoogleTest
+# are built for mingw-w64 from Debian's own source packages, once: they are
+# kept under $XDG_CACHE_HOME/velmora-windows, keyed on the source versions
+# and on the recipe that built them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -175,7 +176,8 @@ echo "== velmora.exe, velmora-headless.exe and the tests =="
 # Found paths are kept in CMake's cache, but the parts' folders change with
 # their versions: each run configures afresh.
 quietly cmake --fresh -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_FIND_ROOT_PATH="$irrlicht;$expat;$googletest" -DVELMORA_BUILD_TOOLS=OFF >/dev/null
+    -DCMAKE_FIND_ROOT_PATH="$irrlicht;$expat;$libpng;$googletest" -DVELMORA_BUILD_TOOLS=OFF \
+    -DZLIB_LIBRARY="/usr/$triplet/lib/libz.a" -DZLIB_INCLUDE_DIR="/usr/$triplet/include" >/dev/null
 quietly cmake --build "$build" -j"$jobs"
 
 echo "== the zip =="

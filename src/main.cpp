@@ -1,8 +1,10 @@
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/Engine.h"
+#include "app/EngineMessages.h"
 #include "app/ProgramOptions.h"
 
 int main(int argc, char** argv)
@@ -21,7 +23,9 @@ int main(int argc, char** argv)
         std::fputs(modules::ProgramOptions::versionLine().c_str(), stdout);
         return 0;
     }
+    modules::EngineMessages engineMessages(std::cerr, "velmora");
     modules::StartOptions start;
+    start.messageReceiver = &engineMessages;
     if (options.loaded)
         start.startingPopulation = &*options.loaded;
     return modules::engine.main(start) ? 0 : 1;

@@ -1,70 +1,73 @@
 #include "app/AtomicFile.h"
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
-#include "app/FileSync.h"
+#include "app/OwnDescriptor.h"
+
+namespace fs = std::filesystem;
 
 namespace modules {
 
 namespace {
 
-// Unique within the process and, through the clock, across processes that
-// write beside the same target at once; the C library's generator is left
-// alone because the runs draw from it.
-std::string temporaryNameFor(const std::filesystem::path& target)
+// As the system counts before it gives up on a path.
+constexpr int MAX_LINKS_FOLLOWED = 40;
+
+// The path with every link at its end followed, whether or not the last one
+// leads to a file that exists; empty, with `problem` set, when they loop.
+fs::path withLinksFollowed(fs::path path, std::string& problem)
 {
-    static std::atomic<unsigned> counter{0};
-    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    const std::string suffix = ".tmp-" + std::to_string(ticks) + "-" + std::to_string(counter++);
-    return (target.parent_path() / ("." + target.filename().string() + suffix)).string();
+    std::error_code error;
+    for (int links = 0; fs::is_symlink(fs::symlink_status(path, error)); ++links) {
+        const fs::path next = fs::read_symlink(path, error);
+        if (error || links == MAX_LINKS_FOLLOWED) {
+            problem = error ? error.message() : "its symbolic links lead round in a loop";
+            return fs::path();
+        }
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path;
 }
 
 } // namespace
 
 AtomicFile::AtomicFile(std::string path) : path(std::move(path)) {}
 
-AtomicFile::~AtomicFile()
-{
-    if (!committed)
-        discard();
-}
-
 std::string AtomicFile::open()
 {
-    std::filesystem::path target(path);
-    std::error_code error;
-    // A link is replaced at the file it leads to, never turned into a file.
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(target, error))) {
-        const std::filesystem::path resolved = std::filesystem::canonical(target, error);
-        if (!error)
-            target = resolved;
+    ownDescriptor = streamToOwnDescriptor(path);
+    if (ownDescriptor) {
+        out.rdbuf(ownDescriptor.get());
+        direct = true;
+        return std::string();
     }
-    const std::filesystem::file_status status = std::filesystem::status(target, error);
-    if (std::filesystem::is_directory(status))
-        return "it is a folder";
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    std::string problem;
+    const fs::path target = withLinksFollowed(path, problem);
+    if (!problem.empty())
+        return problem;
+    // Where a link leads is part of what went wrong.
+    const std::string leadsTo = target.string() == path ? "" : "it leads to " + target.string() + ", ";
+    std::error_code error;
+    const fs::file_status status = fs::status(target, error);
+    if (fs::is_directory(status))
+        return leadsTo + "it is a folder";
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
         // A terminal, pipe or device cannot be replaced; it takes the data as it comes.
-        out.open(path, std::ios::out | std::ios::binary);
-        if (!out)
-            return std::strerror(errno);
+        if (!device.open(target, std::ios::out | std::ios::binary))
+            return leadsTo + std::strerror(errno);
+        out.rdbuf(&device);
         direct = true;
         return std::string();
     }
     if (target.filename().empty())
         return "not a file name";
-    path = target.string();
-    temporaryPath = temporaryNameFor(target);
-    out.open(temporaryPath, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!out) {
-        const std::string reason = std::strerror(errno);
-        temporaryPath.clear();
-        return reason;
-    }
+    problem = temporary.create(target);
+    if (!problem.empty())
+        return leadsTo + problem;
+    out.rdbuf(temporary.stream());
     return std::string();
 }
 
@@ -73,43 +76,21 @@ std::string AtomicFile::commit()
     if (direct) {
         out.flush();
         const bool written = static_cast<bool>(out);
-        out.close();
-        committed = true;
-        return written ? std::string() : "writing failed";
+        out.rdbuf(nullptr);
+        ownDescriptor.reset();
+        const bool closed = !device.is_open() || device.close() != nullptr;
+        direct = false;
+        return written && closed ? std::string() : "writing failed";
     }
-    if (temporaryPath.empty())
+    if (!temporary.isOpen())
         return "the file was never opened";
     out.flush();
-    const bool written = static_cast<bool>(out);
-    out.close();
-    if (!written || !out) {
-        discard();
+    if (!out) {
+        temporary.discard();
         return "writing failed (is the disk full?)";
     }
-    if (!syncFileToDisk(temporaryPath)) {
-        const std::string reason = std::strerror(errno);
-        discard();
-        return "cannot flush it to disk: " + reason;
-    }
-    std::error_code error;
-    std::filesystem::rename(temporaryPath, path, error);
-    if (error) {
-        discard();
-        return error.message();
-    }
-    committed = true;
-    return std::string();
-}
-
-void AtomicFile::discard()
-{
-    if (out.is_open())
-        out.close();
-    if (temporaryPath.empty())
-        return;
-    std::error_code ignored;
-    std::filesystem::remove(temporaryPath, ignored);
-    temporaryPath.clear();
+    out.rdbuf(nullptr);
+    return temporary.putInPlace();
 }
 
 } // namespace modules

@@ -1,20 +1,25 @@
 #pragma once
 
 #include <fstream>
+#include <memory>
+#include <ostream>
 #include <string>
+
+#include "app/TemporaryFile.h"
 
 namespace modules {
 
 // A file that appears whole or not at all: written to a temporary file in
-// the same folder, flushed to disk, then renamed over the target, so that a
-// failure never leaves a half-written file where a good one was. A target
-// that is no regular file (a terminal, a pipe, /dev/stdout) is written
-// directly, since it cannot be replaced.
+// the target's folder, flushed to disk, then renamed over the target, so
+// that a failure never leaves a half-written file where a good one was. A
+// symbolic link is followed to the file it leads to, which is written even
+// when it does not exist yet. A target that is one of the program's own
+// open descriptors (/dev/stdout, or the file standard output goes to) is
+// written through that descriptor, and one that is no regular file (a
+// terminal, a pipe) directly, since neither can be replaced.
 class AtomicFile {
 public:
     explicit AtomicFile(std::string path);
-    // Removes the temporary file unless it was committed.
-    ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
@@ -23,17 +28,18 @@ public:
     std::string open();
     std::ostream& stream() { return out; }
     // Puts the written file in place of the target; empty on success, else
-    // why not, and the target is left as it was.
+    // why not, and the target is left as it was. A file never committed is
+    // removed.
     std::string commit();
 
 private:
-    void discard();
-
     std::string path;
-    std::string temporaryPath;
-    std::ofstream out;
+    TemporaryFile temporary;
+    // For targets written in place.
+    std::unique_ptr<std::streambuf> ownDescriptor;
+    std::filebuf device;
+    std::ostream out{nullptr};
     bool direct = false;
-    bool committed = false;
 };
 
 } // namespace modules

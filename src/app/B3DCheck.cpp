@@ -83,6 +83,8 @@ void B3DCheck::checkNode(const Chunk& node, int depth)
 {
     if (depth > MAX_NODE_DEPTH)
         throw Damage{describe(node) + " nests nodes deeper than " + std::to_string(MAX_NODE_DEPTH) + " levels"};
+    if (++nodeCount > MAX_NODES)
+        throw Damage{"it holds more than " + std::to_string(MAX_NODES) + " NODE chunks"};
     const std::size_t transform = skipName(node.start + HEADER_SIZE, node);
     checkFinite(transform, NODE_FLOATS, node);
     for (const Chunk& chunk : childrenOf(node, transform + NODE_FLOATS * 4)) {
@@ -248,6 +250,8 @@ std::size_t B3DCheck::skipName(std::size_t offset, const Chunk& within) const
     for (std::size_t i = offset; i < within.end; ++i) {
         if (bytes[i] == 0)
             return i + 1;
+        if (i - offset == MAX_NAME_LENGTH)
+            throw Damage{describe(within) + " holds a name longer than " + std::to_string(MAX_NAME_LENGTH) + " bytes"};
     }
     throw Damage{describe(within) + " holds a name without its terminating zero"};
 }

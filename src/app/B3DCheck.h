@@ -22,6 +22,11 @@ public:
     static constexpr int MAX_NODE_DEPTH = 32;
     // A mesh buffer numbers its vertices with 16 bits.
     static constexpr std::size_t MAX_VERTICES_PER_TRIS = 65536;
+    // The loader grows a name one byte at a time, copying it each time.
+    static constexpr std::size_t MAX_NAME_LENGTH = 255;
+    // The engine finds each node's parent by comparing it with every other
+    // node; the program's meshes hold one.
+    static constexpr std::size_t MAX_NODES = 256;
 
     explicit B3DCheck(const std::vector<std::uint8_t>& bytes);
 
@@ -63,6 +68,7 @@ private:
     const std::vector<std::uint8_t>& bytes;
     std::string problemFound;
     std::size_t brushCount = 0;
+    std::size_t nodeCount = 0;
     std::size_t triangles = 0;
     // Marks each vertex of the current MESH with the last TRIS chunk that
     // used it, so that no chunk has to clear a list of its own.

@@ -76,7 +76,9 @@ bool meshLoads(const char* name, bool needsBuffer)
 std::string damagedMedia(bool withPanel)
 {
     const MediaFileCheck media(engine.fileSystem);
-    std::string problem = media.meshProblem("walls.b3d", true);
+    std::string problem = MediaFileCheck::irregularFileIn("media");
+    if (problem.empty())
+        problem = media.meshProblem("walls.b3d", true);
     if (problem.empty())
         problem = media.meshProblem("vehicle.b3d", false);
     if (problem.empty() && withPanel)
@@ -123,7 +125,8 @@ bool Engine::startUp(const StartOptions& options)
     parameters.Fullscreen = options.fullscreen;
     parameters.Stencilbuffer = false;
     parameters.Vsync = false;
-    parameters.EventReceiver = options.messageReceiver;
+    messageReceiver = options.messageReceiver;
+    parameters.EventReceiver = messageReceiver;
     // The engine's one-line-per-file information messages are not the user's business.
     parameters.LoggingLevel = ELL_WARNING;
     device = createDeviceEx(parameters);
@@ -271,7 +274,7 @@ void Engine::shutDown()
     delete dashboard;
     dashboard = nullptr;
     if (gui) {
-        device->setEventReceiver(nullptr);
+        device->setEventReceiver(messageReceiver);
         delete gui;
         gui = nullptr;
     }
@@ -292,6 +295,7 @@ void Engine::shutDown()
     cursorControl = nullptr;
     fileSystem = nullptr;
     logger = nullptr;
+    messageReceiver = nullptr;
     fastMode = false;
 }
 

@@ -24,8 +24,9 @@ struct StartOptions {
     bool withPanel = true;
     // Begins every failure line.
     const char* programName = "velmora";
-    // Sees the engine's messages from the device's creation on; null leaves
-    // them to the engine, which prints them on standard output.
+    // Sees the engine's messages from the device's creation on, and after
+    // the panel has taken the device's events; null leaves them to the
+    // engine, which prints them on standard output.
     irr::IEventReceiver* messageReceiver = nullptr;
     // A population for the panel's runs to go on from instead of a random
     // one; read only during start-up.
@@ -52,6 +53,8 @@ public:
     ScreenLog* screenLog;
     // The run's panels; only in the window, with the control panel.
     Dashboard* dashboard;
+    // Takes the engine's messages whichever receiver takes the user's input.
+    irr::IEventReceiver* messageReceiver;
     bool fastMode;
     irr::u32 lastFrameTime;
 

@@ -9,6 +9,7 @@ std::string FontFileCheck::elementStarted(const std::vector<std::string>& path, 
     const std::string& name = path.back();
     if (path.size() == 1) {
         texturesNamed.clear();
+        textureFileNames.clear();
         texturesUsed.clear();
         characters = 0;
         const std::string* type = find(attributes, "type");
@@ -45,6 +46,7 @@ std::string FontFileCheck::checkTexture(const Attributes& attributes)
     if (!readOptional(attributes, "index", 0, MAX_TEXTURES - 1, index))
         return "a <Texture> whose index is not from 0 to " + std::to_string(MAX_TEXTURES - 1);
     texturesNamed.insert(index);
+    textureFileNames.push_back(*file);
     return "";
 }
 

@@ -18,6 +18,9 @@ public:
     // Glyph rectangles lie on a texture, and textures are far smaller.
     static constexpr long MAX_COORDINATE = 65535;
 
+    // The texture files the font names, as written in it, once the check passed.
+    const std::vector<std::string>& textureFiles() const { return textureFileNames; }
+
 protected:
     std::string elementStarted(const std::vector<std::string>& path, const Attributes& attributes) override;
     std::string documentEnded() override;
@@ -29,6 +32,7 @@ private:
     static bool readOptional(const Attributes& attributes, const char* name, long lowest, long highest, long& value);
 
     std::set<long> texturesNamed;
+    std::vector<std::string> textureFileNames;
     std::set<long> texturesUsed;
     int characters = 0;
 };

@@ -146,27 +146,43 @@ long long wholeNumber(std::string_view text, long long lowest, long long highest
 }
 
 // Parses the whole field, or nothing: no sign other than '-', no spaces,
-// nothing infinite or not a number.
-bool readFloat(std::string_view text, float& value)
+// nothing infinite or not a number. Empty when `value` was read; otherwise
+// what is wrong with the text.
+std::string readFloat(std::string_view text, float& value)
 {
-    if (text.empty() || text.size() > MAX_NUMBER_LENGTH)
-        return false;
+    if (text.size() > MAX_NUMBER_LENGTH)
+        return "is longer than " + std::to_string(MAX_NUMBER_LENGTH) + " characters";
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, value, std::chars_format::general);
-    return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
+    if (result.ptr != end || (result.ec != std::errc() && result.ec != std::errc::result_out_of_range))
+        return "is not a number";
+    if (result.ec == std::errc::result_out_of_range) {
+        // Past a float's range one way or the other: the text as a double tells which.
+        double wide = 0;
+        std::from_chars(text.data(), end, wide, std::chars_format::general);
+        return std::fabs(wide) < 1 ? "is too close to 0 for a float, yet not 0" : "is too large for a float";
+    }
+    if (!std::isfinite(value))
+        return "is not a finite number";
+    return "";
 }
 
 float floatNumber(std::string_view text, float lowest, float highest, const std::string& what, int line)
 {
     float value = 0;
-    if (!readFloat(text, value) || value < lowest || value > highest) {
+    // The panel's boxes take no sign, and none of these values is below 0:
+    // not even "-0" is written for them.
+    std::string problem = text.front() == '-' ? "has a sign" : readFloat(text, value);
+    if (problem.empty() && (value < lowest || value > highest))
+        problem = "is out of range";
+    if (!problem.empty()) {
         // Every limit is a whole number.
         char range[96];
         if (highest == HUGE_VALF)
             std::snprintf(range, sizeof range, "a number from %.0f up", lowest);
         else
             std::snprintf(range, sizeof range, "a number from %.0f to %.0f", lowest, highest);
-        fail(line, what + " must be " + range + ", not " + shown(text));
+        fail(line, what + " must be " + range + ", not " + shown(text) + ", which " + problem);
     }
     return value;
 }
@@ -339,13 +355,17 @@ private:
                                          " numbers; a fitness and " + std::to_string(valueCount) +
                                          " weights and thresholds were expected");
             float fitness = 0;
-            if (!readFloat(fields[1], fitness) || fitness < 0)
-                fail(lines.number(), label(index) + ": the fitness " + shown(fields[1]) +
-                                         " is not a finite number from 0 up");
+            std::string problem = readFloat(fields[1], fitness);
+            if (problem.empty() && fitness < 0)
+                problem = "is below 0";
+            if (!problem.empty())
+                fail(lines.number(), label(index) + ": the fitness " + shown(fields[1]) + " " + problem +
+                                         "; it must be a finite number from 0 up");
             for (std::size_t i = 0; i < valueCount; ++i) {
-                if (!readFloat(fields[i + 2], values[i]))
+                problem = readFloat(fields[i + 2], values[i]);
+                if (!problem.empty())
                     fail(lines.number(), label(index) + ": value " + std::to_string(i + 1) + ", " + shown(fields[i + 2]) +
-                                             ", is not a finite number");
+                                             ", " + problem);
             }
             population.networks.push_back(empty);
             population.networks.back().setData(values);
@@ -413,12 +433,21 @@ std::string PopulationFile::read(std::istream& in, const std::string& name, Save
 std::string PopulationFile::readFile(const std::string& path, SavedPopulation& population)
 {
     std::error_code error;
-    if (std::filesystem::is_directory(path, error))
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::is_directory(status))
         return path + ": it is a folder, not a population file";
+    // A FIFO or a device would block or never end; a population is a file.
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return path + ": it is not a regular file (a pipe or a device?); give a saved population file";
     std::ifstream in(path, std::ios::in | std::ios::binary);
     if (!in)
         return path + ": cannot open it: " + std::strerror(errno);
-    return read(in, path, population);
+    try {
+        return read(in, path, population);
+    } catch (const std::ios_base::failure&) {
+        // The file stream reports a failing read (an I/O error) by throwing.
+        return path + ": cannot read it: " + std::strerror(errno);
+    }
 }
 
 } // namespace modules

@@ -6,10 +6,10 @@
 
 #include "app/AtomicFile.h"
 #include "app/Engine.h"
+#include "app/EngineMessages.h"
 #include "app/FreshSeed.h"
 #include "app/RandomState.h"
 #include "evolution/PopulationFile.h"
-#include "headless/EngineMessages.h"
 #include "headless/GenerationStatistics.h"
 #include "headless/HeadlessOptions.h"
 #include "headless/HeadlessProgress.h"

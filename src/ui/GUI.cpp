@@ -227,12 +227,17 @@ GUI::~GUI()
 
 bool GUI::OnEvent(const SEvent& event)
 {
+    // The panel takes the device's events, the engine's messages with them.
+    if (event.EventType == EET_LOG_TEXT_EVENT)
+        return engine.messageReceiver && engine.messageReceiver->OnEvent(event);
     if (event.EventType == EET_KEY_INPUT_EVENT) {
         if (event.KeyInput.Key != KEY_ESCAPE)
             return panelKey(event.KeyInput);
         engine.device->closeDevice();
         return true;
     }
+    if (event.EventType == EET_MOUSE_INPUT_EVENT)
+        return clickIntoFocusedBox(event.MouseInput);
     // Without a complete panel the program is on its way out.
     if (event.EventType != EET_GUI_EVENT || !loadError.empty() || !event.GUIEvent.Caller)
         return false;
@@ -303,6 +308,28 @@ void GUI::buttonClicked(s32 id)
     default:
         break;
     }
+}
+
+bool GUI::clickIntoFocusedBox(const SEvent::SMouseInput& mouse)
+{
+    if (mouse.Event != EMIE_LMOUSE_PRESSED_DOWN && mouse.Event != EMIE_LMOUSE_LEFT_UP)
+        return false;
+    gui::IGUIElement* focused = engine.guiEnvironment->getFocus();
+    if (!focused || focused->getType() != gui::EGUIET_EDIT_BOX || !isShown(focused) ||
+        !focused->isPointInside(core::position2di(mouse.X, mouse.Y)))
+        return false;
+    // The first click empties a box; a click into the box being edited
+    // selects its text instead, so that typing replaces it all the same.
+    // The box would move its cursor to the click, so the click stops here.
+    if (mouse.Event == EMIE_LMOUSE_PRESSED_DOWN) {
+        SEvent selectAll{};
+        selectAll.EventType = EET_KEY_INPUT_EVENT;
+        selectAll.KeyInput.Key = KEY_KEY_A;
+        selectAll.KeyInput.PressedDown = true;
+        selectAll.KeyInput.Control = true;
+        focused->OnEvent(selectAll);
+    }
+    return true;
 }
 
 bool GUI::panelKey(const SEvent::SKeyInput& key)

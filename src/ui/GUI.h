@@ -70,6 +70,9 @@ private:
     void buttonClicked(irr::s32 id);
     // G and N during a run, unless the user is typing into a box.
     bool panelKey(const irr::SEvent::SKeyInput& key);
+    // True when the click is into the edit box being edited, whose whole
+    // text it then selects.
+    bool clickIntoFocusedBox(const irr::SEvent::SMouseInput& mouse);
     void toggleGraph();
     void startRun();
     void stopRun();

@@ -102,17 +102,73 @@ TEST_F(AtomicFileTest, ALinkIsFollowedNotReplaced)
 {
     const fs::path real = folder / "real.csv";
     const fs::path link = folder / "link.csv";
-    write(real, "old");
-    std::error_code error;
-    fs::create_symlink(real, link, error);
-    if (error)
-        GTEST_SKIP() << "this system makes no symbolic links: " << error.message();
-    AtomicFile file(link.string());
-    ASSERT_EQ(file.open(), "");
-    file.stream() << "new";
-    ASSERT_EQ(file.commit(), "");
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(contents(real), "new");
+    const fs::path middle = folder / "middle.csv";
+    const struct {
+        const char* what;
+        // Where link.csv leads, and what middle.csv is, if anything.
+        fs::path linkTarget;
+        fs::path middleTarget;
+        bool realExists;
+    } cases[] = {
+        {"a link to a file", real, fs::path(), true},
+        // A link to a file not made yet once became a file itself.
+        {"a link to a file not made yet", real, fs::path(), false},
+        {"a relative link to a file not made yet", "real.csv", fs::path(), false},
+        {"a link to a link to a file not made yet", middle, real, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(real);
+        fs::remove(link);
+        fs::remove(middle);
+        if (c.realExists)
+            write(real, "old");
+        std::error_code error;
+        fs::create_symlink(c.linkTarget, link, error);
+        if (error)
+            GTEST_SKIP() << "this system makes no symbolic links: " << error.message();
+        if (!c.middleTarget.empty())
+            fs::create_symlink(c.middleTarget, middle);
+        AtomicFile file(link.string());
+        ASSERT_EQ(file.open(), "");
+        file.stream() << "new";
+        ASSERT_EQ(file.commit(), "");
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(contents(real), "new");
+    }
+}
+
+TEST_F(AtomicFileTest, ALinkThatLeadsNowhereWritableFailsAndStays)
+{
+    const fs::path link = folder / "link.csv";
+    const fs::path loop = folder / "loop.csv";
+    const struct {
+        const char* what;
+        fs::path from;
+        fs::path to;
+        const char* expected;
+    } cases[] = {
+        {"a link into a missing folder", link, folder / "missing" / "new.csv",
+         "it leads to "},
+        {"links in a loop", link, loop, "loop"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code error;
+        fs::create_symlink(c.to, c.from, error);
+        if (error)
+            GTEST_SKIP() << "this system makes no symbolic links: " << error.message();
+        if (c.to == loop)
+            fs::create_symlink(link, loop);
+        AtomicFile file(link.string());
+        const std::string problem = file.open();
+        EXPECT_NE(problem.find(c.expected), std::string::npos) << problem;
+        EXPECT_NE(file.commit(), "");
+        EXPECT_TRUE(fs::is_symlink(link));
+        fs::remove(link);
+        fs::remove(loop);
+    }
+    EXPECT_EQ(strayFiles(), 0);
 }
 
 } // namespace

@@ -26,9 +26,18 @@ Bytes brushes(std::initializer_list<std::int32_t> textures = {-1}, float red = 0
                              floats({red, 0.4f, 0.8f, 1, 0}) + ints({1, 0}) + ints(textures));
 }
 
-Bytes node(const Bytes& children, const Bytes& transform = IDENTITY)
+Bytes node(const Bytes& children, const Bytes& transform = IDENTITY, const std::string& nodeName = "part")
 {
-    return chunk("NODE", name("part") + transform + children);
+    return chunk("NODE", name(nodeName) + transform + children);
+}
+
+Bytes siblings(std::size_t count)
+{
+    Bytes nodes;
+    const Bytes one = node(Bytes());
+    for (std::size_t i = 0; i < count; ++i)
+        nodes.insert(nodes.end(), one.begin(), one.end());
+    return file(nodes);
 }
 
 Bytes mesh(std::int32_t brush, const Bytes& children)
@@ -109,6 +118,8 @@ TEST(B3DCheck, AcceptsWhatTheLoaderReadsSafely)
         // An empty TRIS still gives a mesh buffer.
         oneTriangle(vertices(3) + triangles(0, {})),
         nested(B3DCheck::MAX_NODE_DEPTH),
+        file(node(Bytes(), IDENTITY, std::string(B3DCheck::MAX_NAME_LENGTH, 'n'))),
+        siblings(B3DCheck::MAX_NODES),
     };
     for (const Bytes& bytes : accepted)
         EXPECT_EQ(problemOf(bytes), "");
@@ -193,6 +204,12 @@ TEST(B3DCheck, RefusesWhatWouldMakeTheLoaderLoopCrashOrAllocateWithoutBound)
          file(brushes() + node(mesh(0, vertices(3)) + mesh(0, vertices(1) + triangles(0, {0, 1, 2})))),
          "but its mesh has 1 vertices"},
         {"nodes nested too deep", nested(B3DCheck::MAX_NODE_DEPTH + 1), "nests nodes deeper than 32 levels"},
+        {"a node name of 256 bytes", file(node(Bytes(), IDENTITY, std::string(256, 'n'))),
+         "holds a name longer than 255 bytes"},
+        {"a brush name of 1 MiB",
+         file(chunk("BRUS", ints({0}) + name(std::string(1 << 20, 'b')) + floats({1, 1, 1, 1, 0}) + ints({1, 0}))),
+         "the BRUS chunk at byte 12 holds a name longer than 255 bytes"},
+        {"more nodes than the limit", siblings(B3DCheck::MAX_NODES + 1), "holds more than 256 NODE chunks"},
         {"a file larger than the limit", Bytes(B3DCheck::MAX_FILE_SIZE + 1), "larger than 16 MiB"},
     };
     for (const DamageCase& c : cases) {

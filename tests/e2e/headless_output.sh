@@ -34,6 +34,42 @@ grep -q "^$header" "$work/dev.err" && fail "--out /dev/stdout: the CSV went to s
 check_csv "$work/dev-file.csv" "--out /dev/stdout into a file"
 [ -L /dev/stdout ] || [ -c /dev/stdout ] || fail "/dev/stdout was replaced"
 
+# A path that is standard output or error, by name or as the same file, is
+# written through that descriptor: what the file held stays, and what comes
+# after lands after the CSV.
+for out in /dev/stdout /dev/fd/1 /proc/self/fd/1 "$work/appended.csv"; do
+    echo old >"$work/appended.csv"
+    ("$headless" "${run[@]}" --out "$out" 2>/dev/null; echo after) >>"$work/appended.csv"
+    [ "$(head -n 1 "$work/appended.csv")" = old ] && [ "$(tail -n 1 "$work/appended.csv")" = after ] \
+        || fail "--out $out appended to standard output's file gave: $(head -c 300 "$work/appended.csv")"
+    sed '1d;$d' "$work/appended.csv" >"$work/appended-rows.csv"
+    check_csv "$work/appended-rows.csv" "--out $out >> FILE"
+done
+"$headless" "${run[@]}" --out /dev/stderr 2>"$work/errors.txt"
+grep -q "^seed: 3$" "$work/errors.txt" || fail "--out /dev/stderr lost the messages: $(head -c 300 "$work/errors.txt")"
+grep -q "^$header$" "$work/errors.txt" || fail "--out /dev/stderr lost the CSV: $(head -c 300 "$work/errors.txt")"
+
+# A run ended by a signal, even one that cannot be caught, leaves no
+# temporary file beside its files. Job control lets SIGINT reach a job
+# started in the background.
+set -m
+for signal in KILL TERM INT HUP; do
+    killed="$work/killed-$signal"
+    mkdir "$killed"
+    "$headless" --seed 1 --generations 1000 --generation-time 1 --population 20 \
+        --checkpoint "$killed/run.pop" --out "$killed/run.csv" 2>/dev/null &
+    job=$!
+    for _ in $(seq 100); do
+        [ -e "$killed/run.pop" ] && break
+        sleep 0.1
+    done
+    [ -e "$killed/run.pop" ] || fail "no checkpoint within 10 seconds before SIG$signal"
+    kill -s "$signal" "$job"
+    wait "$job"
+    ls -A "$killed" | grep -q "^\." && fail "SIG$signal left a temporary file: $(ls -A "$killed")"
+done
+set +m
+
 # A run whose start-up fails leaves an existing --out file as it was.
 mkdir -p "$work/broken"
 cp -r "$source_dir/media" "$work/broken/"

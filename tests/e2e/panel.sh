@@ -21,7 +21,8 @@ expect_refusal() {
     local status=$?
     rm -rf "$folder"
     [ "$status" -eq 1 ] || e2e_fail "$case: status $status, not 1"
-    [ "$(cat "$e2e_artifacts/$case.err")" = "velmora: $expected" ] \
+    # The engine warns on every start that this server cannot switch to full screen.
+    [ "$(grep -v "^velmora: VidMode" "$e2e_artifacts/$case.err")" = "velmora: $expected" ] \
         || e2e_fail "$case: stderr was \"$(cat "$e2e_artifacts/$case.err")\", not \"velmora: $expected\""
 }
 no_layout() { rm "$1/gui.xml"; }
@@ -30,7 +31,7 @@ bad_font() { echo "not a font" >"$1/font1/font.xml"; }
 # Inside the closing tag on the last line, whatever the layout holds.
 cut_layout() { truncate -s -5 "$1/gui.xml"; }
 cut_walls() { truncate -s 5262 "$1/walls.b3d"; }
-expect_refusal no-layout "cannot load the panel layout media/gui.xml" no_layout
+expect_refusal no-layout "cannot load the panel layout media/gui.xml: the file is missing" no_layout
 expect_refusal no-selector "media/gui.xml has no selector box (ID 106)" no_selector
 expect_refusal bad-font "cannot load the font media/font1/font.xml: line 1: syntax error" bad_font
 expect_refusal cut-layout "cannot load the panel layout media/gui.xml: line $(wc -l <media/gui.xml): unclosed token" cut_layout

@@ -21,21 +21,31 @@ grep -q -- "--load FILE" "$work/help.out" || e2e_fail "--help does not describe 
 [ -s "$work/help.err" ] && e2e_fail "--help wrote to standard error: $(cat "$work/help.err")"
 
 echo "velmora-population 1" >"$work/cut.pop"
+mkfifo "$work/fifo.pop"
+# Refusals of both programs, each within a time bound: a file that blocks
+# its reader (a FIFO without a writer) must not hang the program.
 expect_refusal() {
-    local expected="$1"
-    shift
-    (unset DISPLAY; timeout 10 "$velmora" "$@" >"$work/refused.out" 2>"$work/refused.err")
+    local program="$1" expected="$2"
+    shift 2
+    (unset DISPLAY; timeout 10 "$program" "$@" >"$work/refused.out" 2>"$work/refused.err")
     local status=$?
-    [ "$status" -eq 2 ] || e2e_fail "$*: status $status, not 2; stderr: $(cat "$work/refused.err")"
+    [ "$status" -eq 2 ] || e2e_fail "$program $*: status $status, not 2; stderr: $(cat "$work/refused.err")"
     [ "$(cat "$work/refused.err")" = "$expected" ] \
-        || e2e_fail "$*: stderr was \"$(cat "$work/refused.err")\", not \"$expected\""
-    [ -s "$work/refused.out" ] && e2e_fail "$*: wrote to standard output: $(cat "$work/refused.out")"
+        || e2e_fail "$program $*: stderr was \"$(cat "$work/refused.err")\", not \"$expected\""
+    [ -s "$work/refused.out" ] && e2e_fail "$program $*: wrote to standard output: $(cat "$work/refused.out")"
     return 0
 }
-expect_refusal "velmora: unknown option '--bogus' (see --help)" --bogus
-expect_refusal "velmora: $work/missing.pop: cannot open it: No such file or directory" --load "$work/missing.pop"
-expect_refusal "velmora: $work/cut.pop:2: the file ends where 'generation-time' should come: it is truncated" \
+expect_refusal "$velmora" "velmora: unknown option '--bogus' (see --help)" --bogus
+expect_refusal "$velmora" "velmora: $work/missing.pop: cannot open it: No such file or directory" --load "$work/missing.pop"
+expect_refusal "$velmora" "velmora: $work/cut.pop:2: the file ends where 'generation-time' should come: it is truncated" \
     --load "$work/cut.pop"
+for program in "$velmora" "$headless"; do
+    name=$(basename "$program")
+    expect_refusal "$program" "$name: /proc/self/mem: cannot read it: Input/output error" --load /proc/self/mem
+    expect_refusal "$program" \
+        "$name: $work/fifo.pop: it is not a regular file (a pipe or a device?); give a saved population file" \
+        --load "$work/fifo.pop"
+done
 
 # A short-lived population from the headless program; the window goes on from it.
 "$headless" --seed 8 --generations 2 --generation-time 1 --population 6 --items 200 \

@@ -5,6 +5,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "CaseGuard.h"
@@ -89,6 +90,70 @@ Damage renameBrushes(const char* name)
     };
 }
 
+// The first node's name replaced by `length` letters.
+Damage longNodeName(const char* name, std::size_t length)
+{
+    return [=](const DamagedMedia& media) {
+        const Bytes bytes = media.bytes(name);
+        const ChunkAt node = chunksTagged(bytes, "NODE").front();
+        std::size_t nameEnd = node.payload();
+        while (bytes[nameEnd] != 0)
+            ++nameEnd;
+        Bytes longer(bytes.begin(), bytes.begin() + node.payload());
+        longer.insert(longer.end(), length, 'n');
+        longer.insert(longer.end(), bytes.begin() + nameEnd, bytes.end());
+        const std::size_t grown = length - (nameEnd - node.payload());
+        // Every chunk that holds the node grows with it: the BB3D and the node itself.
+        for (const std::size_t field : {std::size_t(4), node.start + 4})
+            putInt(longer, field, intAt(longer, field) + static_cast<std::int32_t>(grown));
+        media.write(name, longer);
+    };
+}
+
+// `count` empty nodes added at the end of the file.
+Damage extraNodes(const char* name, std::size_t count)
+{
+    return [=](const DamagedMedia& media) {
+        Bytes bytes = media.bytes(name);
+        const Bytes empty = chunk("NODE", b3d::name("n") + floats({0, 0, 0, 1, 1, 1, 1, 0, 0, 0}));
+        for (std::size_t i = 0; i < count; ++i)
+            bytes.insert(bytes.end(), empty.begin(), empty.end());
+        putInt(bytes, 4, static_cast<std::int32_t>(bytes.size() - 8));
+        media.write(name, bytes);
+    };
+}
+
+std::uint32_t crc32(const Bytes& bytes, std::size_t from, std::size_t to)
+{
+    std::uint32_t crc = 0xffffffffu;
+    for (std::size_t i = from; i < to; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void putBigEndian(Bytes& bytes, std::size_t offset, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+}
+
+// The image's header says `width` x `height`, with a sound checksum.
+Damage imageSize(const char* name, std::uint32_t width, std::uint32_t height)
+{
+    return [=](const DamagedMedia& media) {
+        Bytes bytes = media.bytes(name);
+        // The signature, then IHDR: length, tag, width, height, 5 bytes, checksum.
+        constexpr std::size_t tag = 12, widthAt = 16, checksum = 29;
+        putBigEndian(bytes, widthAt, width);
+        putBigEndian(bytes, widthAt + 4, height);
+        putBigEndian(bytes, checksum, crc32(bytes, tag, checksum));
+        media.write(name, bytes);
+    };
+}
+
 Damage replaceInLayout(const std::string& from, const std::string& to)
 {
     return [=](const DamagedMedia& media) {
@@ -151,6 +216,10 @@ TEST(DamagedMedia, EndsStartUpWithOneLineNamingTheFile)
         {"walls without triangles",
          [](const DamagedMedia& media) { media.write("walls.b3d", without(media.bytes("walls.b3d"), "TRIS")); },
          "the mesh media/walls.b3d holds no triangles"},
+        // The engine reads names and finds nodes' parents in quadratic time:
+        // hours of start-up for these.
+        {"a vehicle node name of 4 MiB", longNodeName("vehicle.b3d", 4u << 20), "media/vehicle.b3d"},
+        {"300,000 nodes in the walls", extraNodes("walls.b3d", 300000), "media/walls.b3d"},
         {"the layout cut at 37,622 bytes", cutAt("gui.xml", 37622), "media/gui.xml"},
         {"an ItemCount of -5", replaceInLayout(comboItems, "<int name=\"ItemCount\" value=\"-5\" />"),
          "media/gui.xml"},
@@ -159,6 +228,34 @@ TEST(DamagedMedia, EndsStartUpWithOneLineNamingTheFile)
         {"20,000 nested elements", replaceInLayout("</irr_gui>", nestedElements(20000) + "</irr_gui>"),
          "media/gui.xml"},
         {"the font cut short", cutAt("font1/font.xml", 1000), "media/font1/font.xml"},
+        // The engine's image loader aborted the program on this one.
+        {"a font texture of 65536x16384", imageSize("font1/font.png", 65536, 16384), "media/font1/font.png"},
+        {"a font texture of 4097x16", imageSize("font1/font.png", 4097, 16), "media/font1/font.png"},
+        {"the font texture cut short", cutAt("font1/font.png", 588), "media/font1/font.png"},
+        {"a font texture that is text", [](const DamagedMedia& media) { media.write("font1/font.png", "not an image"); },
+         "media/font1/font.png"},
+        {"a font texture with a broken checksum",
+         [](const DamagedMedia& media) {
+             Bytes bytes = media.bytes("font1/font.png");
+             bytes[bytes.size() / 2] ^= 0xff;
+             media.write("font1/font.png", bytes);
+         },
+         "media/font1/font.png"},
+        // The engine would block on opening these for ever.
+        {"the walls a FIFO",
+         [](const DamagedMedia&) {
+             fs::remove("media/walls.b3d");
+             ASSERT_EQ(mkfifo("media/walls.b3d", 0600), 0);
+         },
+         "media/walls.b3d"},
+        {"the layout a FIFO",
+         [](const DamagedMedia&) {
+             fs::remove("media/gui.xml");
+             ASSERT_EQ(mkfifo("media/gui.xml", 0600), 0);
+         },
+         "media/gui.xml"},
+        {"the font texture missing", [](const DamagedMedia& media) { fs::remove(fs::path("media/font1/font.png")); },
+         "media/font1/font.png"},
     };
     CaseGuard guard(std::chrono::seconds(60));
     for (const DamageCase& c : cases) {

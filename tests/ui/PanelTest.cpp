@@ -285,6 +285,24 @@ TEST_F(PanelTest, FocusEmptiesAnEditBoxAndLeavingItEmptyRestoresThePanel)
     expectDefaultParameters();
 }
 
+// Typing 7, Enter, a click into the same box, 5 and Enter once gave 75.
+TEST_F(PanelTest, AClickIntoTheBoxBeingEditedSelectsItsTextSoThatTypingReplacesIt)
+{
+    const s32 box = GUIElementIDs::POPULATION_SIZE_BOX;
+    click(box);
+    EXPECT_EQ(text(box), L"");
+    tap(KEY_KEY_7, L'7');
+    tap(KEY_RETURN, L'\r');
+    EXPECT_EQ(gui->parameters.populationSize, 7);
+    ASSERT_EQ(engine.guiEnvironment->getFocus(), element(box));
+    click(box);
+    EXPECT_EQ(text(box), L"7") << "the click keeps the text, selected";
+    tap(KEY_KEY_5, L'5');
+    tap(KEY_RETURN, L'\r');
+    EXPECT_EQ(gui->parameters.populationSize, 5);
+    EXPECT_EQ(text(box), L"5");
+}
+
 TEST_F(PanelTest, EnterStoresAllBoxesAtOnceAndShowsWhatWasStored)
 {
     gui->crossoverRateBox->setText(L"0.50");

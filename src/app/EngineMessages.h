@@ -6,10 +6,11 @@
 namespace modules {
 
 // Takes the engine's log lines, which the engine would otherwise print on
-// standard output, and writes them where the runner's own messages go.
+// standard output, and writes its warnings and errors where the program's
+// own messages go; information is dropped.
 class EngineMessages : public irr::IEventReceiver {
 public:
-    // Each line begins with `prefix`, as the runner's own lines do.
+    // Each line begins with `prefix`, as the program's own lines do.
     EngineMessages(std::ostream& out, const char* prefix) : out(out), prefix(prefix) {}
 
     bool OnEvent(const irr::SEvent& event) override;

@@ -145,6 +145,7 @@ bool Engine::startUp(const StartOptions& options)
     }
     device->setWindowCaption(L"Velmora");
     fastMode = false;
+    pause.reset();
     const std::string mediaProblem = damagedMedia(options.withPanel);
     if (!mediaProblem.empty()) {
         reportFailure(mediaProblem);
@@ -152,7 +153,8 @@ bool Engine::startUp(const StartOptions& options)
         return false;
     }
 
-    screenLog = new ScreenLog();
+    // Standard output of the batch program holds its CSV only.
+    screenLog = new ScreenLog(options.withPanel);
     cameraController = new CameraController();
     if (!meshLoads("walls.b3d", false) || !meshLoads("vehicle.b3d", true)) {
         shutDown();
@@ -167,7 +169,9 @@ bool Engine::startUp(const StartOptions& options)
             return false;
         }
         if (options.startingPopulation)
-            gui->setStartingPopulation(*options.startingPopulation);
+            gui->setStartingPopulation(*options.startingPopulation, options.startingPopulationName);
+        gui->seed = options.seed;
+        gui->updateGuiContents();
         dashboard = new Dashboard(*world);
     }
     lastFrameTime = timer->getTime();
@@ -187,7 +191,7 @@ bool Engine::runPass()
         return false;
     if (isFrameDue(timer->getTime(), lastFrameTime)) {
         renderFrame();
-    } else if (fastMode) {
+    } else if (fastMode && !pause.paused()) {
         stepWorld();
         world->animateCars(timer->getTime());
     } else {
@@ -206,7 +210,8 @@ void Engine::stepWorld()
 
 void Engine::renderFrame()
 {
-    stepWorld();
+    if (pause.takeStep())
+        stepWorld();
     cameraController->update();
     driver->beginScene(true, true, CLEAR_COLOR);
     runHighlightCycle();
@@ -286,6 +291,7 @@ void Engine::shutDown()
     fileSystem = nullptr;
     logger = nullptr;
     fastMode = false;
+    pause.reset();
 }
 
 } // namespace modules

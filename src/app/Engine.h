@@ -1,6 +1,10 @@
 #pragma once
 
 #include <irrlicht.h>
+#include <optional>
+#include <string>
+
+#include "app/PauseControl.h"
 
 namespace modules {
 
@@ -30,6 +34,9 @@ struct StartOptions {
     // A population for the panel's runs to go on from instead of a random
     // one; read only during start-up.
     const SavedPopulation* startingPopulation = nullptr;
+    std::string startingPopulationName;
+    // The panel's seed box; none leaves it empty.
+    std::optional<unsigned> seed;
 };
 
 // The one record of engine services and long-lived objects, reached through
@@ -51,6 +58,8 @@ public:
     // The run's panels; only in the window, with the control panel.
     Dashboard* dashboard;
     bool fastMode;
+    // While paused the world advances only by single steps; frames are still drawn.
+    PauseControl pause;
     irr::u32 lastFrameTime;
 
     // Start-up, frame loop and shutdown; false when start-up failed, after

@@ -218,7 +218,12 @@ Element parameterWindow()
     buttonTop = buttonBottom + 6;
     buttonBottom = buttonTop + 28;
     children.push_back(
-        button(117, "New population", {MARGIN, buttonTop, WIDTH / 2 - 5, buttonBottom}, tabOrder++));
+        button(116, "Load population", {MARGIN, buttonTop, WIDTH / 2 - 5, buttonBottom}, tabOrder++));
+    // Shown only while a loaded population would be continued.
+    children.push_back(
+        button(117, "New population", {WIDTH / 2 + 5, buttonTop, WIDTH - MARGIN, buttonBottom}, tabOrder++));
+    buttonTop = buttonBottom + 6;
+    buttonBottom = buttonTop + 28;
     children.push_back(button(112, "Quit", {WIDTH / 2 + 5, buttonTop, WIDTH - MARGIN, buttonBottom}, tabOrder++));
     return window(100, "Evolution parameters", {0, 0, WIDTH, buttonBottom + MARGIN}, 1, std::move(children));
 }

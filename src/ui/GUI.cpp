@@ -11,6 +11,7 @@
 #include "app/ScreenLog.h"
 #include "app/UserDataFolder.h"
 #include "evolution/Evolver.h"
+#include "evolution/PopulationFile.h"
 #include "evolution/RunSeed.h"
 #include "evolution/SavedPopulation.h"
 #include "ui/Dashboard.h"
@@ -57,6 +58,8 @@ const PanelElement PANEL_ELEMENTS[] = {
     {GUIElementIDs::SEED_BOX, gui::EGUIET_EDIT_BOX, GUIElementIDs::PARAMETER_WINDOW, "seed box"},
     {GUIElementIDs::PLAN_TEXT, gui::EGUIET_STATIC_TEXT, GUIElementIDs::PARAMETER_WINDOW, "start plan text"},
     {GUIElementIDs::CONTINUE_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::PARAMETER_WINDOW, "continue button"},
+    {GUIElementIDs::LOAD_POPULATION_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::PARAMETER_WINDOW,
+     "load population button"},
     {GUIElementIDs::NEW_POPULATION_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::PARAMETER_WINDOW,
      "new population button"},
     {GUIElementIDs::TOP_DOWN_CAMERA_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::CAMERA_WINDOW, "top down camera button"},
@@ -271,6 +274,13 @@ bool GUI::OnEvent(const SEvent& event)
         if (isShown(caller))
             buttonClicked(caller->getID());
         break;
+    case gui::EGET_LISTBOX_SELECTED_AGAIN:
+        if (caller->getID() == LoadDialog::LIST_ID)
+            loadPopulation(loadDialog.chosenPath());
+        break;
+    case gui::EGET_FILE_SELECTED:
+        loadPopulation(LoadDialog::selectedPath(event.GUIEvent));
+        break;
     default:
         break;
     }
@@ -293,6 +303,18 @@ void GUI::buttonClicked(s32 id)
         break;
     case GUIElementIDs::PAUSE_BUTTON:
         togglePause();
+        break;
+    case GUIElementIDs::LOAD_POPULATION_BUTTON:
+        openLoadDialog();
+        break;
+    case LoadDialog::LOAD_BUTTON_ID:
+        loadPopulation(loadDialog.chosenPath());
+        break;
+    case LoadDialog::OTHER_FILE_BUTTON_ID:
+        loadDialog.openOtherFile();
+        break;
+    case LoadDialog::CANCEL_BUTTON_ID:
+        loadDialog.close();
         break;
     case GUIElementIDs::QUIT_BUTTON:
         engine.device->closeDevice();
@@ -394,6 +416,8 @@ void GUI::startRun()
                  "so Hidden neurons must be " + saved + ".");
         return;
     }
+    stoppedRun.reset();
+    showPlan();
     beginRun({parameters, seed, startingPopulation, startingPopulationName});
     if (engine.dashboard)
         engine.dashboard->runStarted();
@@ -472,6 +496,31 @@ std::string GUI::keepLastRun()
         return "The last run was not kept" + where + " " + problem;
     return "Generation " + std::to_string(recorder->last().generation) + " kept in "
         + (std::filesystem::path(folder) / LAST_RUN_NAME).string();
+}
+
+void GUI::openLoadDialog()
+{
+    std::string problem;
+    const std::string folder = UserDataFolder::path(problem);
+    if (folder.empty()) {
+        planText->setText(core::stringw(("No data folder to list: " + problem).c_str()).c_str());
+        return;
+    }
+    loadDialog.open(folder);
+}
+
+void GUI::loadPopulation(const std::string& path)
+{
+    if (path.empty() || world->evolver)
+        return;
+    loadDialog.close();
+    SavedPopulation population;
+    const std::string problem = PopulationFile::readFile(path, population);
+    if (!problem.empty()) {
+        planText->setText(core::stringw(("Not loaded: " + problem).c_str()).c_str());
+        return;
+    }
+    setStartingPopulation(population, path);
 }
 
 void GUI::showPlan()

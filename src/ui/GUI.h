@@ -8,6 +8,7 @@
 
 #include "app/RunStarter.h"
 #include "evolution/EvolutionParameters.h"
+#include "ui/LoadDialog.h"
 #include "ui/ParameterTexts.h"
 
 namespace modules {
@@ -92,6 +93,10 @@ private:
     void stopRun();
     // The parameter window's line on what Start will do, and its buttons.
     void showPlan();
+    void openLoadDialog();
+    // Reads the file; on success Start goes on from it, otherwise the
+    // parameter window says why and nothing changes.
+    void loadPopulation(const std::string& path);
     // Writes the last finished generation into the user's data folder and
     // logs where, or why not.
     void savePopulation();
@@ -111,6 +116,7 @@ private:
     // How the run under way began, and after Stop where Continue takes it up.
     std::optional<RunOrigin> currentRun;
     std::optional<RunOrigin> stoppedRun;
+    LoadDialog loadDialog;
     // Watches the current run, if any.
     std::unique_ptr<PopulationRecorder> recorder;
 };

@@ -89,6 +89,7 @@ const Expected LAYOUT[] = {
     {113, irr::gui::EGUIET_EDIT_BOX, 100},
     {114, irr::gui::EGUIET_STATIC_TEXT, 100},
     {115, irr::gui::EGUIET_BUTTON, 100},
+    {116, irr::gui::EGUIET_BUTTON, 100},
     {117, irr::gui::EGUIET_BUTTON, 100},
     {200, irr::gui::EGUIET_WINDOW, ROOT},
     {201, irr::gui::EGUIET_BUTTON, 200},

@@ -40,6 +40,22 @@ bool isSize(const std::string& text)
     return !text.empty() && text[0] >= '0' && text[0] <= '9';
 }
 
+// Whether arguments[i] is `name`, as "NAME VALUE" or "NAME=VALUE"; the value
+// (empty when missing) goes into `value`, and i past it.
+bool takesValue(const std::vector<std::string>& arguments, std::size_t& i, const std::string& name,
+                std::string& value)
+{
+    const std::string& argument = arguments[i];
+    if (argument.compare(0, name.size() + 1, name + "=") == 0) {
+        value = argument.substr(name.size() + 1);
+        return true;
+    }
+    if (argument != name)
+        return false;
+    value = i + 1 < arguments.size() ? arguments[++i] : std::string();
+    return true;
+}
+
 } // namespace
 
 std::string ProgramOptions::parse(const std::vector<std::string>& arguments)
@@ -53,31 +69,20 @@ std::string ProgramOptions::parse(const std::vector<std::string>& arguments)
     }
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (argument == "--load" || argument.compare(0, 7, "--load=") == 0) {
+        std::string value;
+        if (takesValue(arguments, i, "--load", value)) {
             if (!loadPath.empty())
                 return PROGRAM + ": --load is given twice";
-            if (argument == "--load") {
-                if (i + 1 == arguments.size())
-                    return PROGRAM + ": --load needs a file name (see --help)";
-                loadPath = arguments[++i];
-            } else {
-                loadPath = argument.substr(7);
-            }
-            if (loadPath.empty())
+            if (value.empty())
                 return PROGRAM + ": --load needs a file name (see --help)";
+            loadPath = value;
             continue;
         }
-        if (argument == "--seed" || argument.compare(0, 7, "--seed=") == 0) {
+        if (takesValue(arguments, i, "--seed", value)) {
             if (seed)
                 return PROGRAM + ": --seed is given twice";
-            std::string value;
-            if (argument == "--seed") {
-                if (i + 1 == arguments.size())
-                    return PROGRAM + ": --seed needs a value (see --help)";
-                value = arguments[++i];
-            } else {
-                value = argument.substr(7);
-            }
+            if (value.empty())
+                return PROGRAM + ": --seed needs a value (see --help)";
             unsigned number = 0;
             if (!RunSeed::read(value, number))
                 return PROGRAM + ": invalid value '" + printable(value)

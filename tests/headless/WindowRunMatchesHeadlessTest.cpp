@@ -10,6 +10,7 @@
 #include "headless/HeadlessOptions.h"
 #include "headless/HeadlessRunner.h"
 #include "support/FileBytes.h"
+#include "support/KeyPress.h"
 #include "support/NullEngine.h"
 #include "support/ScopedEnvironment.h"
 #include "ui/GUI.h"
@@ -58,19 +59,7 @@ protected:
 
     static bool post(const SEvent& event) { return engine.device->postEventFromUser(event); }
 
-    static void key(EKEY_CODE code, bool control = false)
-    {
-        SEvent event;
-        event.EventType = EET_KEY_INPUT_EVENT;
-        event.KeyInput.Key = code;
-        event.KeyInput.Char = 0;
-        event.KeyInput.Shift = false;
-        event.KeyInput.Control = control;
-        for (bool pressed : {true, false}) {
-            event.KeyInput.PressedDown = pressed;
-            post(event);
-        }
-    }
+    static void key(EKEY_CODE code, bool control = false) { pressKey(engine.device, code, control); }
 
     static void click(s32 id)
     {

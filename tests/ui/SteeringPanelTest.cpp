@@ -8,6 +8,7 @@
 #include "app/Engine.h"
 #include "evolution/Evolver.h"
 #include "evolution/PopulationFile.h"
+#include "support/KeyPress.h"
 #include "support/NullEngine.h"
 #include "support/ScopedEnvironment.h"
 #include "ui/GUI.h"
@@ -59,19 +60,7 @@ protected:
     }
     static void click(s32 id) { guiEvent(gui::EGET_BUTTON_CLICKED, id); }
 
-    static void key(EKEY_CODE code, bool control = false)
-    {
-        SEvent event;
-        event.EventType = EET_KEY_INPUT_EVENT;
-        event.KeyInput.Key = code;
-        event.KeyInput.Char = 0;
-        event.KeyInput.Shift = false;
-        event.KeyInput.Control = control;
-        for (bool pressed : {true, false}) {
-            event.KeyInput.PressedDown = pressed;
-            post(event);
-        }
-    }
+    static void key(EKEY_CODE code, bool control = false) { pressKey(engine.device, code, control); }
 
     // Types into the seed box and leaves it, as a click elsewhere would.
     void typeSeed(const wchar_t* text)

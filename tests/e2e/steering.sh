@@ -111,4 +111,23 @@ pid=""
 [ "$exit_status" -eq 0 ] || e2e_fail "the program ended with status $exit_status; stderr: $(cat "$e2e_artifacts/velmora.err")"
 kept=$(sed -n 's/^Generation \([0-9]*\) kept in .*last-run.txt$/\1/p' "$out" | tail -n 1)
 [ "${kept:-0}" -gt "$generation" ] || e2e_fail "Escape did not keep the continued run: $(tail -n 3 "$out")"
+
+# A new window lists the kept run first under Load population and goes on from it.
+"$velmora" --windowed >"$out" 2>"$e2e_artifacts/velmora.err" &
+pid=$!
+window=$(e2e_wait_for_window) || e2e_fail "no second Velmora window appeared"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+layout_read_areas
+sleep 1
+layout_click 116
+e2e_screenshot load-list
+# The Load button of the list window (src/ui/LoadDialog.cpp: 560 x 300, centred).
+xdotool mousemove --window "$window" --sync $((WIDTH / 2 - 280 + 96)) $((HEIGHT / 2 + 150 - 24)) click 1
+sleep 0.5
+layout_click 101
+wait_for_line "^Evolution goes on from generation $kept with the random state of last-run.txt: " 5 \
+    || e2e_fail "Load population did not take last-run.txt up: $(cat "$out")"
+xdotool key Escape
+e2e_wait_exit "$pid" 10 || e2e_fail "Escape did not end the second program within 10 s"
+pid=""
 echo "steering test passed"

@@ -100,10 +100,10 @@ TEST_F(ProgramOptionsTest, SeedAndWindowedAreReadOrRefusedWithOneLine)
         bool windowed;
         unsigned width;
         unsigned height;
-        long seed;
+        long long seed;
     } cases[] = {
         {{"--seed", "17"}, "", false, 1280, 720, 17},
-        {{"--seed=4294967295"}, "", false, 1280, 720, 4294967295L},
+        {{"--seed=4294967295"}, "", false, 1280, 720, 4294967295LL},
         {{"--windowed"}, "", true, 1280, 720, -1},
         {{"--windowed", "1024x768", "--seed", "0"}, "", true, 1024, 768, 0},
         {{"--windowed=800x600"}, "", true, 800, 600, -1},
@@ -125,7 +125,7 @@ TEST_F(ProgramOptionsTest, SeedAndWindowedAreReadOrRefusedWithOneLine)
         EXPECT_EQ(options.windowed, c.windowed);
         EXPECT_EQ(options.windowWidth, c.width);
         EXPECT_EQ(options.windowHeight, c.height);
-        EXPECT_EQ(options.seed ? static_cast<long>(*options.seed) : -1L, c.seed);
+        EXPECT_EQ(options.seed ? static_cast<long long>(*options.seed) : -1LL, c.seed);
     }
 }
 

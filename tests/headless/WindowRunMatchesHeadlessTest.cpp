@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "app/Engine.h"
+#include "app/RandomState.h"
 #include "evolution/Evolver.h"
 #include "headless/HeadlessOptions.h"
 #include "headless/HeadlessRunner.h"
@@ -96,6 +97,11 @@ protected:
 
 TEST_P(WindowRunMatchesHeadlessTest, TheWindowSavesTheSamePopulationAsTheBatchProgram)
 {
+    std::string kind;
+    std::vector<unsigned char> state;
+    std::string unavailable;
+    if (GetParam() == Steering::STOP_AND_CONTINUE && !modules::RandomState::capture(kind, state, unavailable))
+        GTEST_SKIP() << "Continue cannot go on exactly here: " << unavailable;
     const std::string expected = headlessPopulation();
 
     NullEngine window(true);

@@ -26,7 +26,14 @@ int main(int argc, char** argv)
     modules::EngineMessages engineMessages(std::cerr, "velmora");
     modules::StartOptions start;
     start.messageReceiver = &engineMessages;
-    if (options.loaded)
+    if (options.loaded) {
         start.startingPopulation = &*options.loaded;
+        start.startingPopulationName = options.loadPath;
+    }
+    start.seed = options.seed;
+    if (options.windowed) {
+        start.fullscreen = false;
+        start.windowSize = {options.windowWidth, options.windowHeight};
+    }
     return modules::engine.main(start) ? 0 : 1;
 }

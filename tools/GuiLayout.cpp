@@ -88,14 +88,14 @@ Element window(int id, const std::string& caption, Rect rect, int tabOrder, std:
     return element;
 }
 
-Element label(const std::string& caption, Rect rect)
+Element label(const std::string& caption, Rect rect, int id = -1, bool wordWrap = false)
 {
-    Element element{"staticText", common(-1, caption, rect, false, -1), {}};
+    Element element{"staticText", common(id, caption, rect, false, -1), {}};
     append(element.attributes, {
         {"bool", "Border", "false"},
         {"bool", "OverrideColorEnabled", "false"},
         {"bool", "OverrideBGColorEnabled", "false"},
-        {"bool", "WordWrap", "false"},
+        {"bool", "WordWrap", boolText(wordWrap)},
         {"bool", "Background", "false"},
         {"bool", "RightToLeft", "false"},
         {"bool", "RestrainTextInside", "true"},
@@ -186,7 +186,7 @@ Element parameterWindow()
         {"Generation time (s)", 102}, {"Number of items", 103},     {"Population size", 104},
         {"Elite count", 105},         {"Selection method", 106},    {"Crossover rate", 107},
         {"Mutation rate", 108},       {"Mutation magnitude", 109},  {"Hidden neurons", 110},
-        {"Initial weight range", 111},
+        {"Initial weight range", 111}, {"Seed (empty: new)", 113},
     };
     constexpr int WIDTH = 320;
     constexpr int FIRST_ROW = 30;
@@ -208,9 +208,22 @@ Element parameterWindow()
             children.push_back(editBox(row.id, boxRect, tabOrder++));
         top += ROW_PITCH;
     }
-    const int buttonTop = top + 8;
-    const int buttonBottom = buttonTop + 28;
+    // What Start will do; two lines, for the name of a loaded file.
+    constexpr int PLAN_HEIGHT = 34;
+    children.push_back(label("Start: a new population", {MARGIN, top, WIDTH - MARGIN, top + PLAN_HEIGHT}, 114, true));
+    int buttonTop = top + PLAN_HEIGHT + 6;
+    int buttonBottom = buttonTop + 28;
     children.push_back(button(101, "Start", {MARGIN, buttonTop, WIDTH / 2 - 5, buttonBottom}, tabOrder++));
+    children.push_back(button(115, "Continue", {WIDTH / 2 + 5, buttonTop, WIDTH - MARGIN, buttonBottom}, tabOrder++));
+    buttonTop = buttonBottom + 6;
+    buttonBottom = buttonTop + 28;
+    children.push_back(
+        button(116, "Load population", {MARGIN, buttonTop, WIDTH / 2 - 5, buttonBottom}, tabOrder++));
+    // Shown only while a loaded population would be continued.
+    children.push_back(
+        button(117, "New population", {WIDTH / 2 + 5, buttonTop, WIDTH - MARGIN, buttonBottom}, tabOrder++));
+    buttonTop = buttonBottom + 6;
+    buttonBottom = buttonTop + 28;
     children.push_back(button(112, "Quit", {WIDTH / 2 + 5, buttonTop, WIDTH - MARGIN, buttonBottom}, tabOrder++));
     return window(100, "Evolution parameters", {0, 0, WIDTH, buttonBottom + MARGIN}, 1, std::move(children));
 }
@@ -252,6 +265,8 @@ std::string GuiLayout::xml()
     Rect fullRow[2];
     for (int row = 0; row < 2; ++row)
         fullRow[row] = {BUTTON_LEFT, buttonRect(row).top, runControlsWidth - BUTTON_LEFT, buttonRect(row).bottom};
+    const Rect fastRect{BUTTON_LEFT, fullRow[0].top, saveRect.right, fullRow[0].bottom};
+    const Rect pauseRect{graphRect.left, fullRow[0].top, graphRect.right, fullRow[0].bottom};
     const std::vector<Element> windows = {
         parameterWindow(),
         window(200, "Camera", runWindowRect(10, 2), 2,
@@ -260,11 +275,12 @@ std::string GuiLayout::xml()
         window(300, "Fast mode", runWindowRect(10, 1), 3,
                {button(301, "Normal speed", buttonRect(0), 1)}),
         window(400, "Run", runWindowRect(besideCamera, 3, runControlsWidth), 4,
-               {button(401, "Fast mode", fullRow[0], 1),
-                button(402, "Stop", fullRow[1], 2),
-                button(403, "Save population", saveRect, 3),
+               {button(401, "Fast mode", fastRect, 1),
+                button(405, "Pause", pauseRect, 2),
+                button(402, "Stop", fullRow[1], 3),
+                button(403, "Save population", saveRect, 4),
                 // The graph starts shown.
-                button(404, "Graph (G)", graphRect, 4, true, true)}),
+                button(404, "Graph (G)", graphRect, 5, true, true)}),
     };
     std::string out = "<?xml version=\"1.0\"?>\n<irr_gui>\n";
     for (const Element& element : windows)

@@ -151,6 +151,7 @@ bool Engine::startUp(const StartOptions& options)
     device->setWindowCaption(L"Velmora");
     showWindowIcon(*device);
     fastMode = false;
+    pause.reset();
     const std::string mediaProblem = damagedMedia(options.withPanel);
     if (!mediaProblem.empty()) {
         reportFailure(mediaProblem);
@@ -158,7 +159,8 @@ bool Engine::startUp(const StartOptions& options)
         return false;
     }
 
-    screenLog = new ScreenLog();
+    // Standard output of the batch program holds its CSV only.
+    screenLog = new ScreenLog(options.withPanel);
     cameraController = new CameraController();
     if (!meshLoads("walls.b3d", false) || !meshLoads("vehicle.b3d", true)) {
         shutDown();
@@ -174,7 +176,9 @@ bool Engine::startUp(const StartOptions& options)
             return false;
         }
         if (options.startingPopulation)
-            gui->setStartingPopulation(*options.startingPopulation);
+            gui->setStartingPopulation(*options.startingPopulation, options.startingPopulationName);
+        gui->seed = options.seed;
+        gui->updateGuiContents();
         dashboard = new Dashboard(*world);
     }
     lastFrameTime = timer->getTime();
@@ -194,7 +198,7 @@ bool Engine::runPass()
         return false;
     if (isFrameDue(timer->getTime(), lastFrameTime)) {
         renderFrame();
-    } else if (fastMode) {
+    } else if (fastMode && !pause.paused()) {
         stepWorld();
         world->animateCars(timer->getTime());
     } else {
@@ -213,7 +217,8 @@ void Engine::stepWorld()
 
 void Engine::renderFrame()
 {
-    stepWorld();
+    if (pause.takeStep())
+        stepWorld();
     cameraController->update();
     driver->beginScene(true, true, CLEAR_COLOR);
     runHighlightCycle();
@@ -297,6 +302,7 @@ void Engine::shutDown()
     logger = nullptr;
     messageReceiver = nullptr;
     fastMode = false;
+    pause.reset();
 }
 
 } // namespace modules

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <irrlicht.h>
+#include <optional>
+#include <string>
+
+#include "app/PauseControl.h"
 
 namespace modules {
 
@@ -33,6 +37,9 @@ struct StartOptions {
     const SavedPopulation* startingPopulation = nullptr;
     // Threads that step the world; 0 means one per core.
     unsigned threadCount = 0;
+    std::string startingPopulationName;
+    // The panel's seed box; none leaves it empty.
+    std::optional<unsigned> seed;
 };
 
 // The one record of engine services and long-lived objects, reached through
@@ -56,6 +63,8 @@ public:
     // Takes the engine's messages whichever receiver takes the user's input.
     irr::IEventReceiver* messageReceiver;
     bool fastMode;
+    // While paused the world advances only by single steps; frames are still drawn.
+    PauseControl pause;
     irr::u32 lastFrameTime;
 
     // Start-up, frame loop and shutdown; false when start-up failed, after

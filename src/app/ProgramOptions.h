@@ -8,12 +8,23 @@
 
 namespace modules {
 
-// The command line of the windowed program: nothing, --load FILE, --help or
-// --version.
+// The command line of the windowed program.
 class ProgramOptions {
 public:
+    // The smallest window the panels fit into, and the default one.
+    static constexpr unsigned MIN_WIDTH = 800;
+    static constexpr unsigned MIN_HEIGHT = 600;
+    static constexpr unsigned DEFAULT_WINDOW_WIDTH = 1280;
+    static constexpr unsigned DEFAULT_WINDOW_HEIGHT = 720;
+
     bool helpRequested = false;
     bool versionRequested = false;
+    // Fills the panel's seed box.
+    std::optional<unsigned> seed;
+    // A window instead of the full screen.
+    bool windowed = false;
+    unsigned windowWidth = DEFAULT_WINDOW_WIDTH;
+    unsigned windowHeight = DEFAULT_WINDOW_HEIGHT;
     std::string loadPath;
     // What loadPath holds, read before any window opens.
     std::optional<SavedPopulation> loaded;

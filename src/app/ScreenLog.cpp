@@ -1,12 +1,15 @@
 #include "app/ScreenLog.h"
 
+#include <cstdio>
+#include <string>
+
 #include "app/Engine.h"
 
 using namespace irr;
 
 namespace modules {
 
-ScreenLog::ScreenLog()
+ScreenLog::ScreenLog(bool echoed) : echoed(echoed)
 {
     const core::rect<s32>& viewPort = engine.driver->getViewPort();
     const s32 height = viewPort.LowerRightCorner.Y - viewPort.UpperLeftCorner.Y;
@@ -18,7 +21,41 @@ ScreenLog::ScreenLog()
     }
 }
 
+namespace {
+
+// The program widens its narrow texts byte by byte, so narrowing them the
+// same way gives back their bytes.
+void printLine(const wchar_t* line)
+{
+    std::string narrow;
+    for (const wchar_t* c = line; *c; ++c)
+        narrow += static_cast<char>(*c);
+    narrow += '\n';
+    std::fputs(narrow.c_str(), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
 void ScreenLog::writeLine(const wchar_t* line)
+{
+    if (echoed)
+        printLine(line);
+    show(line);
+}
+
+void ScreenLog::writeLines(const wchar_t* first, const wchar_t* second)
+{
+    if (echoed) {
+        printLine(first);
+        printLine(second);
+    }
+    // The newest line is shown on top.
+    show(second);
+    show(first);
+}
+
+void ScreenLog::show(const wchar_t* line)
 {
     for (int i = LINE_COUNT - 1; i > 0; --i)
         lines[i]->setText(lines[i - 1]->getText());

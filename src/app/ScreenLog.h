@@ -5,6 +5,8 @@
 namespace modules {
 
 // Five rows of text at the bottom left; the newest message is the top row.
+// Every line is also written to standard output as it appears, so that a
+// terminal keeps the run's history and a script can follow it.
 class ScreenLog {
 public:
     static constexpr int LINE_COUNT = 5;
@@ -12,9 +14,16 @@ public:
     // The GUI environment owns the elements; the log only points at them.
     irr::gui::IGUIStaticText* lines[LINE_COUNT];
 
-    ScreenLog();
+    // Echoed lines also go to standard output.
+    explicit ScreenLog(bool echoed);
     void writeLine(const wchar_t* line);
+    // Two lines of one message, read top to bottom on screen as on standard output.
+    void writeLines(const wchar_t* first, const wchar_t* second);
     void clear();
+
+private:
+    bool echoed;
+    void show(const wchar_t* line);
 };
 
 } // namespace modules

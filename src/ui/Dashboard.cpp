@@ -97,7 +97,7 @@ void Dashboard::draw()
 
     const long running = world.evolver->generation + 1L;
     progress.draw(canvas, layout.progress, running, world.elapsedTime, world.generationTime,
-                  engine.fastMode ? &meter : nullptr);
+                  engine.fastMode ? &meter : nullptr, randomSource, engine.pause.paused());
     if (graphVisible())
         graph.draw(canvas, layout.graph, recorder.history, running);
     if (networkVisible()) {

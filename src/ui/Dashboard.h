@@ -26,6 +26,8 @@ public:
     // What the user asked for; a panel shows only while it can.
     bool graphShown;
     bool networkShown;
+    // The run's seed as the progress panel names it.
+    irr::core::stringw randomSource;
 
     // Lays the panels out clear of the panel's run windows and the log, which
     // must exist by now.

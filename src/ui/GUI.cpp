@@ -11,9 +11,13 @@
 #include "app/ScreenLog.h"
 #include "app/UserDataFolder.h"
 #include "evolution/Evolver.h"
+#include "evolution/PopulationFile.h"
+#include "evolution/RunSeed.h"
 #include "evolution/SavedPopulation.h"
 #include "ui/Dashboard.h"
 #include "ui/GUIElementIDs.h"
+#include "ui/StartPlan.h"
+#include "ui/WindowKeys.h"
 #include "world/World.h"
 
 using namespace irr;
@@ -23,6 +27,7 @@ namespace modules {
 namespace {
 
 const std::string LAYOUT_PATH = "media/gui.xml";
+const std::string LAST_RUN_NAME = "last-run.txt";
 
 // Everything the program expects of the layout: each ID once, of its type,
 // windows at the top level and every control inside its window.
@@ -50,6 +55,13 @@ const PanelElement PANEL_ELEMENTS[] = {
     {GUIElementIDs::HIDDEN_NEURON_COUNT_BOX, gui::EGUIET_EDIT_BOX, GUIElementIDs::PARAMETER_WINDOW, "hidden neuron count box"},
     {GUIElementIDs::WEIGHT_RANGE_BOX, gui::EGUIET_EDIT_BOX, GUIElementIDs::PARAMETER_WINDOW, "weight range box"},
     {GUIElementIDs::QUIT_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::PARAMETER_WINDOW, "quit button"},
+    {GUIElementIDs::SEED_BOX, gui::EGUIET_EDIT_BOX, GUIElementIDs::PARAMETER_WINDOW, "seed box"},
+    {GUIElementIDs::PLAN_TEXT, gui::EGUIET_STATIC_TEXT, GUIElementIDs::PARAMETER_WINDOW, "start plan text"},
+    {GUIElementIDs::CONTINUE_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::PARAMETER_WINDOW, "continue button"},
+    {GUIElementIDs::LOAD_POPULATION_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::PARAMETER_WINDOW,
+     "load population button"},
+    {GUIElementIDs::NEW_POPULATION_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::PARAMETER_WINDOW,
+     "new population button"},
     {GUIElementIDs::TOP_DOWN_CAMERA_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::CAMERA_WINDOW, "top down camera button"},
     {GUIElementIDs::FOLLOW_CAMERA_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::CAMERA_WINDOW, "follow camera button"},
     {GUIElementIDs::NORMAL_SPEED_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::FAST_MODE_WINDOW, "normal speed button"},
@@ -57,6 +69,7 @@ const PanelElement PANEL_ELEMENTS[] = {
     {GUIElementIDs::STOP_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::RUN_WINDOW, "stop button"},
     {GUIElementIDs::SAVE_POPULATION_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::RUN_WINDOW, "save population button"},
     {GUIElementIDs::GRAPH_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::RUN_WINDOW, "graph button"},
+    {GUIElementIDs::PAUSE_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::RUN_WINDOW, "pause button"},
 };
 
 const char* typeName(gui::EGUI_ELEMENT_TYPE type)
@@ -70,6 +83,8 @@ const char* typeName(gui::EGUI_ELEMENT_TYPE type)
         return "an edit box";
     case gui::EGUIET_COMBO_BOX:
         return "a combo box";
+    case gui::EGUIET_STATIC_TEXT:
+        return "a static text";
     default:
         return "another element";
     }
@@ -163,7 +178,8 @@ GUI::GUI(World* world, CameraController* cameraController)
       fastModeWindow(nullptr), runWindow(nullptr), generationTimeBox(nullptr), itemCountBox(nullptr),
       populationSizeBox(nullptr), eliteCountBox(nullptr), selectorBox(nullptr), crossoverRateBox(nullptr),
       mutationRateBox(nullptr), mutationMagnitudeBox(nullptr), hiddenNeuronCountBox(nullptr),
-      weightRangeBox(nullptr), graphButton(nullptr)
+      weightRangeBox(nullptr), graphButton(nullptr), seedBox(nullptr), planText(nullptr), continueButton(nullptr),
+      newPopulationButton(nullptr), pauseButton(nullptr)
 {
     engine.device->setEventReceiver(this);
     engine.cursorControl->setVisible(true);
@@ -209,6 +225,11 @@ GUI::GUI(World* world, CameraController* cameraController)
     graphButton->setIsPushButton(true);
     graphButton->setPressed(true);
     graphButton->setToolTipText(L"Shows or hides the fitness graph (key G)");
+    seedBox = find(GUIElementIDs::SEED_BOX);
+    planText = find(GUIElementIDs::PLAN_TEXT);
+    continueButton = static_cast<gui::IGUIButton*>(find(GUIElementIDs::CONTINUE_BUTTON));
+    newPopulationButton = static_cast<gui::IGUIButton*>(find(GUIElementIDs::NEW_POPULATION_BUTTON));
+    pauseButton = static_cast<gui::IGUIButton*>(find(GUIElementIDs::PAUSE_BUTTON));
 
     centre(parameterWindow);
     for (gui::IGUIWindow* window : {parameterWindow, cameraWindow, fastModeWindow, runWindow})
@@ -230,12 +251,8 @@ bool GUI::OnEvent(const SEvent& event)
     // The panel takes the device's events, the engine's messages with them.
     if (event.EventType == EET_LOG_TEXT_EVENT)
         return engine.messageReceiver && engine.messageReceiver->OnEvent(event);
-    if (event.EventType == EET_KEY_INPUT_EVENT) {
-        if (event.KeyInput.Key != KEY_ESCAPE)
-            return panelKey(event.KeyInput);
-        engine.device->closeDevice();
-        return true;
-    }
+    if (event.EventType == EET_KEY_INPUT_EVENT)
+        return windowKey(event.KeyInput);
     if (event.EventType == EET_MOUSE_INPUT_EVENT)
         return clickIntoFocusedBox(event.MouseInput);
     // Without a complete panel the program is on its way out.
@@ -250,7 +267,8 @@ bool GUI::OnEvent(const SEvent& event)
         evolutionParamsChanged();
         break;
     case gui::EGET_ELEMENT_FOCUSED:
-        if (caller->getType() == gui::EGUIET_EDIT_BOX && isShown(caller)) {
+        // An empty seed box means a fresh seed, so it keeps its text.
+        if (caller->getType() == gui::EGUIET_EDIT_BOX && caller != seedBox && isShown(caller)) {
             caller->setText(L"");
             const EditBoxes boxes = editBoxes();
             for (int box = 0; box < ParameterTexts::BOX_COUNT; ++box)
@@ -260,6 +278,13 @@ bool GUI::OnEvent(const SEvent& event)
     case gui::EGET_BUTTON_CLICKED:
         if (isShown(caller))
             buttonClicked(caller->getID());
+        break;
+    case gui::EGET_LISTBOX_SELECTED_AGAIN:
+        if (caller->getID() == LoadDialog::LIST_ID)
+            loadPopulation(loadDialog.chosenPath());
+        break;
+    case gui::EGET_FILE_SELECTED:
+        loadPopulation(LoadDialog::selectedPath(event.GUIEvent));
         break;
     default:
         break;
@@ -272,6 +297,29 @@ void GUI::buttonClicked(s32 id)
     switch (id) {
     case GUIElementIDs::START_BUTTON:
         startRun();
+        break;
+    case GUIElementIDs::CONTINUE_BUTTON:
+        continueRun();
+        break;
+    case GUIElementIDs::NEW_POPULATION_BUTTON:
+        startingPopulation.reset();
+        startingPopulationName.clear();
+        showPlan();
+        break;
+    case GUIElementIDs::PAUSE_BUTTON:
+        togglePause();
+        break;
+    case GUIElementIDs::LOAD_POPULATION_BUTTON:
+        openLoadDialog();
+        break;
+    case LoadDialog::LOAD_BUTTON_ID:
+        loadPopulation(loadDialog.chosenPath());
+        break;
+    case LoadDialog::OTHER_FILE_BUTTON_ID:
+        loadDialog.openOtherFile();
+        break;
+    case LoadDialog::CANCEL_BUTTON_ID:
+        loadDialog.close();
         break;
     case GUIElementIDs::QUIT_BUTTON:
         engine.device->closeDevice();
@@ -332,23 +380,47 @@ bool GUI::clickIntoFocusedBox(const SEvent::SMouseInput& mouse)
     return true;
 }
 
-bool GUI::panelKey(const SEvent::SKeyInput& key)
+bool GUI::windowKey(const SEvent::SKeyInput& key)
 {
-    if (key.Key != KEY_KEY_G && key.Key != KEY_KEY_N)
-        return false;
-    if (!loadError.empty() || !engine.dashboard || !world->evolver)
-        return false;
     gui::IGUIElement* focus = engine.guiEnvironment->getFocus();
-    if (focus && focus->getType() == gui::EGUIET_EDIT_BOX)
-        return false;
-    // The release belongs to the press; taking both keeps either from reaching a button.
-    if (key.PressedDown) {
-        if (key.Key == KEY_KEY_G)
-            toggleGraph();
-        else
-            engine.dashboard->networkShown = !engine.dashboard->networkShown;
+    const bool running = loadError.empty() && engine.dashboard && world->evolver;
+    const WindowKeys::State state{focus && focus->getType() == gui::EGUIET_EDIT_BOX, running, engine.pause.paused()};
+    const WindowKeys::Decision decision = WindowKeys::decide(key, state);
+    switch (decision.action) {
+    case WindowKeys::Action::QUIT: {
+        const std::string kept = keepLastRun();
+        if (!kept.empty())
+            std::printf("%s\n", kept.c_str());
+        engine.device->closeDevice();
+        break;
     }
-    return true;
+    case WindowKeys::Action::TOGGLE_GRAPH:
+        toggleGraph();
+        break;
+    case WindowKeys::Action::TOGGLE_NETWORK:
+        engine.dashboard->networkShown = !engine.dashboard->networkShown;
+        break;
+    case WindowKeys::Action::TOGGLE_PAUSE:
+        togglePause();
+        break;
+    case WindowKeys::Action::STEP:
+        engine.pause.requestStep();
+        break;
+    case WindowKeys::Action::SAVE:
+        savePopulation();
+        break;
+    case WindowKeys::Action::NONE:
+        break;
+    }
+    return decision.taken;
+}
+
+void GUI::togglePause()
+{
+    if (!world->evolver)
+        return;
+    engine.pause.toggle();
+    pauseButton->setText(engine.pause.paused() ? L"Resume" : L"Pause");
 }
 
 void GUI::toggleGraph()
@@ -365,33 +437,62 @@ void GUI::startRun()
     // A second population would add a second set of cars to the arena.
     if (world->evolver)
         return;
-    if (startingPopulation && startingPopulation->parameters.hiddenNeuronCount != parameters.hiddenNeuronCount) {
+    if (!StartPlan::startable(startingPopulation.get(), parameters)) {
         const std::string saved = std::to_string(startingPopulation->parameters.hiddenNeuronCount);
         logLines("Not started: the loaded networks have " + saved + " hidden neurons,",
                  "so Hidden neurons must be " + saved + ".");
         return;
     }
-    hideWindow(parameterWindow);
-    cameraWindow->setVisible(true);
-    runWindow->setVisible(true);
-
-    recorder = std::make_unique<PopulationRecorder>(parameters);
-    world->addGenerationObserver(*recorder);
-    if (startingPopulation) {
-        const std::string line =
-            "Evolution goes on from generation " + std::to_string(startingPopulation->generation) + "!";
-        engine.screenLog->writeLine(core::stringw(line.c_str()).c_str());
-        world->resumeEvolution(parameters, *startingPopulation);
-    } else {
-        engine.screenLog->writeLine(L"Evolution started!");
-        world->startEvolution(parameters);
-    }
+    stoppedRun.reset();
+    showPlan();
+    beginRun({parameters, seed, startingPopulation, startingPopulationName});
     if (engine.dashboard)
         engine.dashboard->runStarted();
 }
 
+void GUI::continueRun()
+{
+    if (world->evolver || !stoppedRun)
+        return;
+    RunOrigin origin = *stoppedRun;
+    stoppedRun.reset();
+    // The run's own values, whatever the boxes were changed to since Stop.
+    parameters = origin.parameters;
+    updateGuiContents();
+    beginRun(origin);
+}
+
+void GUI::beginRun(const RunOrigin& origin)
+{
+    hideWindow(parameterWindow);
+    cameraWindow->setVisible(true);
+    runWindow->setVisible(true);
+    engine.pause.reset();
+    pauseButton->setText(L"Pause");
+
+    recorder = std::make_unique<PopulationRecorder>(origin.parameters);
+    world->addGenerationObserver(*recorder);
+    std::string line;
+    currentRun = RunStarter::begin(*world, origin, line);
+    engine.screenLog->writeLine(core::stringw(line.c_str()).c_str());
+    if (engine.dashboard)
+        engine.dashboard->randomSource = core::stringw(RunStarter::randomSource(*currentRun).c_str());
+}
+
 void GUI::stopRun()
 {
+    const std::string kept = keepLastRun();
+    if (currentRun) {
+        // Continue runs the generation under way again from its start: from
+        // the last finished one, or from the run's own beginning.
+        stoppedRun = currentRun;
+        if (recorder && recorder->hasGeneration()) {
+            stoppedRun->population = std::make_shared<const SavedPopulation>(recorder->last());
+            stoppedRun->populationName = "the stopped run";
+            stoppedRun->seed.reset();
+        }
+        currentRun.reset();
+    }
     parameterWindow->setVisible(true);
     hideWindow(cameraWindow);
     hideWindow(runWindow);
@@ -402,12 +503,65 @@ void GUI::stopRun()
     delete world->evolver;
     world->evolver = nullptr;
     world->destroyVehicles();
+    engine.pause.reset();
     engine.screenLog->clear();
+    if (!kept.empty())
+        engine.screenLog->writeLine(core::stringw(kept.c_str()).c_str());
+    showPlan();
 }
 
-void GUI::setStartingPopulation(const SavedPopulation& population)
+std::string GUI::keepLastRun()
 {
-    startingPopulation = std::make_unique<SavedPopulation>(population);
+    if (!world->evolver)
+        return std::string();
+    if (!recorder || !recorder->hasGeneration())
+        return "No generation had finished: last-run.txt was not written.";
+    std::string where;
+    std::string problem;
+    const std::string folder = saveInDataFolder(LAST_RUN_NAME, where, problem);
+    if (folder.empty())
+        return "The last run was not kept" + where + " " + problem;
+    return "Generation " + std::to_string(recorder->last().generation) + " kept in "
+        + (std::filesystem::path(folder) / LAST_RUN_NAME).string();
+}
+
+void GUI::openLoadDialog()
+{
+    std::string problem;
+    const std::string folder = UserDataFolder::path(problem);
+    if (folder.empty()) {
+        planText->setText(core::stringw(("No data folder to list: " + problem).c_str()).c_str());
+        return;
+    }
+    loadDialog.open(folder);
+}
+
+void GUI::loadPopulation(const std::string& path)
+{
+    if (path.empty() || world->evolver)
+        return;
+    loadDialog.close();
+    SavedPopulation population;
+    const std::string problem = PopulationFile::readFile(path, population);
+    if (!problem.empty()) {
+        planText->setText(core::stringw(("Not loaded: " + problem).c_str()).c_str());
+        return;
+    }
+    setStartingPopulation(population, path);
+}
+
+void GUI::showPlan()
+{
+    const std::string plan = StartPlan::describe(startingPopulation.get(), startingPopulationName, parameters);
+    planText->setText(core::stringw(plan.c_str()).c_str());
+    continueButton->setVisible(stoppedRun.has_value());
+    newPopulationButton->setVisible(startingPopulation != nullptr);
+}
+
+void GUI::setStartingPopulation(const SavedPopulation& population, const std::string& fileName)
+{
+    startingPopulation = std::make_shared<const SavedPopulation>(population);
+    startingPopulationName = std::filesystem::path(fileName).filename().string();
     parameters = population.parameters;
     updateGuiContents();
 }
@@ -418,38 +572,47 @@ void GUI::savePopulation()
         engine.screenLog->writeLine(L"No generation has finished yet: there is nothing to save.");
         return;
     }
-    std::string problem;
-    const std::string folder = UserDataFolder::path(problem);
-    if (folder.empty()) {
-        logLines("Population not saved:", problem);
-        return;
-    }
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        logLines("Population not saved: cannot create the folder " + folder, error.message());
-        return;
-    }
     const int generation = recorder->last().generation;
     char date[32] = "undated";
     const std::time_t now = std::time(nullptr);
     if (const std::tm* local = std::localtime(&now))
         std::strftime(date, sizeof date, "%Y-%m-%d-%H%M%S", local);
     const std::string name = std::string("population-") + date + "-generation-" + std::to_string(generation) + ".txt";
-    problem = recorder->save((std::filesystem::path(folder) / name).string());
-    if (!problem.empty()) {
-        logLines("Population not saved in " + folder + ":", problem);
+    std::string where;
+    std::string problem;
+    const std::string folder = saveInDataFolder(name, where, problem);
+    if (folder.empty()) {
+        logLines("Population not saved" + where, problem);
         return;
     }
     // Two lines, so that the file's name is not cut off at the log's edge.
     logLines("Generation " + std::to_string(generation) + " saved in " + folder, "as " + name);
 }
 
+std::string GUI::saveInDataFolder(const std::string& name, std::string& where, std::string& problem)
+{
+    where = ":";
+    const std::string folder = UserDataFolder::path(problem);
+    if (folder.empty())
+        return folder;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        where = ": cannot create the folder " + folder;
+        problem = error.message();
+        return std::string();
+    }
+    problem = recorder->save((std::filesystem::path(folder) / name).string());
+    if (!problem.empty()) {
+        where = " in " + folder + ":";
+        return std::string();
+    }
+    return folder;
+}
+
 void GUI::logLines(const std::string& first, const std::string& second)
 {
-    // The newest line is shown on top.
-    engine.screenLog->writeLine(core::stringw(second.c_str()).c_str());
-    engine.screenLog->writeLine(core::stringw(first.c_str()).c_str());
+    engine.screenLog->writeLines(core::stringw(first.c_str()).c_str(), core::stringw(second.c_str()).c_str());
 }
 
 void GUI::updateGuiContents()
@@ -460,6 +623,8 @@ void GUI::updateGuiContents()
         boxes[box]->setText(writtenTexts[box].c_str());
     focusedSinceWritten.fill(false);
     selectorBox->setSelected(parameters.selectorType);
+    seedBox->setText(seed ? core::stringw(std::to_string(*seed).c_str()).c_str() : L"");
+    showPlan();
 }
 
 void GUI::evolutionParamsChanged()
@@ -468,9 +633,19 @@ void GUI::evolutionParamsChanged()
     const EditBoxes boxes = editBoxes();
     for (int box = 0; box < ParameterTexts::BOX_COUNT; ++box)
         texts[box] = boxes[box]->getText();
+    std::string seedText;
+    for (const wchar_t* c = seedBox->getText(); *c; ++c)
+        seedText += *c < 128 ? static_cast<char>(*c) : '?';
+    unsigned typedSeed = 0;
+    const bool seedAccepted = seedText.empty() || RunSeed::read(seedText, typedSeed);
     // Reading stores all values or none; either way the boxes then show
     // what the run will use.
-    ParameterTexts::read(texts, selectorBox->getSelected(), parameters, editedBoxes());
+    if (seedAccepted && ParameterTexts::read(texts, selectorBox->getSelected(), parameters, editedBoxes())) {
+        if (seedText.empty())
+            seed.reset();
+        else
+            seed = typedSeed;
+    }
     updateGuiContents();
 }
 

@@ -3,9 +3,12 @@
 #include <array>
 #include <irrlicht.h>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/RunStarter.h"
 #include "evolution/EvolutionParameters.h"
+#include "ui/LoadDialog.h"
 #include "ui/ParameterTexts.h"
 
 namespace modules {
@@ -44,6 +47,14 @@ public:
     irr::gui::IGUIElement* hiddenNeuronCountBox;
     irr::gui::IGUIElement* weightRangeBox;
     irr::gui::IGUIButton* graphButton;
+    irr::gui::IGUIElement* seedBox;
+    irr::gui::IGUIElement* planText;
+    irr::gui::IGUIButton* continueButton;
+    irr::gui::IGUIButton* newPopulationButton;
+    irr::gui::IGUIButton* pauseButton;
+
+    // The seed box's value; none means a fresh seed for each run.
+    std::optional<unsigned> seed;
 
     // Empty when the font and the whole layout loaded; otherwise what failed,
     // for the one line the program prints before it exits.
@@ -57,7 +68,11 @@ public:
     void evolutionParamsChanged();
     // Shows the population's values in the panel; every Start then goes on
     // from it instead of a random population.
-    void setStartingPopulation(const SavedPopulation& population);
+    void setStartingPopulation(const SavedPopulation& population, const std::string& fileName);
+    // Writes the last finished generation of the run under way as
+    // last-run.txt into the user's data folder; returns what the user is
+    // told, or an empty text without a run.
+    std::string keepLastRun();
 
     // Reads no field, so it also serves where no panel exists.
     static irr::core::stringw numberToString(float value);
@@ -68,17 +83,30 @@ private:
     EditBoxes editBoxes() const;
     ParameterTexts::Edited editedBoxes() const;
     void buttonClicked(irr::s32 id);
-    // G and N during a run, unless the user is typing into a box.
-    bool panelKey(const irr::SEvent::SKeyInput& key);
+    // Every key, before the focused element sees it.
+    bool windowKey(const irr::SEvent::SKeyInput& key);
     // True when the click is into the edit box being edited, whose whole
     // text it then selects.
     bool clickIntoFocusedBox(const irr::SEvent::SMouseInput& mouse);
     void toggleGraph();
+    void togglePause();
     void startRun();
+    void continueRun();
+    void beginRun(const RunOrigin& origin);
     void stopRun();
+    // The parameter window's line on what Start will do, and its buttons.
+    void showPlan();
+    void openLoadDialog();
+    // Reads the file; on success Start goes on from it, otherwise the
+    // parameter window says why and nothing changes.
+    void loadPopulation(const std::string& path);
     // Writes the last finished generation into the user's data folder and
     // logs where, or why not.
     void savePopulation();
+    // Writes the last finished generation into the user's data folder as
+    // `name`; the folder, or empty with where it failed (":" or more, to
+    // follow "not saved") and the reason.
+    std::string saveInDataFolder(const std::string& name, std::string& where, std::string& problem);
     void logLines(const std::string& first, const std::string& second);
 
     // What updateGuiContents last wrote into the boxes, and which boxes the
@@ -86,7 +114,12 @@ private:
     ParameterTexts::Texts writtenTexts;
     ParameterTexts::Edited focusedSinceWritten{};
 
-    std::unique_ptr<SavedPopulation> startingPopulation;
+    std::shared_ptr<const SavedPopulation> startingPopulation;
+    std::string startingPopulationName;
+    // How the run under way began, and after Stop where Continue takes it up.
+    std::optional<RunOrigin> currentRun;
+    std::optional<RunOrigin> stoppedRun;
+    LoadDialog loadDialog;
     // Watches the current run, if any.
     std::unique_ptr<PopulationRecorder> recorder;
 };

@@ -20,6 +20,11 @@ public:
     static constexpr irr::s32 HIDDEN_NEURON_COUNT_BOX = 110;
     static constexpr irr::s32 WEIGHT_RANGE_BOX = 111;
     static constexpr irr::s32 QUIT_BUTTON = 112;
+    static constexpr irr::s32 SEED_BOX = 113;
+    static constexpr irr::s32 PLAN_TEXT = 114;
+    static constexpr irr::s32 CONTINUE_BUTTON = 115;
+    static constexpr irr::s32 LOAD_POPULATION_BUTTON = 116;
+    static constexpr irr::s32 NEW_POPULATION_BUTTON = 117;
     static constexpr irr::s32 CAMERA_WINDOW = 200;
     static constexpr irr::s32 TOP_DOWN_CAMERA_BUTTON = 201;
     static constexpr irr::s32 FOLLOW_CAMERA_BUTTON = 202;
@@ -30,6 +35,7 @@ public:
     static constexpr irr::s32 STOP_BUTTON = 402;
     static constexpr irr::s32 SAVE_POPULATION_BUTTON = 403;
     static constexpr irr::s32 GRAPH_BUTTON = 404;
+    static constexpr irr::s32 PAUSE_BUTTON = 405;
 
     // Pre-order search of the subtree under start, start included; a null
     // start means the root of the engine's GUI environment. Null if absent.

@@ -31,7 +31,8 @@ core::stringw tenths(double value)
 } // namespace
 
 void GenerationProgress::draw(PanelCanvas& canvas, const Box& box, long runningGeneration, float elapsed,
-                              float generationTime, const ThroughputMeter* rates)
+                              float generationTime, const ThroughputMeter* rates,
+                              const core::stringw& randomSource, bool paused)
 {
     const Box inside = canvas.window(box, nullptr);
     const int height = canvas.lineHeight();
@@ -39,10 +40,16 @@ void GenerationProgress::draw(PanelCanvas& canvas, const Box& box, long runningG
 
     core::stringw generation(L"Generation ");
     generation += core::stringw(static_cast<s32>(runningGeneration));
+    if (!randomSource.empty()) {
+        generation += L", ";
+        generation += randomSource;
+    }
     canvas.text(generation, row, canvas.textColour(), PanelCanvas::Align::LEFT);
 
     core::stringw detail;
-    if (!rates) {
+    if (paused) {
+        detail = L"Paused";
+    } else if (!rates) {
         detail = tenths(elapsed);
         detail += L" of ";
         detail += tenths(generationTime);

@@ -10,15 +10,15 @@ class PanelCanvas;
 class ThroughputMeter;
 
 // A thin bar of how much of the running generation's simulated time has
-// passed, under a line naming the generation and, in fast mode, the
-// generations and world steps per second.
+// passed, under a line naming the generation and the run's seed and, in fast
+// mode, the generations and world steps per second, or that the run is paused.
 class GenerationProgress {
 public:
     static const irr::video::SColor BAR_COLOUR;
 
     // Rates only in fast mode; null otherwise.
     void draw(PanelCanvas& canvas, const Box& box, long runningGeneration, float elapsed, float generationTime,
-              const ThroughputMeter* rates);
+              const ThroughputMeter* rates, const irr::core::stringw& randomSource, bool paused);
 };
 
 } // namespace modules

@@ -107,3 +107,48 @@ TEST_F(ProgramOptionsTest, RefusesWithOneLineNamingTheProblem)
         EXPECT_FALSE(options.loaded);
     }
 }
+
+TEST_F(ProgramOptionsTest, SeedAndWindowedAreReadOrRefusedWithOneLine)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        std::string problem;
+        bool windowed;
+        unsigned width;
+        unsigned height;
+        long long seed;
+    } cases[] = {
+        {{"--seed", "17"}, "", false, 1280, 720, 17},
+        {{"--seed=4294967295"}, "", false, 1280, 720, 4294967295LL},
+        {{"--windowed"}, "", true, 1280, 720, -1},
+        {{"--windowed", "1024x768", "--seed", "0"}, "", true, 1024, 768, 0},
+        {{"--windowed=800x600"}, "", true, 800, 600, -1},
+        {{"--seed", "4294967296"}, "velmora: invalid value '4294967296' for --seed (expected a whole number from 0 to 4294967295)", false, 1280, 720, -1},
+        {{"--seed", "-3"}, "velmora: invalid value '-3' for --seed (expected a whole number from 0 to 4294967295)", false, 1280, 720, -1},
+        {{"--seed"}, "velmora: --seed needs a value (see --help)", false, 1280, 720, -1},
+        {{"--seed", "1", "--seed", "2"}, "velmora: --seed is given twice", false, 1280, 720, -1},
+        {{"--windowed", "799x600"}, "velmora: the window size 799x600 is too small (at least 800x600)", true, 799, 600, -1},
+        {{"--windowed", "1024"}, "velmora: invalid window size '1024' (expected WIDTHxHEIGHT, such as 1280x720)", true, 1280, 720, -1},
+        {{"--windowed", "--windowed"}, "velmora: --windowed is given twice", true, 1280, 720, -1},
+    };
+    for (const auto& c : cases) {
+        ProgramOptions options;
+        const std::string problem = options.parse(c.arguments);
+        SCOPED_TRACE(c.arguments.front() + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));
+        EXPECT_EQ(problem, c.problem);
+        if (!problem.empty())
+            continue;
+        EXPECT_EQ(options.windowed, c.windowed);
+        EXPECT_EQ(options.windowWidth, c.width);
+        EXPECT_EQ(options.windowHeight, c.height);
+        EXPECT_EQ(options.seed ? static_cast<long long>(*options.seed) : -1LL, c.seed);
+    }
+}
+
+TEST_F(ProgramOptionsTest, HelpListsEveryKeyAndOption)
+{
+    const std::string usage = ProgramOptions::usage();
+    for (const char* item : {"--load FILE", "--seed N", "--windowed [WIDTHxHEIGHT]", "--help", "Space", "Ctrl+S",
+                             "Escape", "  G ", "  N ", "  . "})
+        EXPECT_NE(usage.find(item), std::string::npos) << item;
+}

@@ -60,7 +60,8 @@ layout_click 104
 xdotool type --delay 60 "$cars"
 xdotool key Return
 click_arena
-element_shot panel 100
+# After Stop the window also offers Continue; Quit stays as it was.
+element_shot quit 112
 element_shot run-window-hidden 400
 
 layout_click 101
@@ -77,7 +78,7 @@ sleep 2
 layout_click 301
 await_element back 401 running-button 60 || e2e_fail "Normal speed was not answered within 60 s at the caps"
 layout_click 402
-await_element stopped 100 panel 60 || e2e_fail "Stop was not answered within 60 s at the caps"
+await_element stopped 112 quit 60 || e2e_fail "Stop was not answered within 60 s at the caps"
 
 layout_click 112
 e2e_wait_exit "$pid" 30 || e2e_fail "Quit did not end the program within 30 s"

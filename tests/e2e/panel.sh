@@ -176,11 +176,16 @@ expect_same "$(cut_element run 200)" "$(cut_element normal 200)" 30 "the camera 
 layout_click 401
 layout_click 301
 
-# Stop: the parameter window returns with the edited values, the log is empty.
+# Stop: the parameter window returns with the edited values and Continue
+# beside Start; the log holds only where the run was kept.
 layout_click 402
 shot stopped 0.5
-expect_same "$(cut_element edited 100)" "$(cut_element stopped 100)" 30 "the parameter window did not come back as it was"
-for row in 0 1 2 3 4; do
+for id in 102 104 109 113 114 101 112; do
+    expect_same "$(cut_element edited "$id")" "$(cut_element stopped "$id")" 30 "element $id did not come back as it was"
+done
+expect_different "$(cut_element edited 115)" "$(cut_element stopped 115)" 200 "Stop did not offer Continue"
+row_has_text stopped 0 || e2e_fail "Stop did not say where it kept the run"
+for row in 1 2 3 4; do
     row_has_text stopped "$row" && e2e_fail "the log was not cleared (row $row)"
 done
 expect_same "$(crop_area idle $arena_box)" "$(crop_area stopped $arena_box)" 30 "cars or items remain after Stop"

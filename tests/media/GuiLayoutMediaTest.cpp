@@ -86,6 +86,11 @@ const Expected LAYOUT[] = {
     {110, irr::gui::EGUIET_EDIT_BOX, 100},
     {111, irr::gui::EGUIET_EDIT_BOX, 100},
     {112, irr::gui::EGUIET_BUTTON, 100},
+    {113, irr::gui::EGUIET_EDIT_BOX, 100},
+    {114, irr::gui::EGUIET_STATIC_TEXT, 100},
+    {115, irr::gui::EGUIET_BUTTON, 100},
+    {116, irr::gui::EGUIET_BUTTON, 100},
+    {117, irr::gui::EGUIET_BUTTON, 100},
     {200, irr::gui::EGUIET_WINDOW, ROOT},
     {201, irr::gui::EGUIET_BUTTON, 200},
     {202, irr::gui::EGUIET_BUTTON, 200},
@@ -96,6 +101,7 @@ const Expected LAYOUT[] = {
     {402, irr::gui::EGUIET_BUTTON, 400},
     {403, irr::gui::EGUIET_BUTTON, 400},
     {404, irr::gui::EGUIET_BUTTON, 400},
+    {405, irr::gui::EGUIET_BUTTON, 400},
 };
 
 const irr::s32 WINDOWS[] = {100, 200, 300, 400};
@@ -119,7 +125,8 @@ TEST_F(MediaGuiLayout, HoldsEveryIdOnceWithItsTypeAndWindow)
             EXPECT_EQ(parent->getID(), expected.parent);
     }
     for (IGUIElement* other : elements) {
-        if (other->getType() == irr::gui::EGUIET_STATIC_TEXT)
+        // The line on what Start will do is the one text the program writes.
+        if (other->getType() == irr::gui::EGUIET_STATIC_TEXT && other->getID() != 114)
             EXPECT_EQ(other->getID(), -1) << "a label carries an id";
     }
 }

@@ -28,6 +28,11 @@ using modules::GUIElementIDs;
 
 namespace {
 
+std::wstring wide(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
 enum class PanelState { Idle, Running, RunningFast };
 
 const char* stateName(PanelState state)
@@ -48,6 +53,14 @@ class PanelTest : public ::testing::Test {
 protected:
     NullEngine env{true};
     GUI* gui = engine.gui;
+    // Stop and Escape keep the run there.
+    std::filesystem::path dataHome =
+        std::filesystem::temp_directory_path() / ("velmora-data-" + std::to_string(getpid()));
+    // Each system's variable for the user's data; the other system ignores it.
+    ScopedEnvironment xdgDataHome{"XDG_DATA_HOME", dataHome.string().c_str()};
+    ScopedEnvironment localAppData{"LOCALAPPDATA", dataHome.string().c_str()};
+
+    void TearDown() override { std::filesystem::remove_all(dataHome); }
 
     void SetUp() override
     {
@@ -128,6 +141,11 @@ protected:
     static std::wstring text(s32 id) { return element(id)->getText(); }
 
     static std::wstring logLine(int row) { return engine.screenLog->lines[row]->getText(); }
+
+    static bool logLineStarts(int row, const std::wstring& start)
+    {
+        return logLine(row).compare(0, start.size(), start) == 0;
+    }
 
     void expectState(PanelState state)
     {
@@ -379,7 +397,7 @@ TEST_F(PanelTest, StartBeginsARunFromTheStoredParameters)
 {
     click(GUIElementIDs::START_BUTTON);
     expectState(PanelState::Running);
-    EXPECT_EQ(logLine(0), L"Evolution started!");
+    EXPECT_TRUE(logLineStarts(0, L"Evolution started with seed ")) << logLine(0);
     EXPECT_EQ(logLine(1), L"");
 
     modules::World* world = engine.world;
@@ -447,7 +465,7 @@ TEST_F(PanelTest, NothingHiddenActs)
         postGuiEvent(gui::EGET_BUTTON_CLICKED, element(hidden));
         expectState(PanelState::RunningFast);
     }
-    EXPECT_EQ(logLine(0), L"Evolution started!");
+    EXPECT_TRUE(logLineStarts(0, L"Evolution started with seed ")) << logLine(0);
     EXPECT_EQ(engine.cameraController->type, modules::ECT_TOP_DOWN);
     EXPECT_EQ(engine.world->evolver, evolver);
 }
@@ -474,7 +492,9 @@ TEST_F(PanelTest, StopEndsTheRunAndANewStartBeginsAfresh)
     expectState(PanelState::Idle);
     EXPECT_TRUE(engine.world->vehicles.empty());
     EXPECT_EQ(engine.world->itemManager, nullptr);
-    for (int row = 0; row < modules::ScreenLog::LINE_COUNT; ++row)
+    // Only where the run was kept.
+    EXPECT_EQ(logLine(0), wide("Generation 1 kept in " + (dataHome / "velmora" / "last-run.txt").string()));
+    for (int row = 1; row < modules::ScreenLog::LINE_COUNT; ++row)
         EXPECT_EQ(logLine(row), L"") << "row " << row;
     EXPECT_EQ(engine.cameraController->type, modules::ECT_FOLLOW);
 
@@ -483,8 +503,9 @@ TEST_F(PanelTest, StopEndsTheRunAndANewStartBeginsAfresh)
     expectState(PanelState::Running);
     EXPECT_EQ(engine.world->evolver->generation, 0);
     EXPECT_EQ(engine.world->vehicles.size(), 9u);
-    EXPECT_EQ(logLine(0), L"Evolution started!");
-    EXPECT_EQ(logLine(1), L"");
+    EXPECT_TRUE(logLineStarts(0, L"Evolution started with seed ")) << logLine(0);
+    EXPECT_TRUE(logLineStarts(1, L"Generation 1 kept in ")) << logLine(1);
+    EXPECT_EQ(logLine(2), L"");
 }
 
 TEST_F(PanelTest, CameraButtonsLogTheirLineOnEveryClick)
@@ -575,11 +596,6 @@ TEST_F(PanelTest, GAndNAreTypedIntoAFocusedEditBox)
 
 namespace {
 
-std::wstring wide(const std::string& text)
-{
-    return std::wstring(text.begin(), text.end());
-}
-
 // The population as the last generation ended.
 class LastGeneration : public modules::GenerationObserver {
 public:
@@ -590,14 +606,6 @@ public:
 // A data folder of its own for each test.
 class SavingPanelTest : public PanelTest {
 protected:
-    std::filesystem::path dataHome =
-        std::filesystem::temp_directory_path() / ("velmora-data-" + std::to_string(getpid()));
-    // Each system's variable for the user's data; the other system ignores it.
-    ScopedEnvironment xdgDataHome{"XDG_DATA_HOME", dataHome.string().c_str()};
-    ScopedEnvironment localAppData{"LOCALAPPDATA", dataHome.string().c_str()};
-
-    void TearDown() override { std::filesystem::remove_all(dataHome); }
-
     // Runs the world until `count` generations have ended.
     static void finishGenerations(int count)
     {
@@ -674,7 +682,7 @@ TEST_F(SavingPanelTest, SavePopulationSaysWhyWhenTheFolderCannotBeMade)
 
 TEST_F(PanelTest, ALoadedPopulationFillsThePanelAndEveryStartGoesOnFromIt)
 {
-    gui->setStartingPopulation(savedRun());
+    gui->setStartingPopulation(savedRun(), "/somewhere/saved.txt");
     EXPECT_EQ(text(102), L"1.5");
     EXPECT_EQ(text(103), L"7");
     EXPECT_EQ(text(104), L"5");
@@ -686,7 +694,7 @@ TEST_F(PanelTest, ALoadedPopulationFillsThePanelAndEveryStartGoesOnFromIt)
         SCOPED_TRACE(start);
         click(GUIElementIDs::START_BUTTON);
         expectState(PanelState::Running);
-        EXPECT_EQ(logLine(0), L"Evolution goes on from generation 6!");
+        EXPECT_TRUE(logLineStarts(0, L"Evolution goes on from generation 6 with seed ")) << logLine(0);
         EXPECT_EQ(engine.world->evolver->generation, 6);
         EXPECT_EQ(engine.world->vehicles.size(), 5u);
         EXPECT_EQ(engine.world->evolver->population.front().layers.at(1).size(), 3u);
@@ -696,7 +704,7 @@ TEST_F(PanelTest, ALoadedPopulationFillsThePanelAndEveryStartGoesOnFromIt)
 
 TEST_F(PanelTest, StartRefusesALoadedPopulationOfAnotherShape)
 {
-    gui->setStartingPopulation(savedRun());
+    gui->setStartingPopulation(savedRun(), "/somewhere/saved.txt");
     enter(GUIElementIDs::HIDDEN_NEURON_COUNT_BOX, L"4");
     click(GUIElementIDs::START_BUTTON);
     expectState(PanelState::Idle);

@@ -1,0 +1,75 @@
+#include "ui/PopulationList.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "evolution/PopulationFile.h"
+
+namespace modules {
+
+namespace {
+
+// The header's lines before the generation: the format line and the ten values.
+constexpr int HEADER_LINES = 13;
+
+// The generation a population file's header names; -1 when it is not one.
+long headerGeneration(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::string line;
+    if (!std::getline(in, line) || line.rfind(PopulationFile::FORMAT_NAME, 0) != 0)
+        return -1;
+    for (int i = 0; i < HEADER_LINES && std::getline(in, line); ++i) {
+        if (line.rfind("generation ", 0) == 0) {
+            try {
+                return std::stol(line.substr(11));
+            } catch (const std::exception&) {
+                return -1;
+            }
+        }
+    }
+    return -1;
+}
+
+std::time_t toTimeT(std::filesystem::file_time_type time)
+{
+    using namespace std::chrono;
+    const auto system = time_point_cast<system_clock::duration>(time - std::filesystem::file_time_type::clock::now()
+                                                                + system_clock::now());
+    return system_clock::to_time_t(system);
+}
+
+} // namespace
+
+std::vector<PopulationList::Entry> PopulationList::scan(const std::string& folder)
+{
+    std::vector<Entry> entries;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code fileError;
+        if (!it->is_regular_file(fileError) || it->path().extension() != ".txt")
+            continue;
+        const long generation = headerGeneration(it->path());
+        const auto modified = it->last_write_time(fileError);
+        if (generation < 0 || fileError)
+            continue;
+        entries.push_back({it->path().string(), it->path().filename().string(), generation, toTimeT(modified)});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.modified != b.modified ? a.modified > b.modified : a.name < b.name;
+    });
+    return entries;
+}
+
+std::string PopulationList::describe(const Entry& entry)
+{
+    char date[32] = "undated";
+    if (const std::tm* local = std::localtime(&entry.modified))
+        std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", local);
+    return entry.name + "  (generation " + std::to_string(entry.generation) + ", " + date + ")";
+}
+
+} // namespace modules

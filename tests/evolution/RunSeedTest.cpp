@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "evolution/RunSeed.h"
+
+using modules::RunSeed;
+
+TEST(RunSeed, TakesWholeNumbersUpToTheLargestUnsigned)
+{
+    const struct {
+        const char* text;
+        bool accepted;
+        unsigned seed;
+    } cases[] = {
+        {"0", true, 0},
+        {"42", true, 42},
+        {"007", true, 7},
+        {"4294967295", true, 4294967295u},
+        {"4294967296", false, 99},
+        {"99999999999999999999999", false, 99},
+        {"", false, 99},
+        {"-1", false, 99},
+        {"+1", false, 99},
+        {"1.0", false, 99},
+        {" 1", false, 99},
+        {"1e3", false, 99},
+        {"12a", false, 99},
+    };
+    for (const auto& c : cases) {
+        unsigned seed = 99;
+        EXPECT_EQ(RunSeed::read(c.text, seed), c.accepted) << "'" << c.text << "'";
+        EXPECT_EQ(seed, c.seed) << "'" << c.text << "'";
+    }
+}

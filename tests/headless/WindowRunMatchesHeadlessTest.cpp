@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "app/Engine.h"
+#include "app/RandomState.h"
+#include "evolution/Evolver.h"
+#include "headless/HeadlessOptions.h"
+#include "headless/HeadlessRunner.h"
+#include "support/FileBytes.h"
+#include "support/KeyPress.h"
+#include "support/NullEngine.h"
+#include "support/ScopedEnvironment.h"
+#include "ui/GUI.h"
+#include "ui/GUIElementIDs.h"
+#include "world/World.h"
+
+namespace fs = std::filesystem;
+using namespace irr;
+using modules::engine;
+using modules::GUIElementIDs;
+
+namespace {
+
+const unsigned SEED = 4242;
+const int GENERATIONS = 3;
+const std::vector<std::string> VALUES = {"--population", "6",   "--items",      "150", "--generation-time",
+                                         "1",            "--elite", "1",        "--selector", "tournament"};
+
+// How the user steers the window while the run goes on; none of it may
+// change what the run computes.
+enum class Steering { NONE, PAUSE_STEP_FAST_AND_CAMERA, STOP_AND_CONTINUE };
+
+class WindowRunMatchesHeadlessTest : public ::testing::TestWithParam<Steering> {
+protected:
+    fs::path folder = fs::temp_directory_path() / ("velmora-both-paths-" + std::to_string(getpid()));
+    ScopedEnvironment xdgDataHome{"XDG_DATA_HOME", (folder / "data").string().c_str()};
+    ScopedEnvironment localAppData{"LOCALAPPDATA", (folder / "data").string().c_str()};
+
+    void SetUp() override { fs::create_directories(folder); }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string headlessPopulation()
+    {
+        std::vector<std::string> arguments = VALUES;
+        const std::string path = (folder / "headless.txt").string();
+        arguments.insert(arguments.end(), {"--seed", std::to_string(SEED), "--generations",
+                                           std::to_string(GENERATIONS), "--save", path});
+        modules::HeadlessOptions options;
+        EXPECT_EQ(options.parse(arguments), "");
+        std::ostringstream errors;
+        std::ostringstream csv;
+        modules::HeadlessRunner runner(errors, false);
+        EXPECT_TRUE(runner.run(options, csv)) << errors.str();
+        return path;
+    }
+
+    static bool post(const SEvent& event) { return engine.device->postEventFromUser(event); }
+
+    static void key(EKEY_CODE code, bool control = false) { pressKey(engine.device, code, control); }
+
+    static void click(s32 id)
+    {
+        SEvent event;
+        event.EventType = EET_GUI_EVENT;
+        event.GUIEvent.Caller = GUIElementIDs::getElementFromID(id, nullptr);
+        event.GUIEvent.Element = nullptr;
+        event.GUIEvent.EventType = gui::EGET_BUTTON_CLICKED;
+        post(event);
+    }
+
+    static int finished() { return engine.world->evolver ? engine.world->evolver->generation : -1; }
+
+    static void steer(Steering steering, int pass)
+    {
+        if (steering == Steering::PAUSE_STEP_FAST_AND_CAMERA) {
+            if (pass % 41 == 3)
+                key(KEY_SPACE);
+            if (pass % 41 == 9) {
+                // Frames drawn while paused animate the cars without moving them.
+                for (int frame = 0; frame < 5; ++frame)
+                    engine.renderFrame();
+                key(KEY_PERIOD);
+            }
+            if (pass % 41 == 17)
+                key(KEY_SPACE);
+            if (pass % 59 == 30)
+                click(engine.fastMode ? GUIElementIDs::NORMAL_SPEED_BUTTON : GUIElementIDs::FAST_MODE_BUTTON);
+            if (pass % 67 == 11 && !engine.fastMode)
+                click(pass % 2 ? GUIElementIDs::FOLLOW_CAMERA_BUTTON : GUIElementIDs::TOP_DOWN_CAMERA_BUTTON);
+        }
+    }
+};
+
+TEST_P(WindowRunMatchesHeadlessTest, TheWindowSavesTheSamePopulationAsTheBatchProgram)
+{
+    std::string kind;
+    std::vector<unsigned char> state;
+    std::string unavailable;
+    if (GetParam() == Steering::STOP_AND_CONTINUE && !modules::RandomState::capture(kind, state, unavailable))
+        GTEST_SKIP() << "Continue cannot go on exactly here: " << unavailable;
+    const std::string expected = headlessPopulation();
+
+    NullEngine window(true);
+    ASSERT_TRUE(window.started);
+    modules::HeadlessOptions values;
+    ASSERT_EQ(values.parse(VALUES), "");
+    engine.gui->parameters = values.parameters;
+    engine.gui->seed = SEED;
+    click(GUIElementIDs::START_BUTTON);
+    ASSERT_EQ(finished(), 0);
+
+    bool stopped = false;
+    for (int pass = 0; finished() < GENERATIONS && pass < 1000000; ++pass) {
+        // Stop in the middle of the second generation; Continue runs it again.
+        if (GetParam() == Steering::STOP_AND_CONTINUE && !stopped && finished() == 1
+            && engine.world->elapsedTime > 0.5f) {
+            click(GUIElementIDs::STOP_BUTTON);
+            ASSERT_EQ(finished(), -1);
+            click(GUIElementIDs::CONTINUE_BUTTON);
+            ASSERT_EQ(finished(), 1);
+            stopped = true;
+        }
+        ASSERT_TRUE(engine.runPass());
+        steer(GetParam(), pass);
+    }
+    ASSERT_EQ(finished(), GENERATIONS);
+    key(KEY_KEY_S, true);
+
+    std::string saved;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder / "data" / "velmora")) {
+        if (entry.path().filename().string().rfind("population-", 0) == 0)
+            saved = entry.path().string();
+    }
+    ASSERT_FALSE(saved.empty()) << "Ctrl+S saved nothing";
+    EXPECT_TRUE(filebytes::readFile(saved) == filebytes::readFile(expected)) << saved << " differs from " << expected;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steered, WindowRunMatchesHeadlessTest,
+                         ::testing::Values(Steering::NONE, Steering::PAUSE_STEP_FAST_AND_CAMERA,
+                                           Steering::STOP_AND_CONTINUE));
+
+} // namespace

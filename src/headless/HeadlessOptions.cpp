@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "evolution/PopulationFile.h"
-#include "ui/ParameterTexts.h"
+#include "parameters/ParameterTexts.h"
 
 using namespace irr;
 

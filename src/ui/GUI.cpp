@@ -1,6 +1,5 @@
 #include "ui/GUI.h"
 
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -12,6 +11,7 @@
 #include "app/UserDataFolder.h"
 #include "evolution/Evolver.h"
 #include "evolution/SavedPopulation.h"
+#include "parameters/numberToString.h"
 #include "ui/Dashboard.h"
 #include "ui/GUIElementIDs.h"
 #include "world/World.h"
@@ -465,16 +465,7 @@ ParameterTexts::Edited GUI::editedBoxes() const
 
 core::stringw GUI::numberToString(float value)
 {
-    char formatted[256];
-    std::snprintf(formatted, 255, "%0.6f", static_cast<double>(value));
-    core::stringw text(formatted);
-    const s32 point = text.findFirst(L'.');
-    if (point < 0)
-        return text;
-    // One digit always stays after the point.
-    while (static_cast<s32>(text.size()) > point + 2 && text[text.size() - 1] == L'0')
-        text.erase(text.size() - 1);
-    return text;
+    return modules::numberToString(value);
 }
 
 } // namespace modules

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "evolution/EvolutionParameters.h"
-#include "ui/ParameterTexts.h"
+#include "parameters/ParameterTexts.h"
 
 namespace modules {
 

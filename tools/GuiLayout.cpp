@@ -105,6 +105,25 @@ Element label(const std::string& caption, Rect rect)
     return element;
 }
 
+// Empty until the program has something to say; wraps onto a second line.
+Element statusLine(int id, Rect rect)
+{
+    Element element{"staticText", common(id, "", rect, false, -1), {}};
+    append(element.attributes, {
+        {"bool", "Border", "false"},
+        {"bool", "OverrideColorEnabled", "true"},
+        {"color", "OverrideColor", "ff8c0000"},
+        {"bool", "OverrideBGColorEnabled", "false"},
+        {"bool", "WordWrap", "true"},
+        {"bool", "Background", "false"},
+        {"bool", "RightToLeft", "false"},
+        {"bool", "RestrainTextInside", "true"},
+        {"enum", "HTextAlign", "upperLeft"},
+        {"enum", "VTextAlign", "upperLeft"},
+    });
+    return element;
+}
+
 Element editBox(int id, Rect rect, int tabOrder)
 {
     // The program writes the values; the file leaves the boxes empty.
@@ -174,7 +193,8 @@ void write(const Element& element, int depth, std::string& out)
     out += indent + "</element>\n";
 }
 
-// Window 100: a label and a box per row, then Start and Quit. The program
+// Window 100: a label and a box per row, then Start and Quit, then the
+// status line that says why an edit was refused. The program
 // centres this window, so it sits at the origin here.
 Element parameterWindow()
 {
@@ -212,7 +232,11 @@ Element parameterWindow()
     const int buttonBottom = buttonTop + 28;
     children.push_back(button(101, "Start", {MARGIN, buttonTop, WIDTH / 2 - 5, buttonBottom}, tabOrder++));
     children.push_back(button(112, "Quit", {WIDTH / 2 + 5, buttonTop, WIDTH - MARGIN, buttonBottom}, tabOrder++));
-    return window(100, "Evolution parameters", {0, 0, WIDTH, buttonBottom + MARGIN}, 1, std::move(children));
+    constexpr int STATUS_HEIGHT = 48;
+    const int statusTop = buttonBottom + 6;
+    children.push_back(statusLine(120, {MARGIN, statusTop, WIDTH - MARGIN, statusTop + STATUS_HEIGHT}));
+    return window(100, "Evolution parameters", {0, 0, WIDTH, statusTop + STATUS_HEIGHT + MARGIN / 2}, 1,
+                  std::move(children));
 }
 
 // The windows of a run sit at the top left, clear of the arena in the middle

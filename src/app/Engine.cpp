@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include "app/CameraController.h"
+#include "app/CarVisibility.h"
 #include "app/Display.h"
 #include "app/FramePacing.h"
 #include "app/MediaFileCheck.h"
 #include "app/MediaLocator.h"
 #include "app/ScreenLog.h"
+#include "monitor/CarView.h"
 #include "ui/Dashboard.h"
 #include "ui/GUI.h"
 #include "world/Vehicle.h"
@@ -145,6 +147,8 @@ bool Engine::startUp(const StartOptions& options)
     }
     device->setWindowCaption(L"Velmora");
     fastMode = false;
+    sensorLinesHidden = false;
+    otherCarsHidden = false;
     const std::string mediaProblem = damagedMedia(options.withPanel);
     if (!mediaProblem.empty()) {
         reportFailure(mediaProblem);
@@ -210,11 +214,14 @@ void Engine::renderFrame()
     cameraController->update();
     driver->beginScene(true, true, CLEAR_COLOR);
     runHighlightCycle();
+    showCarBodies(world->vehicles, cameraController->followedVehicle, otherCarsHidden);
     sceneManager->drawAll();
     drawSensorLines();
     if (dashboard)
         dashboard->draw();
     guiEnvironment->drawAll();
+    if (dashboard)
+        dashboard->drawHelp();
     driver->endScene();
     lastFrameTime = timer->getTime();
 }
@@ -232,6 +239,9 @@ void Engine::drawSensorLines()
     driver->setTransform(video::ETS_WORLD, core::IdentityMatrix);
     driver->setMaterial(lineMaterial);
     for (Vehicle* vehicle : world->vehicles) {
+        if (!CarView::sensorLinesDrawn(vehicle == cameraController->followedVehicle, sensorLinesHidden,
+                                       otherCarsHidden))
+            continue;
         for (VehicleSensor* sensor : vehicle->sensors)
             driver->draw3DLine(sensor->absoluteLine.start, sensor->absoluteLine.end, SENSOR_LINE_COLOR);
     }

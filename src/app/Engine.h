@@ -51,6 +51,9 @@ public:
     // The run's panels; only in the window, with the control panel.
     Dashboard* dashboard;
     bool fastMode;
+    // What the user has hidden of the arena (keys L and B); drawing only.
+    bool sensorLinesHidden;
+    bool otherCarsHidden;
     irr::u32 lastFrameTime;
 
     // Start-up, frame loop and shutdown; false when start-up failed, after

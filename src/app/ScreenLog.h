@@ -15,6 +15,9 @@ public:
     ScreenLog();
     void writeLine(const wchar_t* line);
     void clear();
+
+private:
+    void setLine(int index, const wchar_t* text);
 };
 
 } // namespace modules

@@ -7,6 +7,7 @@
 #include "app/ScreenLog.h"
 #include "evolution/Evolver.h"
 #include "ui/GUI.h"
+#include "ui/HelpOverlay.h"
 #include "world/Vehicle.h"
 #include "world/World.h"
 
@@ -42,7 +43,7 @@ MonitorLayout arrangeOnScreen()
 
 Dashboard::Dashboard(World& world)
     : layout(arrangeOnScreen()), recorder(static_cast<std::size_t>(layout.graph.width() / 2)), graphShown(true),
-      networkShown(true), world(world), steps(0), meteringFastMode(false)
+      networkShown(true), helpShown(false), world(world), steps(0), meteringFastMode(false)
 {
     world.addGenerationObserver(recorder);
 }
@@ -107,6 +108,15 @@ void Dashboard::draw()
         box.top = std::max(box.top, box.bottom - NetworkPanel::heightFor(car->network, canvas));
         networkPanel.draw(canvas, box, car->network, car->fitness);
     }
+    canvas.flush();
+}
+
+void Dashboard::drawHelp()
+{
+    if (!helpShown)
+        return;
+    const core::dimension2du screen = engine.driver->getScreenSize();
+    HelpOverlay::draw(canvas, static_cast<int>(screen.Width), static_cast<int>(screen.Height));
     canvas.flush();
 }
 

@@ -26,6 +26,8 @@ public:
     // What the user asked for; a panel shows only while it can.
     bool graphShown;
     bool networkShown;
+    // Key F1, in every state.
+    bool helpShown;
 
     // Lays the panels out clear of the panel's run windows and the log, which
     // must exist by now.
@@ -40,6 +42,8 @@ public:
     // Once per world step.
     void countStep();
     void draw();
+    // Over the panel's windows too.
+    void drawHelp();
 
     bool progressVisible() const;
     bool graphVisible() const;

@@ -11,9 +11,11 @@
 #include "app/UserDataFolder.h"
 #include "evolution/Evolver.h"
 #include "evolution/SavedPopulation.h"
+#include "parameters/ParameterRefusal.h"
 #include "parameters/numberToString.h"
 #include "ui/Dashboard.h"
 #include "ui/GUIElementIDs.h"
+#include "ui/PanelTooltips.h"
 #include "world/World.h"
 
 using namespace irr;
@@ -50,6 +52,7 @@ const PanelElement PANEL_ELEMENTS[] = {
     {GUIElementIDs::HIDDEN_NEURON_COUNT_BOX, gui::EGUIET_EDIT_BOX, GUIElementIDs::PARAMETER_WINDOW, "hidden neuron count box"},
     {GUIElementIDs::WEIGHT_RANGE_BOX, gui::EGUIET_EDIT_BOX, GUIElementIDs::PARAMETER_WINDOW, "weight range box"},
     {GUIElementIDs::QUIT_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::PARAMETER_WINDOW, "quit button"},
+    {GUIElementIDs::STATUS_LINE, gui::EGUIET_STATIC_TEXT, GUIElementIDs::PARAMETER_WINDOW, "status line"},
     {GUIElementIDs::TOP_DOWN_CAMERA_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::CAMERA_WINDOW, "top down camera button"},
     {GUIElementIDs::FOLLOW_CAMERA_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::CAMERA_WINDOW, "follow camera button"},
     {GUIElementIDs::NORMAL_SPEED_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::FAST_MODE_WINDOW, "normal speed button"},
@@ -70,6 +73,8 @@ const char* typeName(gui::EGUI_ELEMENT_TYPE type)
         return "an edit box";
     case gui::EGUIET_COMBO_BOX:
         return "a combo box";
+    case gui::EGUIET_STATIC_TEXT:
+        return "a static text";
     default:
         return "another element";
     }
@@ -135,6 +140,16 @@ void hideWindow(gui::IGUIWindow* window)
     gui::IGUIElement* focus = engine.guiEnvironment->getFocus();
     if (focus && (focus == window || window->isMyChild(focus)))
         engine.guiEnvironment->removeFocus(focus);
+    // The engine looks for the element under the mouse only when the mouse
+    // moves, and would go on showing the hidden button's tooltip.
+    SEvent still;
+    still.EventType = EET_MOUSE_INPUT_EVENT;
+    still.MouseInput = {};
+    still.MouseInput.Event = EMIE_MOUSE_MOVED;
+    const core::position2di at = engine.cursorControl->getPosition();
+    still.MouseInput.X = at.X;
+    still.MouseInput.Y = at.Y;
+    engine.guiEnvironment->postEventFromUser(still);
 }
 
 void centre(gui::IGUIElement* window)
@@ -163,7 +178,7 @@ GUI::GUI(World* world, CameraController* cameraController)
       fastModeWindow(nullptr), runWindow(nullptr), generationTimeBox(nullptr), itemCountBox(nullptr),
       populationSizeBox(nullptr), eliteCountBox(nullptr), selectorBox(nullptr), crossoverRateBox(nullptr),
       mutationRateBox(nullptr), mutationMagnitudeBox(nullptr), hiddenNeuronCountBox(nullptr),
-      weightRangeBox(nullptr), graphButton(nullptr)
+      weightRangeBox(nullptr), graphButton(nullptr), statusLine(nullptr)
 {
     engine.device->setEventReceiver(this);
     engine.cursorControl->setVisible(true);
@@ -208,7 +223,8 @@ GUI::GUI(World* world, CameraController* cameraController)
     // Down while the graph is shown, whatever the file says.
     graphButton->setIsPushButton(true);
     graphButton->setPressed(true);
-    graphButton->setToolTipText(L"Shows or hides the fitness graph (key G)");
+    statusLine = static_cast<gui::IGUIStaticText*>(find(GUIElementIDs::STATUS_LINE));
+    PanelTooltips::apply();
 
     centre(parameterWindow);
     for (gui::IGUIWindow* window : {parameterWindow, cameraWindow, fastModeWindow, runWindow})
@@ -227,12 +243,8 @@ GUI::~GUI()
 
 bool GUI::OnEvent(const SEvent& event)
 {
-    if (event.EventType == EET_KEY_INPUT_EVENT) {
-        if (event.KeyInput.Key != KEY_ESCAPE)
-            return panelKey(event.KeyInput);
-        engine.device->closeDevice();
-        return true;
-    }
+    if (event.EventType == EET_KEY_INPUT_EVENT)
+        return panelKey(event.KeyInput);
     // Without a complete panel the program is on its way out.
     if (event.EventType != EET_GUI_EVENT || !loadError.empty() || !event.GUIEvent.Caller)
         return false;
@@ -307,21 +319,51 @@ void GUI::buttonClicked(s32 id)
 
 bool GUI::panelKey(const SEvent::SKeyInput& key)
 {
-    if (key.Key != KEY_KEY_G && key.Key != KEY_KEY_N)
-        return false;
-    if (!loadError.empty() || !engine.dashboard || !world->evolver)
-        return false;
     gui::IGUIElement* focus = engine.guiEnvironment->getFocus();
-    if (focus && focus->getType() == gui::EGUIET_EDIT_BOX)
+    const KeyBindings::Context context{focus && focus->getType() == gui::EGUIET_EDIT_BOX,
+                                       world->evolver != nullptr};
+    const KeyAction action = KeyBindings::actionFor(key.Key, context);
+    if (action == KeyAction::NONE)
         return false;
     // The release belongs to the press; taking both keeps either from reaching a button.
-    if (key.PressedDown) {
-        if (key.Key == KEY_KEY_G)
-            toggleGraph();
-        else
-            engine.dashboard->networkShown = !engine.dashboard->networkShown;
-    }
+    if (key.PressedDown || action == KeyAction::QUIT)
+        keyPressed(action);
     return true;
+}
+
+void GUI::keyPressed(KeyAction action)
+{
+    switch (action) {
+    case KeyAction::QUIT:
+        engine.device->closeDevice();
+        break;
+    case KeyAction::TOGGLE_HELP:
+        if (engine.dashboard)
+            engine.dashboard->helpShown = !engine.dashboard->helpShown;
+        break;
+    case KeyAction::TOGGLE_GRAPH:
+        toggleGraph();
+        break;
+    case KeyAction::TOGGLE_NETWORK:
+        if (engine.dashboard)
+            engine.dashboard->networkShown = !engine.dashboard->networkShown;
+        break;
+    case KeyAction::TOGGLE_SENSOR_LINES:
+        toggleView(engine.sensorLinesHidden, L"Sensor lines hidden (L shows them).", L"Sensor lines shown.");
+        break;
+    case KeyAction::TOGGLE_OTHER_CARS:
+        toggleView(engine.otherCarsHidden, L"Only the followed car is drawn (B draws them all).",
+                   L"Every car is drawn.");
+        break;
+    case KeyAction::NONE:
+        break;
+    }
+}
+
+void GUI::toggleView(bool& hidden, const wchar_t* hiddenLine, const wchar_t* shownLine)
+{
+    hidden = !hidden;
+    engine.screenLog->writeLine(hidden ? hiddenLine : shownLine);
 }
 
 void GUI::toggleGraph()
@@ -343,6 +385,10 @@ void GUI::startRun()
         logLines("Not started: the loaded networks have " + saved + " hidden neurons,",
                  "so Hidden neurons must be " + saved + ".");
         return;
+    }
+    if (*statusLine->getText()) {
+        engine.screenLog->writeLine(L"Starting with the stored values shown in the boxes.");
+        statusLine->setText(L"");
     }
     hideWindow(parameterWindow);
     cameraWindow->setVisible(true);
@@ -441,9 +487,20 @@ void GUI::evolutionParamsChanged()
     const EditBoxes boxes = editBoxes();
     for (int box = 0; box < ParameterTexts::BOX_COUNT; ++box)
         texts[box] = boxes[box]->getText();
+    const std::string refusal = ParameterRefusal::editMessage(texts, writtenTexts, selectorBox->getSelected());
+    bool edited = selectorBox->getSelected() != parameters.selectorType;
+    for (int box = 0; box < ParameterTexts::BOX_COUNT; ++box)
+        edited = edited || texts[box] != writtenTexts[box];
     // Reading stores all values or none; either way the boxes then show
     // what the run will use.
-    ParameterTexts::read(texts, selectorBox->getSelected(), parameters, editedBoxes());
+    if (!ParameterTexts::read(texts, selectorBox->getSelected(), parameters, editedBoxes())) {
+        if (!refusal.empty()) {
+            statusLine->setText(core::stringw(refusal.c_str()).c_str());
+            logLines(refusal, "The boxes show the stored values again.");
+        }
+    } else if (edited) {
+        statusLine->setText(L"");
+    }
     updateGuiContents();
 }
 

@@ -7,6 +7,7 @@
 
 #include "evolution/EvolutionParameters.h"
 #include "parameters/ParameterTexts.h"
+#include "ui/KeyBindings.h"
 
 namespace modules {
 
@@ -44,6 +45,8 @@ public:
     irr::gui::IGUIElement* hiddenNeuronCountBox;
     irr::gui::IGUIElement* weightRangeBox;
     irr::gui::IGUIButton* graphButton;
+    // Says why the last edit was refused, until an edit is taken or a run starts.
+    irr::gui::IGUIStaticText* statusLine;
 
     // Empty when the font and the whole layout loaded; otherwise what failed,
     // for the one line the program prints before it exits.
@@ -68,8 +71,10 @@ private:
     EditBoxes editBoxes() const;
     ParameterTexts::Edited editedBoxes() const;
     void buttonClicked(irr::s32 id);
-    // G and N during a run, unless the user is typing into a box.
+    // Every key of the window; see KeyBindings.
     bool panelKey(const irr::SEvent::SKeyInput& key);
+    void keyPressed(KeyAction action);
+    void toggleView(bool& hidden, const wchar_t* hiddenLine, const wchar_t* shownLine);
     void toggleGraph();
     void startRun();
     void stopRun();

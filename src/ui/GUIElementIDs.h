@@ -20,6 +20,7 @@ public:
     static constexpr irr::s32 HIDDEN_NEURON_COUNT_BOX = 110;
     static constexpr irr::s32 WEIGHT_RANGE_BOX = 111;
     static constexpr irr::s32 QUIT_BUTTON = 112;
+    static constexpr irr::s32 STATUS_LINE = 120;
     static constexpr irr::s32 CAMERA_WINDOW = 200;
     static constexpr irr::s32 TOP_DOWN_CAMERA_BUTTON = 201;
     static constexpr irr::s32 FOLLOW_CAMERA_BUTTON = 202;

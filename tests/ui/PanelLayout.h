@@ -27,7 +27,7 @@ public:
         {100, 320, 400,
          {{101, "button"}, {102, "editBox"}, {103, "editBox"}, {104, "editBox"}, {105, "editBox"},
           {106, "comboBox"}, {107, "editBox"}, {108, "editBox"}, {109, "editBox"}, {110, "editBox"},
-          {111, "editBox"}, {112, "button"}},
+          {111, "editBox"}, {120, "staticText"}, {112, "button"}},
          {}},
         {200, 200, 80, {{201, "button"}, {202, "button"}}, {}},
         {300, 200, 50, {{301, "button"}}, {}},

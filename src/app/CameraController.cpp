@@ -64,13 +64,18 @@ void CameraController::update()
         }
     }
 
+    if (!moving())
+        return;
     const core::vector3df position = camera->getPosition();
     const core::vector3df target = camera->getTarget();
-    if (nearlyEqual(position, positionGoal) && nearlyEqual(target, targetGoal))
-        return;
 
     camera->setPosition(smoothed(position, positionGoal));
     camera->setTarget(smoothed(target, targetGoal));
+}
+
+bool CameraController::moving() const
+{
+    return !nearlyEqual(camera->getPosition(), positionGoal) || !nearlyEqual(camera->getTarget(), targetGoal);
 }
 
 } // namespace modules

@@ -32,6 +32,8 @@ public:
     CameraController();
     void setCameraType(E_CAMERA_TYPE newType);
     void update();
+    // Still gliding towards its goal.
+    bool moving() const;
 };
 
 } // namespace modules

@@ -9,6 +9,7 @@
 #include "app/CarVisibility.h"
 #include "app/Display.h"
 #include "app/FramePacing.h"
+#include "app/IdleFrames.h"
 #include "app/MediaFileCheck.h"
 #include "app/MediaLocator.h"
 #include "app/ScreenLog.h"
@@ -190,7 +191,10 @@ bool Engine::runPass()
     if (!device->run())
         return false;
     if (isFrameDue(timer->getTime(), lastFrameTime)) {
-        renderFrame();
+        if (frameNeeded())
+            renderFrame();
+        else
+            lastFrameTime = timer->getTime();
     } else if (fastMode) {
         stepWorld();
         world->animateCars(timer->getTime());
@@ -199,6 +203,20 @@ bool Engine::runPass()
         device->sleep(millisecondsUntilFrameDue(timer->getTime(), lastFrameTime));
     }
     return true;
+}
+
+bool Engine::frameNeeded()
+{
+    const u32 now = timer->getTime();
+    gui::IGUIElement* focus = guiEnvironment->getFocus();
+    const IdleFrames::State state{world->evolver != nullptr,
+                                  inputSinceFrame,
+                                  now - lastInputTime,
+                                  now - lastDrawnTime,
+                                  focus && focus->getType() == gui::EGUIET_EDIT_BOX,
+                                  driver->getScreenSize() != lastDrawnSize,
+                                  cameraController->moving()};
+    return IdleFrames::frameNeeded(state);
 }
 
 void Engine::stepWorld()
@@ -224,6 +242,9 @@ void Engine::renderFrame()
         dashboard->drawHelp();
     driver->endScene();
     lastFrameTime = timer->getTime();
+    lastDrawnTime = lastFrameTime;
+    lastDrawnSize = driver->getScreenSize();
+    inputSinceFrame = false;
 }
 
 void Engine::drawSensorLines()

@@ -243,6 +243,10 @@ GUI::~GUI()
 
 bool GUI::OnEvent(const SEvent& event)
 {
+    if (event.EventType == EET_MOUSE_INPUT_EVENT || event.EventType == EET_KEY_INPUT_EVENT) {
+        engine.lastInputTime = engine.timer->getTime();
+        engine.inputSinceFrame = true;
+    }
     if (event.EventType == EET_KEY_INPUT_EVENT)
         return panelKey(event.KeyInput);
     // Without a complete panel the program is on its way out.

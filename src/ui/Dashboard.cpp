@@ -96,6 +96,12 @@ void Dashboard::draw()
         meter.sample(now, steps, generations);
     }
 
+    const Box free = layout.freeView(graphVisible(), networkVisible());
+    const float width = static_cast<float>(std::max(layout.screen.width(), 1));
+    const float height = static_cast<float>(std::max(layout.screen.height(), 1));
+    engine.cameraController->viewCentreGoal.set((free.left + free.right) / width - 1,
+                                                1 - (free.top + free.bottom) / height);
+
     const long running = world.evolver->generation + 1L;
     progress.draw(canvas, layout.progress, running, world.elapsedTime, world.generationTime,
                   engine.fastMode ? &meter : nullptr);

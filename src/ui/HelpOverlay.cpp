@@ -16,6 +16,9 @@ namespace {
 
 const int PADDING = 12;
 const int COLUMN_GAP = 16;
+// Some letters reach a pixel or two beyond their advance, and a letter that
+// does not fit its box wholly is left out.
+const int SLACK = 4;
 const video::SColor HEADING_COLOUR(0xFF000000);
 
 struct Row {
@@ -53,11 +56,11 @@ void HelpOverlay::draw(PanelCanvas& canvas, int screenWidth, int screenHeight)
     int doesWidth = canvas.textWidth(L"F1 closes this help");
     for (const Row& row : lines) {
         if (!row.heading)
-            nameWidth = std::max(nameWidth, canvas.textWidth(row.name.c_str()));
-        doesWidth = std::max(doesWidth, canvas.textWidth(row.does.c_str()));
+            nameWidth = std::max(nameWidth, canvas.textWidth(row.name.c_str()) + SLACK);
+        doesWidth = std::max(doesWidth, canvas.textWidth(row.does.c_str()) + SLACK);
     }
     const int lineHeight = canvas.lineHeight() + 2;
-    const int width = std::min(2 * PADDING + nameWidth + COLUMN_GAP + doesWidth, screenWidth);
+    const int width = std::min(2 * PADDING + SLACK + nameWidth + COLUMN_GAP + doesWidth, screenWidth);
     const Box empty = PanelCanvas::insideWindow({0, 0, 0, 0}, true);
     const int height = std::min(static_cast<int>(lines.size()) * lineHeight + 2 * PADDING + empty.top, screenHeight);
     const int left = (screenWidth - width) / 2;
@@ -65,7 +68,7 @@ void HelpOverlay::draw(PanelCanvas& canvas, int screenWidth, int screenHeight)
     const Box inside = canvas.window({left, top, left + width, top + height}, L"Help", L"F1 closes", true);
 
     int row = inside.top + PADDING;
-    const int nameLeft = inside.left + PADDING;
+    const int nameLeft = inside.left + PADDING + SLACK;
     const int doesLeft = nameLeft + nameWidth + COLUMN_GAP;
     for (const Row& line : lines) {
         const int bottom = row + lineHeight;
@@ -73,7 +76,8 @@ void HelpOverlay::draw(PanelCanvas& canvas, int screenWidth, int screenHeight)
             canvas.text(line.name, {nameLeft, row, inside.right - PADDING, bottom}, HEADING_COLOUR,
                         PanelCanvas::Align::LEFT);
         } else {
-            canvas.text(line.name, {nameLeft, row, doesLeft, bottom}, canvas.textColour(), PanelCanvas::Align::LEFT);
+            canvas.text(line.name, {nameLeft - SLACK, row, doesLeft, bottom}, canvas.textColour(),
+                        PanelCanvas::Align::LEFT);
             canvas.text(line.does, {doesLeft, row, inside.right - PADDING, bottom}, canvas.textColour(),
                         PanelCanvas::Align::LEFT);
         }

@@ -105,22 +105,25 @@ Element label(const std::string& caption, Rect rect)
     return element;
 }
 
-// Empty until the program has something to say; wraps onto a second line.
+// A label that the program writes into: empty until it has something to
+// say, in dark red, wrapping onto a second line.
 Element statusLine(int id, Rect rect)
 {
-    Element element{"staticText", common(id, "", rect, false, -1), {}};
-    append(element.attributes, {
-        {"bool", "Border", "false"},
-        {"bool", "OverrideColorEnabled", "true"},
-        {"color", "OverrideColor", "ff8c0000"},
-        {"bool", "OverrideBGColorEnabled", "false"},
-        {"bool", "WordWrap", "true"},
-        {"bool", "Background", "false"},
-        {"bool", "RightToLeft", "false"},
-        {"bool", "RestrainTextInside", "true"},
-        {"enum", "HTextAlign", "upperLeft"},
-        {"enum", "VTextAlign", "upperLeft"},
-    });
+    Element element = label("", rect);
+    for (auto attribute = element.attributes.begin(); attribute != element.attributes.end(); ++attribute) {
+        if (attribute->name == "Id")
+            attribute->value = std::to_string(id);
+        else if (attribute->name == "WordWrap" || attribute->name == "OverrideColorEnabled")
+            attribute->value = "true";
+        else if (attribute->name == "VTextAlign")
+            attribute->value = "upperLeft";
+    }
+    for (auto attribute = element.attributes.begin(); attribute != element.attributes.end(); ++attribute) {
+        if (attribute->name == "OverrideColorEnabled") {
+            element.attributes.insert(attribute + 1, {"color", "OverrideColor", "ff8c0000"});
+            break;
+        }
+    }
     return element;
 }
 

@@ -105,6 +105,28 @@ Element label(const std::string& caption, Rect rect, int id = -1, bool wordWrap 
     return element;
 }
 
+// A label that the program writes into: empty until it has something to
+// say, in dark red, wrapping onto a second line.
+Element statusLine(int id, Rect rect)
+{
+    Element element = label("", rect);
+    for (auto attribute = element.attributes.begin(); attribute != element.attributes.end(); ++attribute) {
+        if (attribute->name == "Id")
+            attribute->value = std::to_string(id);
+        else if (attribute->name == "WordWrap" || attribute->name == "OverrideColorEnabled")
+            attribute->value = "true";
+        else if (attribute->name == "VTextAlign")
+            attribute->value = "upperLeft";
+    }
+    for (auto attribute = element.attributes.begin(); attribute != element.attributes.end(); ++attribute) {
+        if (attribute->name == "OverrideColorEnabled") {
+            element.attributes.insert(attribute + 1, {"color", "OverrideColor", "ff8c0000"});
+            break;
+        }
+    }
+    return element;
+}
+
 Element editBox(int id, Rect rect, int tabOrder)
 {
     // The program writes the values; the file leaves the boxes empty.
@@ -174,7 +196,8 @@ void write(const Element& element, int depth, std::string& out)
     out += indent + "</element>\n";
 }
 
-// Window 100: a label and a box per row, then Start and Quit. The program
+// Window 100: a label and a box per row, then Start and Quit, then the
+// status line that says why an edit was refused. The program
 // centres this window, so it sits at the origin here.
 Element parameterWindow()
 {
@@ -225,7 +248,11 @@ Element parameterWindow()
     buttonTop = buttonBottom + 6;
     buttonBottom = buttonTop + 28;
     children.push_back(button(112, "Quit", {WIDTH / 2 + 5, buttonTop, WIDTH - MARGIN, buttonBottom}, tabOrder++));
-    return window(100, "Evolution parameters", {0, 0, WIDTH, buttonBottom + MARGIN}, 1, std::move(children));
+    constexpr int STATUS_HEIGHT = 48;
+    const int statusTop = buttonBottom + 6;
+    children.push_back(statusLine(120, {MARGIN, statusTop, WIDTH - MARGIN, statusTop + STATUS_HEIGHT}));
+    return window(100, "Evolution parameters", {0, 0, WIDTH, statusTop + STATUS_HEIGHT + MARGIN / 2}, 1,
+                  std::move(children));
 }
 
 // The windows of a run sit at the top left, clear of the arena in the middle

@@ -30,7 +30,7 @@ core::vector3df smoothed(const core::vector3df& current, const core::vector3df& 
 
 CameraController::CameraController()
     : camera(nullptr), type(ECT_TOP_DOWN), positionGoal(0, 0, 0), targetGoal(0, 0, 0),
-      followedVehicle(nullptr)
+      followedVehicle(nullptr), viewCentreGoal(0, 0), viewCentre(0, 0)
 {
     camera = engine.sceneManager->addCameraSceneNode(
         nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100), -1);
@@ -64,13 +64,41 @@ void CameraController::update()
         }
     }
 
+    if (!moving())
+        return;
+    const core::vector2df centreGoal = viewCentreGoalNow();
+    if (!nearlyEqual(core::vector3df(viewCentre.X, viewCentre.Y, 0), core::vector3df(centreGoal.X, centreGoal.Y, 0))) {
+        viewCentre = viewCentre * SMOOTHING_KEEP + centreGoal * SMOOTHING_TAKE;
+        applyViewCentre();
+    }
     const core::vector3df position = camera->getPosition();
     const core::vector3df target = camera->getTarget();
-    if (nearlyEqual(position, positionGoal) && nearlyEqual(target, targetGoal))
-        return;
 
     camera->setPosition(smoothed(position, positionGoal));
     camera->setTarget(smoothed(target, targetGoal));
+}
+
+bool CameraController::moving() const
+{
+    const core::vector2df centreGoal = viewCentreGoalNow();
+    return !nearlyEqual(camera->getPosition(), positionGoal) || !nearlyEqual(camera->getTarget(), targetGoal) ||
+           !nearlyEqual(core::vector3df(viewCentre.X, viewCentre.Y, 0), core::vector3df(centreGoal.X, centreGoal.Y, 0));
+}
+
+core::vector2df CameraController::viewCentreGoalNow() const
+{
+    return type == ECT_FOLLOW ? viewCentreGoal : core::vector2df(0, 0);
+}
+
+void CameraController::applyViewCentre()
+{
+    core::matrix4 projection;
+    projection.buildProjectionMatrixPerspectiveFovLH(camera->getFOV(), camera->getAspectRatio(),
+                                                     camera->getNearValue(), camera->getFarValue());
+    // Device x is x * M[0] / z + M[8]: the added terms move the whole picture.
+    projection[8] += viewCentre.X;
+    projection[9] += viewCentre.Y;
+    camera->setProjectionMatrix(projection, false);
 }
 
 } // namespace modules

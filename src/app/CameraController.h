@@ -28,10 +28,23 @@ public:
     irr::core::vector3df positionGoal;
     irr::core::vector3df targetGoal;
     Vehicle* followedVehicle;
+    // Where the followed car should appear, in device coordinates (-1 to 1,
+    // y up): the middle of what the panels leave free. Reached with the same
+    // smoothing as the pose; the overview camera keeps the middle.
+    irr::core::vector2df viewCentreGoal;
 
     CameraController();
     void setCameraType(E_CAMERA_TYPE newType);
     void update();
+    // Still gliding towards its goal.
+    bool moving() const;
+
+private:
+    irr::core::vector2df viewCentreGoalNow() const;
+    // The perspective, shifted so that the target appears at viewCentre.
+    void applyViewCentre();
+
+    irr::core::vector2df viewCentre;
 };
 
 } // namespace modules

@@ -6,12 +6,15 @@
 #include <unistd.h>
 
 #include "app/CameraController.h"
+#include "app/CarVisibility.h"
 #include "app/Display.h"
 #include "app/FramePacing.h"
+#include "app/IdleFrames.h"
 #include "app/MediaFileCheck.h"
 #include "app/MediaLocator.h"
 #include "app/ScreenLog.h"
 #include "app/WindowIcon.h"
+#include "monitor/CarView.h"
 #include "ui/Dashboard.h"
 #include "ui/GUI.h"
 #include "world/Vehicle.h"
@@ -152,6 +155,8 @@ bool Engine::startUp(const StartOptions& options)
     showWindowIcon(*device);
     fastMode = false;
     pause.reset();
+    sensorLinesHidden = false;
+    otherCarsHidden = false;
     const std::string mediaProblem = damagedMedia(options.withPanel);
     if (!mediaProblem.empty()) {
         reportFailure(mediaProblem);
@@ -197,7 +202,10 @@ bool Engine::runPass()
     if (!device->run())
         return false;
     if (isFrameDue(timer->getTime(), lastFrameTime)) {
-        renderFrame();
+        if (frameNeeded())
+            renderFrame();
+        else
+            lastFrameTime = timer->getTime();
     } else if (fastMode && !pause.paused()) {
         stepWorld();
         world->animateCars(timer->getTime());
@@ -206,6 +214,20 @@ bool Engine::runPass()
         device->sleep(millisecondsUntilFrameDue(timer->getTime(), lastFrameTime));
     }
     return true;
+}
+
+bool Engine::frameNeeded()
+{
+    const u32 now = timer->getTime();
+    gui::IGUIElement* focus = guiEnvironment->getFocus();
+    const IdleFrames::State state{world->evolver != nullptr,
+                                  inputSinceFrame,
+                                  now - lastInputTime,
+                                  now - lastDrawnTime,
+                                  focus && focus->getType() == gui::EGUIET_EDIT_BOX,
+                                  driver->getScreenSize() != lastDrawnSize,
+                                  cameraController->moving()};
+    return IdleFrames::frameNeeded(state);
 }
 
 void Engine::stepWorld()
@@ -225,13 +247,19 @@ void Engine::renderFrame()
     // The cars' collision responses, on the world's threads; the scene's
     // animation pass in drawAll then leaves them out.
     world->respondToWalls(timer->getTime());
+    showCarBodies(world->vehicles, cameraController->followedVehicle, otherCarsHidden);
     sceneManager->drawAll();
     drawSensorLines();
     if (dashboard)
         dashboard->draw();
     guiEnvironment->drawAll();
+    if (dashboard)
+        dashboard->drawHelp();
     driver->endScene();
     lastFrameTime = timer->getTime();
+    lastDrawnTime = lastFrameTime;
+    lastDrawnSize = driver->getScreenSize();
+    inputSinceFrame = false;
 }
 
 void Engine::drawSensorLines()
@@ -247,6 +275,9 @@ void Engine::drawSensorLines()
     driver->setTransform(video::ETS_WORLD, core::IdentityMatrix);
     driver->setMaterial(lineMaterial);
     for (Vehicle* vehicle : world->vehicles) {
+        if (!CarView::sensorLinesDrawn(vehicle == cameraController->followedVehicle, sensorLinesHidden,
+                                       otherCarsHidden))
+            continue;
         for (VehicleSensor* sensor : vehicle->sensors)
             driver->draw3DLine(sensor->absoluteLine.start, sensor->absoluteLine.end, SENSOR_LINE_COLOR);
     }

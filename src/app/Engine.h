@@ -65,7 +65,16 @@ public:
     bool fastMode;
     // While paused the world advances only by single steps; frames are still drawn.
     PauseControl pause;
+    // The user's last mouse or key event, and whether one came since the
+    // last drawn frame (see IdleFrames).
+    irr::u32 lastInputTime;
+    bool inputSinceFrame;
+    // What the user has hidden of the arena (keys L and B); drawing only.
+    bool sensorLinesHidden;
+    bool otherCarsHidden;
     irr::u32 lastFrameTime;
+    irr::u32 lastDrawnTime;
+    irr::core::dimension2d<irr::u32> lastDrawnSize;
 
     // Start-up, frame loop and shutdown; false when start-up failed, after
     // one line on standard error naming what failed.
@@ -78,6 +87,8 @@ public:
     // One fixed step of the world, counted for the panels.
     void stepWorld();
     void renderFrame();
+    // Whether a frame that is due is worth drawing (IdleFrames).
+    bool frameNeeded();
     void runHighlightCycle();
     void drawSensorLines();
     void shutDown();

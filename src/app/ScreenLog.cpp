@@ -1,5 +1,6 @@
 #include "app/ScreenLog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -9,6 +10,15 @@ using namespace irr;
 
 namespace modules {
 
+namespace {
+
+const video::SColor TEXT_COLOUR(0xFF101010);
+const video::SColor BACKING_COLOUR(0xE0E8E8E8);
+const s32 PADDING = 3;
+const s32 MAX_WIDTH = 500;
+
+} // namespace
+
 ScreenLog::ScreenLog(bool echoed) : echoed(echoed)
 {
     const core::rect<s32>& viewPort = engine.driver->getViewPort();
@@ -17,7 +27,8 @@ ScreenLog::ScreenLog(bool echoed) : echoed(echoed)
         const s32 top = height - 90 + 16 * i;
         lines[i] = engine.guiEnvironment->addStaticText(
             L"", core::rect<s32>(10, top, 510, top + 16), false, false, nullptr, -1, false);
-        lines[i]->setOverrideColor(video::SColor(0xA0000000));
+        lines[i]->setOverrideColor(TEXT_COLOUR);
+        lines[i]->setBackgroundColor(BACKING_COLOUR);
     }
 }
 
@@ -58,14 +69,30 @@ void ScreenLog::writeLines(const wchar_t* first, const wchar_t* second)
 void ScreenLog::show(const wchar_t* line)
 {
     for (int i = LINE_COUNT - 1; i > 0; --i)
-        lines[i]->setText(lines[i - 1]->getText());
-    lines[0]->setText(line);
+        setLine(i, lines[i - 1]->getText());
+    setLine(0, line);
 }
 
 void ScreenLog::clear()
 {
     for (int i = 0; i < LINE_COUNT; ++i)
-        lines[i]->setText(L"");
+        setLine(i, L"");
+}
+
+void ScreenLog::setLine(int index, const wchar_t* text)
+{
+    gui::IGUIStaticText* line = lines[index];
+    // The text is read first: it may be this line's own.
+    const core::stringw kept(text);
+    line->setText(kept.c_str());
+    // A backing as wide as the text, so that it stays readable over the
+    // cars without covering more of the arena than it must.
+    core::rect<s32> area = line->getRelativePosition();
+    gui::IGUIFont* font = engine.guiEnvironment->getSkin()->getFont();
+    const s32 width = font && !kept.empty() ? static_cast<s32>(font->getDimension(kept.c_str()).Width) + 2 * PADDING : 0;
+    area.LowerRightCorner.X = area.UpperLeftCorner.X + std::min(width, MAX_WIDTH);
+    line->setRelativePosition(area);
+    line->setDrawBackground(!kept.empty());
 }
 
 } // namespace modules

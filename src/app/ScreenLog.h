@@ -24,6 +24,7 @@ public:
 private:
     bool echoed;
     void show(const wchar_t* line);
+    void setLine(int index, const wchar_t* text);
 };
 
 } // namespace modules

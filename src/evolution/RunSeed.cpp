@@ -21,6 +21,14 @@ bool RunSeed::read(const std::string& text, unsigned& seed)
     return true;
 }
 
+std::string RunSeed::refusal(const std::string& text)
+{
+    unsigned ignored = 0;
+    if (text.empty() || read(text, ignored))
+        return {};
+    return "Seed: '" + text + "' is not a whole number from 0 to 4294967295";
+}
+
 unsigned RunSeed::fresh()
 {
     return static_cast<unsigned>(std::time(nullptr));

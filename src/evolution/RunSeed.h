@@ -11,6 +11,9 @@ public:
     // Digits only, 0 to 4294967295, as the command lines take it; false
     // leaves `seed` untouched.
     static bool read(const std::string& text, unsigned& seed);
+    // Why the Seed box refuses the text, in the words of the other boxes'
+    // refusals; empty when it takes it (an empty box asks for a new seed).
+    static std::string refusal(const std::string& text);
     // A seed for a run that was given none.
     static unsigned fresh();
 };

@@ -6,7 +6,8 @@
 
 #include "app/Version.h"
 #include "evolution/PopulationFile.h"
-#include "ui/ParameterTexts.h"
+#include "parameters/ParameterRefusal.h"
+#include "parameters/ParameterTexts.h"
 
 using namespace irr;
 
@@ -38,46 +39,14 @@ const BoxOption BOX_OPTIONS[] = {
 
 const char* const SELECTOR_NAMES[] = {"roulette", "tournament"};
 
-// Any box may hold this whatever the boxes before it hold, so it stands in
-// for the boxes after the one being checked.
-const wchar_t* const ALWAYS_ACCEPTED_TEXT = L"1";
-
-std::string wholeNumber(float value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.0f", value);
-    return text;
-}
-
 std::string narrow(const core::stringw& text)
 {
-    std::string result;
-    for (u32 i = 0; i < text.size(); ++i)
-        result += static_cast<char>(text[i]);
-    return result;
+    return ParameterRefusal::narrow(text);
 }
 
-// A message stays one line whatever the user typed.
 std::string printable(const std::string& text)
 {
-    std::string shown;
-    for (const char c : text) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (c == '\n') {
-            shown += "\\n";
-        } else if (c == '\t') {
-            shown += "\\t";
-        } else if (c == '\r') {
-            shown += "\\r";
-        } else if (byte < 0x20 || byte == 0x7f) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            shown += escaped;
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
+    return ParameterRefusal::printable(text);
 }
 
 const char* optionName(Box box)
@@ -85,33 +54,6 @@ const char* optionName(Box box)
     for (const BoxOption& option : BOX_OPTIONS) {
         if (option.box == box)
             return option.name;
-    }
-    return "";
-}
-
-// What a box accepts, in the words of the error line and of the usage text.
-std::string acceptedValues(Box box, const core::stringw& populationText)
-{
-    switch (box) {
-    case ParameterTexts::GENERATION_TIME:
-        return "a number of seconds from 0 to " + wholeNumber(EvolutionParameters::MAX_GENERATION_TIME);
-    case ParameterTexts::ITEM_COUNT:
-        return "a whole number from 0 to " + std::to_string(EvolutionParameters::MAX_ITEM_COUNT);
-    case ParameterTexts::POPULATION_SIZE:
-        return "a whole number from 1 to " + std::to_string(EvolutionParameters::MAX_POPULATION_SIZE);
-    case ParameterTexts::ELITE_COUNT:
-        return "a whole number from 0 to the population size" +
-               (populationText.empty() ? std::string() : " (" + printable(narrow(populationText)) + ")");
-    case ParameterTexts::CROSSOVER_RATE:
-    case ParameterTexts::MUTATION_RATE:
-        return "a number from 0 up, used as a probability";
-    case ParameterTexts::MUTATION_MAGNITUDE:
-    case ParameterTexts::WEIGHT_RANGE:
-        return "a number from 0 to " + wholeNumber(EvolutionParameters::MAX_WEIGHT_SCALE);
-    case ParameterTexts::HIDDEN_NEURON_COUNT:
-        return "a whole number from 1 to " + std::to_string(EvolutionParameters::MAX_HIDDEN_NEURON_COUNT);
-    case ParameterTexts::BOX_COUNT:
-        break;
     }
     return "";
 }
@@ -259,23 +201,16 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
     if (selectorType < 0)
         selectorType = base.selectorType;
 
-    // The panel takes all boxes at once or none; checking growing prefixes
-    // finds the first box the panel would refuse, since a box is judged
-    // only together with the boxes before it.
-    for (int box = 0; box < ParameterTexts::BOX_COUNT; ++box) {
-        core::stringw probe[ParameterTexts::BOX_COUNT];
-        for (int other = 0; other < ParameterTexts::BOX_COUNT; ++other)
-            probe[other] = other <= box ? texts[other] : core::stringw(ALWAYS_ACCEPTED_TEXT);
-        EvolutionParameters accepted;
-        if (ParameterTexts::read(probe, selectorType, accepted))
-            continue;
-        const Box failed = static_cast<Box>(box);
-        const std::string expected = acceptedValues(failed, texts[ParameterTexts::POPULATION_SIZE]);
-        if (given[box])
-            return invalidValue(optionName(failed), narrow(texts[box]), expected);
+    // The panel takes all boxes at once or none, and says which box it refuses first.
+    const Box failed = ParameterRefusal::firstRefusedBox(texts, selectorType);
+    if (failed != ParameterTexts::BOX_COUNT) {
+        const std::string expected =
+            ParameterRefusal::acceptedValues(failed, texts[ParameterTexts::POPULATION_SIZE]);
+        if (given[failed])
+            return invalidValue(optionName(failed), narrow(texts[failed]), expected);
         const std::string origin = loaded ? "the " : "the default ";
         const std::string from = loaded ? " from " + printable(loadPath) : "";
-        return std::string(PROGRAM) + ": " + origin + optionName(failed) + " " + narrow(texts[box]) + from +
+        return std::string(PROGRAM) + ": " + origin + optionName(failed) + " " + narrow(texts[failed]) + from +
                " does not fit; give " + optionName(failed) + " " + expected;
     }
     // Values not given keep their exact value, which their text may round.
@@ -311,25 +246,26 @@ std::string HeadlessOptions::usage()
         const char* option;
         std::string meaning;
     };
-    auto boxLine = [&](Box box, const char* argument, const std::string& meaning) {
-        return Line{argument, meaning + ": " + acceptedValues(box, core::stringw()) + " (default " +
+    auto boxLine = [&](Box box, const char* argument) {
+        return Line{argument, std::string(ParameterRefusal::meaning(box)) + ": " +
+                                  ParameterRefusal::acceptedValues(box, core::stringw()) + " (default " +
                                   narrow(texts[box]) + ")"};
     };
     const Line lines[] = {
         {"--seed N", "seed of the random generator (default: a fresh random seed, printed on standard error)"},
         {"--generations N", "generations to run, 1 to " + std::to_string(MAX_GENERATIONS) + " (default " +
                                 std::to_string(DEFAULT_GENERATIONS) + ")"},
-        boxLine(ParameterTexts::GENERATION_TIME, "--generation-time S", "simulated time of a generation"),
-        boxLine(ParameterTexts::ITEM_COUNT, "--items N", "items in the arena"),
-        boxLine(ParameterTexts::POPULATION_SIZE, "--population N", "cars, and networks, per generation"),
-        boxLine(ParameterTexts::ELITE_COUNT, "--elite N", "best networks kept unchanged"),
+        boxLine(ParameterTexts::GENERATION_TIME, "--generation-time S"),
+        boxLine(ParameterTexts::ITEM_COUNT, "--items N"),
+        boxLine(ParameterTexts::POPULATION_SIZE, "--population N"),
+        boxLine(ParameterTexts::ELITE_COUNT, "--elite N"),
         {"--selector KIND", std::string("parent selection, roulette or tournament (default ") +
                                 SELECTOR_NAMES[defaults.selectorType] + ")"},
-        boxLine(ParameterTexts::CROSSOVER_RATE, "--crossover-rate P", "chance that two parents are crossed"),
-        boxLine(ParameterTexts::MUTATION_RATE, "--mutation-rate P", "chance that a weight is mutated"),
-        boxLine(ParameterTexts::MUTATION_MAGNITUDE, "--mutation-magnitude M", "largest change of a mutation"),
-        boxLine(ParameterTexts::HIDDEN_NEURON_COUNT, "--hidden N", "neurons in the hidden layer"),
-        boxLine(ParameterTexts::WEIGHT_RANGE, "--weight-range W", "largest initial weight"),
+        boxLine(ParameterTexts::CROSSOVER_RATE, "--crossover-rate P"),
+        boxLine(ParameterTexts::MUTATION_RATE, "--mutation-rate P"),
+        boxLine(ParameterTexts::MUTATION_MAGNITUDE, "--mutation-magnitude M"),
+        boxLine(ParameterTexts::HIDDEN_NEURON_COUNT, "--hidden N"),
+        boxLine(ParameterTexts::WEIGHT_RANGE, "--weight-range W"),
         {"--out FILE", "write the CSV to FILE instead of standard output"},
         {"--load FILE", "go on from the population saved in FILE; its values replace the defaults above"},
         {"--save FILE", "save the population of the last generation to FILE at the end of the run"},

@@ -7,7 +7,7 @@
 
 #include "evolution/EvolutionParameters.h"
 #include "evolution/SavedPopulation.h"
-#include "ui/ParameterTexts.h"
+#include "parameters/ParameterTexts.h"
 
 namespace modules {
 

@@ -30,7 +30,26 @@ MonitorLayout MonitorLayout::arrange(int screenWidth, int screenHeight, const Bo
     if (networkTop < log.bottom)
         networkLeft = std::max(networkLeft, log.right + MARGIN);
     layout.network = {networkLeft, networkTop, right, bottom};
+    layout.screen = {0, 0, screenWidth, screenHeight};
+    layout.runWindows = runWindows;
+    layout.log = log;
     return layout;
+}
+
+Box MonitorLayout::freeView(bool graphShown, bool networkShown) const
+{
+    Box free{0, runWindows.bottom + MARGIN, screen.right, log.top - MARGIN};
+    // Beside the windows and the log rather than between them, where they
+    // leave too little height.
+    if (free.height() < screen.height() / 2)
+        free = {std::max(runWindows.right, log.right) + MARGIN, progress.bottom + MARGIN, screen.right, screen.bottom};
+    if (graphShown)
+        free.right = std::min(free.right, graph.left - MARGIN);
+    if (networkShown)
+        free.right = std::min(free.right, network.left - MARGIN);
+    if (free.width() < screen.width() / 4 || free.height() <= 0)
+        return screen;
+    return free;
 }
 
 } // namespace modules

@@ -17,8 +17,15 @@ public:
     Box progress;
     Box graph;
     Box network;
+    // What the panels are laid out around.
+    Box screen;
+    Box runWindows;
+    Box log;
 
     static MonitorLayout arrange(int screenWidth, int screenHeight, const Box& runWindows, const Box& log);
+    // The part of the screen that the shown panels, the run windows and the
+    // log leave free, where the followed car is framed.
+    Box freeView(bool graphShown, bool networkShown) const;
 };
 
 } // namespace modules

@@ -7,6 +7,7 @@
 #include "app/ScreenLog.h"
 #include "evolution/Evolver.h"
 #include "ui/GUI.h"
+#include "ui/HelpOverlay.h"
 #include "world/Vehicle.h"
 #include "world/World.h"
 
@@ -42,7 +43,7 @@ MonitorLayout arrangeOnScreen()
 
 Dashboard::Dashboard(World& world)
     : layout(arrangeOnScreen()), recorder(static_cast<std::size_t>(layout.graph.width() / 2)), graphShown(true),
-      networkShown(true), world(world), steps(0), meteringFastMode(false)
+      networkShown(true), helpShown(false), world(world), steps(0), meteringFastMode(false)
 {
     world.addGenerationObserver(recorder);
 }
@@ -95,6 +96,12 @@ void Dashboard::draw()
         meter.sample(now, steps, generations);
     }
 
+    const Box free = layout.freeView(graphVisible(), networkVisible());
+    const float width = static_cast<float>(std::max(layout.screen.width(), 1));
+    const float height = static_cast<float>(std::max(layout.screen.height(), 1));
+    engine.cameraController->viewCentreGoal.set((free.left + free.right) / width - 1,
+                                                1 - (free.top + free.bottom) / height);
+
     const long running = world.evolver->generation + 1L;
     progress.draw(canvas, layout.progress, running, world.elapsedTime, world.generationTime,
                   engine.fastMode ? &meter : nullptr, randomSource, engine.pause.paused());
@@ -107,6 +114,15 @@ void Dashboard::draw()
         box.top = std::max(box.top, box.bottom - NetworkPanel::heightFor(car->network, canvas));
         networkPanel.draw(canvas, box, car->network, car->fitness);
     }
+    canvas.flush();
+}
+
+void Dashboard::drawHelp()
+{
+    if (!helpShown)
+        return;
+    const core::dimension2du screen = engine.driver->getScreenSize();
+    HelpOverlay::draw(canvas, static_cast<int>(screen.Width), static_cast<int>(screen.Height));
     canvas.flush();
 }
 

@@ -28,6 +28,8 @@ public:
     bool networkShown;
     // The run's seed as the progress panel names it.
     irr::core::stringw randomSource;
+    // Key F1, in every state.
+    bool helpShown;
 
     // Lays the panels out clear of the panel's run windows and the log, which
     // must exist by now.
@@ -42,6 +44,8 @@ public:
     // Once per world step.
     void countStep();
     void draw();
+    // Over the panel's windows too.
+    void drawHelp();
 
     bool progressVisible() const;
     bool graphVisible() const;

@@ -10,9 +10,12 @@ using namespace irr;
 
 namespace modules {
 
-const video::SColor FitnessGraph::BEST_COLOUR(0xFF1F5FD6);
-const video::SColor FitnessGraph::MEAN_COLOUR(0xFFE07B00);
-const video::SColor FitnessGraph::MEDIAN_COLOUR(0xFF9B3DC8);
+// Blue, orange and bluish green, told apart also with the common red-green
+// colour-vision deficiencies, and none of them the red of the sensor lines
+// and the highlighted car.
+const video::SColor FitnessGraph::BEST_COLOUR(0xFF0072B2);
+const video::SColor FitnessGraph::MEAN_COLOUR(0xFFE69F00);
+const video::SColor FitnessGraph::MEDIAN_COLOUR(0xFF009E73);
 
 namespace {
 
@@ -43,7 +46,7 @@ void FitnessGraph::draw(PanelCanvas& canvas, const Box& box, const FitnessHistor
 {
     core::stringw note(L"Generation ");
     note += core::stringw(static_cast<s32>(runningGeneration));
-    const Box inside = canvas.window(box, L"Fitness", note.c_str());
+    const Box inside = canvas.window(box, L"Fitness", note.c_str(), true);
     const Box below = drawLegend(canvas, inside);
 
     const int textHeight = canvas.lineHeight();

@@ -1,6 +1,5 @@
 #include "ui/GUI.h"
 
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -14,10 +13,12 @@
 #include "evolution/PopulationFile.h"
 #include "evolution/RunSeed.h"
 #include "evolution/SavedPopulation.h"
+#include "parameters/ParameterRefusal.h"
+#include "parameters/numberToString.h"
 #include "ui/Dashboard.h"
 #include "ui/GUIElementIDs.h"
+#include "ui/PanelTooltips.h"
 #include "ui/StartPlan.h"
-#include "ui/WindowKeys.h"
 #include "world/World.h"
 
 using namespace irr;
@@ -62,6 +63,7 @@ const PanelElement PANEL_ELEMENTS[] = {
      "load population button"},
     {GUIElementIDs::NEW_POPULATION_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::PARAMETER_WINDOW,
      "new population button"},
+    {GUIElementIDs::STATUS_LINE, gui::EGUIET_STATIC_TEXT, GUIElementIDs::PARAMETER_WINDOW, "status line"},
     {GUIElementIDs::TOP_DOWN_CAMERA_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::CAMERA_WINDOW, "top down camera button"},
     {GUIElementIDs::FOLLOW_CAMERA_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::CAMERA_WINDOW, "follow camera button"},
     {GUIElementIDs::NORMAL_SPEED_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::FAST_MODE_WINDOW, "normal speed button"},
@@ -150,6 +152,16 @@ void hideWindow(gui::IGUIWindow* window)
     gui::IGUIElement* focus = engine.guiEnvironment->getFocus();
     if (focus && (focus == window || window->isMyChild(focus)))
         engine.guiEnvironment->removeFocus(focus);
+    // The engine looks for the element under the mouse only when the mouse
+    // moves, and would go on showing the hidden button's tooltip.
+    SEvent still;
+    still.EventType = EET_MOUSE_INPUT_EVENT;
+    still.MouseInput = {};
+    still.MouseInput.Event = EMIE_MOUSE_MOVED;
+    const core::position2di at = engine.cursorControl->getPosition();
+    still.MouseInput.X = at.X;
+    still.MouseInput.Y = at.Y;
+    engine.guiEnvironment->postEventFromUser(still);
 }
 
 void centre(gui::IGUIElement* window)
@@ -179,7 +191,8 @@ GUI::GUI(World* world, CameraController* cameraController)
       populationSizeBox(nullptr), eliteCountBox(nullptr), selectorBox(nullptr), crossoverRateBox(nullptr),
       mutationRateBox(nullptr), mutationMagnitudeBox(nullptr), hiddenNeuronCountBox(nullptr),
       weightRangeBox(nullptr), graphButton(nullptr), seedBox(nullptr), planText(nullptr), continueButton(nullptr),
-      newPopulationButton(nullptr), pauseButton(nullptr)
+      newPopulationButton(nullptr), pauseButton(nullptr),
+      statusLine(nullptr)
 {
     engine.device->setEventReceiver(this);
     engine.cursorControl->setVisible(true);
@@ -224,12 +237,13 @@ GUI::GUI(World* world, CameraController* cameraController)
     // Down while the graph is shown, whatever the file says.
     graphButton->setIsPushButton(true);
     graphButton->setPressed(true);
-    graphButton->setToolTipText(L"Shows or hides the fitness graph (key G)");
     seedBox = find(GUIElementIDs::SEED_BOX);
     planText = find(GUIElementIDs::PLAN_TEXT);
     continueButton = static_cast<gui::IGUIButton*>(find(GUIElementIDs::CONTINUE_BUTTON));
     newPopulationButton = static_cast<gui::IGUIButton*>(find(GUIElementIDs::NEW_POPULATION_BUTTON));
     pauseButton = static_cast<gui::IGUIButton*>(find(GUIElementIDs::PAUSE_BUTTON));
+    statusLine = static_cast<gui::IGUIStaticText*>(find(GUIElementIDs::STATUS_LINE));
+    PanelTooltips::apply();
 
     centre(parameterWindow);
     for (gui::IGUIWindow* window : {parameterWindow, cameraWindow, fastModeWindow, runWindow})
@@ -248,6 +262,10 @@ GUI::~GUI()
 
 bool GUI::OnEvent(const SEvent& event)
 {
+    if (event.EventType == EET_MOUSE_INPUT_EVENT || event.EventType == EET_KEY_INPUT_EVENT) {
+        engine.lastInputTime = engine.timer->getTime();
+        engine.inputSinceFrame = true;
+    }
     // The panel takes the device's events, the engine's messages with them.
     if (event.EventType == EET_LOG_TEXT_EVENT)
         return engine.messageReceiver && engine.messageReceiver->OnEvent(event);
@@ -384,35 +402,52 @@ bool GUI::windowKey(const SEvent::SKeyInput& key)
 {
     gui::IGUIElement* focus = engine.guiEnvironment->getFocus();
     const bool running = loadError.empty() && engine.dashboard && world->evolver;
-    const WindowKeys::State state{focus && focus->getType() == gui::EGUIET_EDIT_BOX, running, engine.pause.paused()};
-    const WindowKeys::Decision decision = WindowKeys::decide(key, state);
-    switch (decision.action) {
-    case WindowKeys::Action::QUIT: {
+    const KeyBindings::Context context{focus && focus->getType() == gui::EGUIET_EDIT_BOX, running,
+                                       engine.pause.paused()};
+    const KeyBindings::Decision decision = KeyBindings::decide(key, context);
+    keyPressed(decision.action);
+    return decision.taken;
+}
+
+void GUI::keyPressed(KeyAction action)
+{
+    switch (action) {
+    case KeyAction::QUIT: {
         const std::string kept = keepLastRun();
         if (!kept.empty())
             std::printf("%s\n", kept.c_str());
         engine.device->closeDevice();
         break;
     }
-    case WindowKeys::Action::TOGGLE_GRAPH:
+    case KeyAction::TOGGLE_HELP:
+        if (engine.dashboard)
+            engine.dashboard->helpShown = !engine.dashboard->helpShown;
+        break;
+    case KeyAction::TOGGLE_GRAPH:
         toggleGraph();
         break;
-    case WindowKeys::Action::TOGGLE_NETWORK:
+    case KeyAction::TOGGLE_NETWORK:
         engine.dashboard->networkShown = !engine.dashboard->networkShown;
         break;
-    case WindowKeys::Action::TOGGLE_PAUSE:
+    case KeyAction::TOGGLE_SENSOR_LINES:
+        toggleView(engine.sensorLinesHidden, L"Sensor lines hidden (L shows them).", L"Sensor lines shown.");
+        break;
+    case KeyAction::TOGGLE_OTHER_CARS:
+        toggleView(engine.otherCarsHidden, L"Only the followed car is drawn (B draws them all).",
+                   L"Every car is drawn.");
+        break;
+    case KeyAction::TOGGLE_PAUSE:
         togglePause();
         break;
-    case WindowKeys::Action::STEP:
+    case KeyAction::STEP:
         engine.pause.requestStep();
         break;
-    case WindowKeys::Action::SAVE:
+    case KeyAction::SAVE:
         savePopulation();
         break;
-    case WindowKeys::Action::NONE:
+    case KeyAction::NONE:
         break;
     }
-    return decision.taken;
 }
 
 void GUI::togglePause()
@@ -421,6 +456,12 @@ void GUI::togglePause()
         return;
     engine.pause.toggle();
     pauseButton->setText(engine.pause.paused() ? L"Resume" : L"Pause");
+}
+
+void GUI::toggleView(bool& hidden, const wchar_t* hiddenLine, const wchar_t* shownLine)
+{
+    hidden = !hidden;
+    engine.screenLog->writeLine(hidden ? hiddenLine : shownLine);
 }
 
 void GUI::toggleGraph()
@@ -442,6 +483,10 @@ void GUI::startRun()
         logLines("Not started: the loaded networks have " + saved + " hidden neurons,",
                  "so Hidden neurons must be " + saved + ".");
         return;
+    }
+    if (*statusLine->getText()) {
+        engine.screenLog->writeLine(L"Starting with the stored values shown in the boxes.");
+        statusLine->setText(L"");
     }
     stoppedRun.reset();
     showPlan();
@@ -638,13 +683,27 @@ void GUI::evolutionParamsChanged()
         seedText += *c < 128 ? static_cast<char>(*c) : '?';
     unsigned typedSeed = 0;
     const bool seedAccepted = seedText.empty() || RunSeed::read(seedText, typedSeed);
+    std::string refusal = ParameterRefusal::editMessage(texts, writtenTexts, selectorBox->getSelected());
+    if (refusal.empty() && !seedAccepted)
+        refusal = RunSeed::refusal(seedText);
+    bool edited = selectorBox->getSelected() != parameters.selectorType ||
+                  seedText != (seed ? std::to_string(*seed) : std::string());
+    for (int box = 0; box < ParameterTexts::BOX_COUNT; ++box)
+        edited = edited || texts[box] != writtenTexts[box];
     // Reading stores all values or none; either way the boxes then show
     // what the run will use.
-    if (seedAccepted && ParameterTexts::read(texts, selectorBox->getSelected(), parameters, editedBoxes())) {
+    if (!seedAccepted || !ParameterTexts::read(texts, selectorBox->getSelected(), parameters, editedBoxes())) {
+        if (!refusal.empty()) {
+            statusLine->setText(core::stringw(refusal.c_str()).c_str());
+            logLines(refusal, "The boxes show the stored values again.");
+        }
+    } else {
         if (seedText.empty())
             seed.reset();
         else
             seed = typedSeed;
+        if (edited)
+            statusLine->setText(L"");
     }
     updateGuiContents();
 }
@@ -667,16 +726,7 @@ ParameterTexts::Edited GUI::editedBoxes() const
 
 core::stringw GUI::numberToString(float value)
 {
-    char formatted[256];
-    std::snprintf(formatted, 255, "%0.6f", static_cast<double>(value));
-    core::stringw text(formatted);
-    const s32 point = text.findFirst(L'.');
-    if (point < 0)
-        return text;
-    // One digit always stays after the point.
-    while (static_cast<s32>(text.size()) > point + 2 && text[text.size() - 1] == L'0')
-        text.erase(text.size() - 1);
-    return text;
+    return modules::numberToString(value);
 }
 
 } // namespace modules

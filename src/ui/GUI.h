@@ -8,8 +8,9 @@
 
 #include "app/RunStarter.h"
 #include "evolution/EvolutionParameters.h"
+#include "parameters/ParameterTexts.h"
+#include "ui/KeyBindings.h"
 #include "ui/LoadDialog.h"
-#include "ui/ParameterTexts.h"
 
 namespace modules {
 
@@ -55,6 +56,8 @@ public:
 
     // The seed box's value; none means a fresh seed for each run.
     std::optional<unsigned> seed;
+    // Says why the last edit was refused, until an edit is taken or a run starts.
+    irr::gui::IGUIStaticText* statusLine;
 
     // Empty when the font and the whole layout loaded; otherwise what failed,
     // for the one line the program prints before it exits.
@@ -83,8 +86,10 @@ private:
     EditBoxes editBoxes() const;
     ParameterTexts::Edited editedBoxes() const;
     void buttonClicked(irr::s32 id);
-    // Every key, before the focused element sees it.
+    // Every key of the window; see KeyBindings.
     bool windowKey(const irr::SEvent::SKeyInput& key);
+    void keyPressed(KeyAction action);
+    void toggleView(bool& hidden, const wchar_t* hiddenLine, const wchar_t* shownLine);
     // True when the click is into the edit box being edited, whose whole
     // text it then selects.
     bool clickIntoFocusedBox(const irr::SEvent::SMouseInput& mouse);

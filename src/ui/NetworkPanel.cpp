@@ -62,7 +62,7 @@ void NetworkPanel::draw(PanelCanvas& canvas, const Box& box, const NeuralNetwork
 {
     core::stringw note(L"fitness ");
     note += GUI::numberToString(fitness);
-    const Box inside = canvas.window(box, L"Followed car's network", note.c_str());
+    const Box inside = canvas.window(box, L"Followed car's network", note.c_str(), true);
     const int height = canvas.lineHeight();
 
     layerSizes.clear();

@@ -14,6 +14,9 @@ namespace {
 
 // Where the title text starts in the bar, as on the panel's windows.
 const s32 TITLE_TEXT_INSET = 2;
+// Nearly opaque: the arena cannot show through the numbers and lines, yet
+// the window still reads as lying over it.
+const u32 OPAQUE_ALPHA = 240;
 const std::size_t MOST_VERTICES = std::numeric_limits<u16>::max();
 
 core::rect<s32> toRect(const Box& box)
@@ -56,7 +59,7 @@ gui::IGUIFont* PanelCanvas::font() const
     return engine.guiEnvironment->getSkin()->getFont();
 }
 
-Box PanelCanvas::window(const Box& box, const wchar_t* title, const wchar_t* note)
+Box PanelCanvas::window(const Box& box, const wchar_t* title, const wchar_t* note, bool opaque)
 {
     gui::IGUISkin* skin = engine.guiEnvironment->getSkin();
     const Box inside = insideWindow(box, title != nullptr);
@@ -64,7 +67,9 @@ Box PanelCanvas::window(const Box& box, const wchar_t* title, const wchar_t* not
     // instead of its gradients over each other, which cost a software
     // renderer a good deal more.
     const Box bar{box.left + 1, box.top + 1, box.right - 1, inside.top};
-    const video::SColor face = skin->getColor(gui::EGDC_3D_FACE);
+    video::SColor face = skin->getColor(gui::EGDC_3D_FACE);
+    if (opaque)
+        face.setAlpha(OPAQUE_ALPHA);
     // The windows draw their title bar over their background.
     rectangle(bar, over(skin->getColor(gui::EGDC_INACTIVE_BORDER), face));
     rectangle(inside, face);

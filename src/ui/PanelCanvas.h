@@ -24,8 +24,9 @@ public:
     PanelCanvas();
 
     // The windows' colours and border, with a title bar when a title is
-    // given (and a note at its right end); returns the area inside.
-    Box window(const Box& box, const wchar_t* title, const wchar_t* note = nullptr);
+    // given (and a note at its right end); returns the area inside. An
+    // opaque window hides the arena behind its inside.
+    Box window(const Box& box, const wchar_t* title, const wchar_t* note = nullptr, bool opaque = false);
     // The area inside such a window, below its title bar if it has one.
     static Box insideWindow(const Box& box, bool titled);
     void rectangle(const Box& box, irr::video::SColor colour);

@@ -14,7 +14,7 @@
 #include "evolution/Evolver.h"
 #include "evolution/SavedPopulation.h"
 #include "nn/Random.h"
-#include "ui/GUI.h"
+#include "parameters/numberToString.h"
 #include "world/GenerationObserver.h"
 #include "world/GridTriangleSelector.h"
 #include "world/ItemManager.h"
@@ -247,7 +247,7 @@ void World::update(f32 seconds)
     core::stringw report(L"Generation ");
     report += core::stringw(evolver->generation);
     report += L". Best vehicle fitness in last generation was ";
-    report += GUI::numberToString(bestFitness);
+    report += numberToString(bestFitness);
     if (engine.screenLog)
         engine.screenLog->writeLine(report.c_str());
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "app/CameraController.h"
 #include "app/Engine.h"
@@ -11,6 +13,7 @@
 #include "evolution/Evolver.h"
 #include "nn/NeuralNetwork.h"
 #include "support/NullEngine.h"
+#include "world/Vehicle.h"
 #include "world/World.h"
 
 namespace fs = std::filesystem;
@@ -189,4 +192,48 @@ TEST(EngineStartUp, RefusesMissingMediaWithOneLine)
         EXPECT_NE(message.find(missing), std::string::npos) << message;
         EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
     }
+}
+
+namespace {
+
+struct CarState {
+    core::vector3df position;
+    float fitness;
+    bool operator==(const CarState& other) const
+    {
+        return position == other.position && fitness == other.fitness;
+    }
+};
+
+// Where the cars of a seeded run are after some drawn frames.
+std::vector<CarState> driveDrawn(bool hideSensorLinesAndOtherCars)
+{
+    NullEngine env;
+    EXPECT_TRUE(env.started);
+    std::srand(7);
+    startRun(12);
+    engine.sensorLinesHidden = hideSensorLinesAndOtherCars;
+    engine.otherCarsHidden = hideSensorLinesAndOtherCars;
+    for (u32 frame = 1; frame <= 120; ++frame) {
+        engine.timer->setTime(1000 + 34 * frame);
+        engine.renderFrame();
+    }
+    std::vector<CarState> cars;
+    for (modules::Vehicle* vehicle : engine.world->vehicles)
+        cars.push_back({vehicle->node->getPosition(), vehicle->fitness});
+    return cars;
+}
+
+} // namespace
+
+TEST(EngineFrameLoop, HidingSensorLinesAndOtherCarsChangesNothingInTheRun)
+{
+    const std::vector<CarState> shown = driveDrawn(false);
+    const std::vector<CarState> hidden = driveDrawn(true);
+    ASSERT_EQ(shown.size(), 12u);
+    EXPECT_TRUE(shown == hidden);
+    bool moved = false;
+    for (const CarState& car : shown)
+        moved = moved || car.position != shown.front().position;
+    EXPECT_TRUE(moved) << "the cars did not drive";
 }

@@ -29,7 +29,7 @@ TEST(ScreenLog, StartsWithFiveEmptyRowsAtTheBottomLeft)
     for (int i = 0; i < 5; ++i) {
         const irr::core::rect<irr::s32> r = engine.screenLog->lines[i]->getRelativePosition();
         EXPECT_EQ(r, irr::core::rect<irr::s32>(10, 720 - 90 + 16 * i, 510, 720 - 74 + 16 * i)) << i;
-        EXPECT_EQ(engine.screenLog->lines[i]->getOverrideColor().color, 0xA0000000u);
+        EXPECT_EQ(engine.screenLog->lines[i]->getOverrideColor().color, 0xFF101010u);
         EXPECT_FALSE(engine.screenLog->lines[i]->isWordWrapEnabled());
     }
 }

@@ -12,9 +12,9 @@ e2e_start_xvfb 1280x720x24
 pid=""
 
 # The lines' colours, as the graph draws them (src/ui/FitnessGraph.cpp).
-best="#1F5FD6"
-mean="#E07B00"
-median="#9B3DC8"
+best="#0072B2"
+mean="#E69F00"
+median="#009E73"
 # The legend shows each colour on a short stroke of about this many pixels.
 legend=60
 

@@ -31,3 +31,11 @@ TEST(RunSeed, TakesWholeNumbersUpToTheLargestUnsigned)
         EXPECT_EQ(seed, c.seed) << "'" << c.text << "'";
     }
 }
+
+TEST(RunSeed, SaysWhyTheSeedBoxRefusesAText)
+{
+    EXPECT_EQ(RunSeed::refusal(""), "");
+    EXPECT_EQ(RunSeed::refusal("4294967295"), "");
+    EXPECT_EQ(RunSeed::refusal("4294967296"), "Seed: '4294967296' is not a whole number from 0 to 4294967295");
+    EXPECT_EQ(RunSeed::refusal("-1"), "Seed: '-1' is not a whole number from 0 to 4294967295");
+}

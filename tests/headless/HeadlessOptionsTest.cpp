@@ -14,7 +14,7 @@
 #include "headless/HeadlessOptions.h"
 #include "headless/HeadlessRunner.h"
 #include "evolution/EvolutionParameters.h"
-#include "ui/ParameterTexts.h"
+#include "parameters/ParameterTexts.h"
 
 using modules::EvolutionParameters;
 using modules::ParameterTexts;

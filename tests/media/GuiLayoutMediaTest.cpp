@@ -91,6 +91,7 @@ const Expected LAYOUT[] = {
     {115, irr::gui::EGUIET_BUTTON, 100},
     {116, irr::gui::EGUIET_BUTTON, 100},
     {117, irr::gui::EGUIET_BUTTON, 100},
+    {120, irr::gui::EGUIET_STATIC_TEXT, 100},
     {200, irr::gui::EGUIET_WINDOW, ROOT},
     {201, irr::gui::EGUIET_BUTTON, 200},
     {202, irr::gui::EGUIET_BUTTON, 200},
@@ -125,8 +126,8 @@ TEST_F(MediaGuiLayout, HoldsEveryIdOnceWithItsTypeAndWindow)
             EXPECT_EQ(parent->getID(), expected.parent);
     }
     for (IGUIElement* other : elements) {
-        // The line on what Start will do is the one text the program writes.
-        if (other->getType() == irr::gui::EGUIET_STATIC_TEXT && other->getID() != 114)
+        // The line on what Start will do and the status line are the texts the program writes.
+        if (other->getType() == irr::gui::EGUIET_STATIC_TEXT && other->getID() != 114 && other->getID() != 120)
             EXPECT_EQ(other->getID(), -1) << "a label carries an id";
     }
 }
@@ -194,7 +195,9 @@ TEST_F(MediaGuiLayout, CaptionsFitInTheSkinFont)
         if (!captioned)
             continue;
         SCOPED_TRACE(irr::core::stringc(e->getText()).c_str());
-        EXPECT_GT(irr::core::stringw(e->getText()).size(), 0u);
+        // The status line is empty until the program writes into it.
+        if (e->getID() != 120)
+            EXPECT_GT(irr::core::stringw(e->getText()).size(), 0u);
         const irr::core::dimension2du text = font->getDimension(e->getText());
         EXPECT_LT(static_cast<irr::s32>(text.Width), e->getRelativePosition().getWidth() - 4);
     }

@@ -70,3 +70,25 @@ TEST(MonitorLayout, GivesWayToWiderWindowsAndLog)
     EXPECT_EQ(layout.network.left, 810);
     EXPECT_FALSE(layout.network.overlaps(wideLog));
 }
+
+TEST(MonitorLayout, LeavesAFreeViewClearOfWhatIsShown)
+{
+    for (const Screen& s : SCREENS) {
+        const MonitorLayout layout = MonitorLayout::arrange(s.width, s.height, runWindows(), logOn(s));
+        for (const bool graph : {false, true}) {
+            for (const bool network : {false, true}) {
+                SCOPED_TRACE(testing::Message() << s.width << "x" << s.height << " graph " << graph << " network "
+                                                << network);
+                const Box free = layout.freeView(graph, network);
+                EXPECT_TRUE(Box({0, 0, s.width, s.height}).holds(free));
+                EXPECT_FALSE(free.overlaps(runWindows()));
+                EXPECT_FALSE(free.overlaps(logOn(s)));
+                EXPECT_FALSE(free.overlaps(layout.progress));
+                EXPECT_FALSE(graph && free.overlaps(layout.graph));
+                EXPECT_FALSE(network && free.overlaps(layout.network));
+                EXPECT_GE(free.width(), s.width / 3);
+                EXPECT_GE(free.height(), s.height / 2);
+            }
+        }
+    }
+}

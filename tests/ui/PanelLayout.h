@@ -29,7 +29,7 @@ public:
           {106, "comboBox"}, {107, "editBox"}, {108, "editBox"}, {109, "editBox"}, {110, "editBox"},
           {111, "editBox"}, {113, "editBox"}, {114, "staticText"}, {115, "button"}, {116, "button"},
           {117, "button"},
-          {112, "button"}},
+          {120, "staticText"}, {112, "button"}},
          {}},
         {200, 200, 80, {{201, "button"}, {202, "button"}}, {}},
         {300, 200, 50, {{301, "button"}}, {}},

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "evolution/EvolutionParameters.h"
-#include "ui/ParameterTexts.h"
+#include "parameters/ParameterTexts.h"
 
 using modules::EvolutionParameters;
 using modules::ParameterTexts;

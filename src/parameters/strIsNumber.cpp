@@ -1,4 +1,4 @@
-#include "ui/strIsNumber.h"
+#include "parameters/strIsNumber.h"
 
 bool strIsNumber(irr::core::stringw text)
 {

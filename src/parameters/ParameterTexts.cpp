@@ -1,10 +1,10 @@
-#include "ui/ParameterTexts.h"
+#include "parameters/ParameterTexts.h"
 
 #include <cmath>
 #include <cwchar>
 
-#include "ui/GUI.h"
-#include "ui/strIsNumber.h"
+#include "parameters/numberToString.h"
+#include "parameters/strIsNumber.h"
 
 using namespace irr;
 
@@ -94,15 +94,15 @@ bool ParameterTexts::read(const Texts& texts, s32 selectedItem, EvolutionParamet
 
 void ParameterTexts::write(const EvolutionParameters& values, Texts& texts)
 {
-    texts[GENERATION_TIME] = GUI::numberToString(values.generationTime);
+    texts[GENERATION_TIME] = numberToString(values.generationTime);
     texts[ITEM_COUNT] = core::stringw(values.itemCount);
     texts[POPULATION_SIZE] = core::stringw(values.populationSize);
     texts[ELITE_COUNT] = core::stringw(values.eliteCount);
-    texts[CROSSOVER_RATE] = GUI::numberToString(values.crossoverRate);
-    texts[MUTATION_RATE] = GUI::numberToString(values.mutationRate);
-    texts[MUTATION_MAGNITUDE] = GUI::numberToString(values.mutationMagnitude);
+    texts[CROSSOVER_RATE] = numberToString(values.crossoverRate);
+    texts[MUTATION_RATE] = numberToString(values.mutationRate);
+    texts[MUTATION_MAGNITUDE] = numberToString(values.mutationMagnitude);
     texts[HIDDEN_NEURON_COUNT] = core::stringw(values.hiddenNeuronCount);
-    texts[WEIGHT_RANGE] = GUI::numberToString(values.weightRange);
+    texts[WEIGHT_RANGE] = numberToString(values.weightRange);
 }
 
 } // namespace modules

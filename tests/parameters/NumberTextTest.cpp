@@ -2,10 +2,10 @@
 
 #include <limits>
 
-#include "ui/GUI.h"
-#include "ui/strIsNumber.h"
+#include "parameters/numberToString.h"
+#include "parameters/strIsNumber.h"
 
-using modules::GUI;
+using modules::numberToString;
 
 namespace {
 
@@ -30,13 +30,13 @@ TEST(NumberToString, KeepsSixDecimalsAtMostAndOneAtLeast)
         {1024.5f, L"1024.5"},   {-0.0f, L"-0.0"},
     };
     for (const Formatting& c : cases)
-        EXPECT_STREQ(GUI::numberToString(c.value).c_str(), c.text) << "value " << c.value;
+        EXPECT_STREQ(numberToString(c.value).c_str(), c.text) << "value " << c.value;
 }
 
 TEST(NumberToString, LeavesTextsWithoutPointAsFormatted)
 {
-    EXPECT_STREQ(GUI::numberToString(std::numeric_limits<float>::infinity()).c_str(), L"inf");
-    EXPECT_STREQ(GUI::numberToString(-std::numeric_limits<float>::infinity()).c_str(), L"-inf");
+    EXPECT_STREQ(numberToString(std::numeric_limits<float>::infinity()).c_str(), L"inf");
+    EXPECT_STREQ(numberToString(-std::numeric_limits<float>::infinity()).c_str(), L"-inf");
 }
 
 // The panel's boxes and every headless option go through this one check.

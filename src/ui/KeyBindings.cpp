@@ -1,0 +1,71 @@
+#include "ui/KeyBindings.h"
+
+#include <iterator>
+
+using namespace irr;
+
+namespace modules {
+
+namespace {
+
+const KeyBinding BINDINGS[] = {
+    {KEY_ESCAPE, false, L"Escape", KeyAction::QUIT, false, false, true,
+     L"quits the program (a run is kept as last-run.txt)"},
+    {KEY_F1, false, L"F1", KeyAction::TOGGLE_HELP, false, false, false, L"shows or hides this help"},
+    {KEY_SPACE, false, L"Space", KeyAction::TOGGLE_PAUSE, true, false, false, L"pauses or resumes the run"},
+    {KEY_PERIOD, false, L".", KeyAction::STEP, true, true, false, L"while paused, advances the world by one step"},
+    {KEY_KEY_S, true, L"Ctrl+S", KeyAction::SAVE, true, false, false,
+     L"saves the population of the last finished generation"},
+    {KEY_KEY_G, false, L"G", KeyAction::TOGGLE_GRAPH, true, false, false, L"shows or hides the fitness graph"},
+    {KEY_KEY_N, false, L"N", KeyAction::TOGGLE_NETWORK, true, false, false,
+     L"shows or hides the followed car's network (follow camera)"},
+    {KEY_KEY_L, false, L"L", KeyAction::TOGGLE_SENSOR_LINES, true, false, false,
+     L"shows or hides the cars' sensor lines"},
+    {KEY_KEY_B, false, L"B", KeyAction::TOGGLE_OTHER_CARS, true, false, false,
+     L"draws only the followed car, or every car again"},
+};
+
+const KeyBinding* bindingFor(EKEY_CODE key)
+{
+    for (const KeyBinding& binding : BINDINGS) {
+        if (binding.key == key)
+            return &binding;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const KeyBinding* KeyBindings::begin()
+{
+    return std::begin(BINDINGS);
+}
+
+const KeyBinding* KeyBindings::end()
+{
+    return std::end(BINDINGS);
+}
+
+const KeyBinding* KeyBindings::forAction(KeyAction action)
+{
+    for (const KeyBinding& binding : BINDINGS) {
+        if (binding.action == action)
+            return &binding;
+    }
+    return nullptr;
+}
+
+KeyBindings::Decision KeyBindings::decide(const SEvent::SKeyInput& key, const Context& context)
+{
+    const KeyBinding* binding = bindingFor(key.Key);
+    if (!binding || (context.editBoxFocused && !binding->whileTyping) ||
+        (binding->duringRunOnly && !context.runExists))
+        return {KeyAction::NONE, false};
+    // Quitting acts on the release too: a press the program missed (the
+    // window was not yet focused) still ends it.
+    const bool acts = (key.PressedDown || binding->action == KeyAction::QUIT) && key.Control == binding->control &&
+                      (!binding->whilePausedOnly || context.paused);
+    return {acts ? binding->action : KeyAction::NONE, true};
+}
+
+} // namespace modules

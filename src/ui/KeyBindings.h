@@ -1,0 +1,63 @@
+#pragma once
+
+#include <irrlicht.h>
+
+namespace modules {
+
+// What a key can do in the window.
+enum class KeyAction {
+    NONE,
+    QUIT,
+    TOGGLE_HELP,
+    TOGGLE_GRAPH,
+    TOGGLE_NETWORK,
+    TOGGLE_SENSOR_LINES,
+    TOGGLE_OTHER_CARS,
+    TOGGLE_PAUSE,
+    STEP,
+    SAVE,
+};
+
+struct KeyBinding {
+    irr::EKEY_CODE key;
+    // Acts only with Control held (and then only with it).
+    bool control;
+    const wchar_t* keyName;
+    KeyAction action;
+    // Acts only while a run exists.
+    bool duringRunOnly;
+    // Acts only while the run is paused.
+    bool whilePausedOnly;
+    // Acts even while an edit box has the focus.
+    bool whileTyping;
+    const wchar_t* description;
+};
+
+// Every key of the window in one table, from which the help and the
+// tooltips are written, and the one decision of what a key does now, taken
+// before the focused element sees the key.
+class KeyBindings {
+public:
+    struct Context {
+        bool editBoxFocused;
+        bool runExists;
+        bool paused;
+    };
+
+    struct Decision {
+        KeyAction action;
+        // Kept from the focused element, so that a focused button does not
+        // also take Space as a click. A release is taken with its press.
+        bool taken;
+    };
+
+    static const KeyBinding* begin();
+    static const KeyBinding* end();
+    // Null when no binding has this action.
+    static const KeyBinding* forAction(KeyAction action);
+    // A focused edit box takes every key but those bound whileTyping, and a
+    // run's keys wait for a run.
+    static Decision decide(const irr::SEvent::SKeyInput& key, const Context& context);
+};
+
+} // namespace modules

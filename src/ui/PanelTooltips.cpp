@@ -1,0 +1,110 @@
+#include "ui/PanelTooltips.h"
+
+#include <iterator>
+
+#include "parameters/ParameterRefusal.h"
+#include "ui/GUIElementIDs.h"
+
+using namespace irr;
+
+namespace modules {
+
+namespace {
+
+const PanelTooltips::Button BUTTONS[] = {
+    {GUIElementIDs::START_BUTTON, L"begins the evolution with the values above", KeyAction::NONE},
+    {GUIElementIDs::CONTINUE_BUTTON, L"goes on with the stopped run as if Stop had not been pressed",
+     KeyAction::NONE},
+    {GUIElementIDs::LOAD_POPULATION_BUTTON, L"lists the saved populations, or opens any other file, to go on from",
+     KeyAction::NONE},
+    {GUIElementIDs::NEW_POPULATION_BUTTON, L"starts from a random population instead of the loaded one",
+     KeyAction::NONE},
+    {GUIElementIDs::QUIT_BUTTON, L"ends the program", KeyAction::QUIT},
+    {GUIElementIDs::TOP_DOWN_CAMERA_BUTTON, L"shows the whole arena from above", KeyAction::NONE},
+    {GUIElementIDs::FOLLOW_CAMERA_BUTTON, L"follows the best car of the moment, tinted red", KeyAction::NONE},
+    {GUIElementIDs::FAST_MODE_BUTTON, L"runs the simulation as fast as the processor allows", KeyAction::NONE},
+    {GUIElementIDs::NORMAL_SPEED_BUTTON, L"runs the simulation in real time again", KeyAction::NONE},
+    {GUIElementIDs::PAUSE_BUTTON, L"pauses or resumes the run", KeyAction::TOGGLE_PAUSE},
+    {GUIElementIDs::STOP_BUTTON, L"ends the run and brings the parameter window back", KeyAction::NONE},
+    {GUIElementIDs::SAVE_POPULATION_BUTTON, L"saves the last finished generation in your data folder",
+     KeyAction::SAVE},
+    {GUIElementIDs::GRAPH_BUTTON, L"shows or hides the fitness graph", KeyAction::TOGGLE_GRAPH},
+};
+
+// The edit boxes' IDs, in the order of ParameterTexts::BoxIndex.
+const s32 BOX_IDS[ParameterTexts::BOX_COUNT] = {
+    GUIElementIDs::GENERATION_TIME_BOX, GUIElementIDs::ITEM_COUNT_BOX,         GUIElementIDs::POPULATION_SIZE_BOX,
+    GUIElementIDs::ELITE_COUNT_BOX,     GUIElementIDs::CROSSOVER_RATE_BOX,     GUIElementIDs::MUTATION_RATE_BOX,
+    GUIElementIDs::MUTATION_MAGNITUDE_BOX, GUIElementIDs::HIDDEN_NEURON_COUNT_BOX, GUIElementIDs::WEIGHT_RANGE_BOX,
+};
+
+core::stringw capitalised(const wchar_t* text)
+{
+    core::stringw result(text);
+    if (!result.empty() && result[0] >= L'a' && result[0] <= L'z')
+        result[0] = result[0] - L'a' + L'A';
+    return result;
+}
+
+} // namespace
+
+const PanelTooltips::Button* PanelTooltips::beginButtons()
+{
+    return std::begin(BUTTONS);
+}
+
+const PanelTooltips::Button* PanelTooltips::endButtons()
+{
+    return std::end(BUTTONS);
+}
+
+core::stringw PanelTooltips::buttonText(const Button& button)
+{
+    core::stringw text = capitalised(button.does);
+    if (const KeyBinding* binding = KeyBindings::forAction(button.key)) {
+        text += L" (key ";
+        text += binding->keyName;
+        text += L")";
+    }
+    return text;
+}
+
+core::stringw PanelTooltips::textFor(s32 id)
+{
+    for (const Button& button : BUTTONS) {
+        if (button.id == id)
+            return buttonText(button);
+    }
+    if (id == GUIElementIDs::SEED_BOX)
+        return L"Seed: where the run's random generator starts; the same seed and values\n"
+               L"give the same run, here and in velmora-headless.\n"
+               L"Takes a whole number from 0 to 4294967295; empty gives a new seed at each Start.";
+    if (id == GUIElementIDs::SELECTOR_BOX)
+        return L"How parents are chosen: by roulette wheel (in proportion to fitness)\nor by tournament";
+    for (int box = 0; box < ParameterTexts::BOX_COUNT; ++box) {
+        if (BOX_IDS[box] != id)
+            continue;
+        const auto index = static_cast<ParameterTexts::BoxIndex>(box);
+        const std::string text = std::string(ParameterRefusal::label(index)) + ": " +
+                                 ParameterRefusal::meaning(index) + ".\nTakes " +
+                                 ParameterRefusal::acceptedValues(index, core::stringw()) + ".";
+        return core::stringw(text.c_str());
+    }
+    return core::stringw();
+}
+
+void PanelTooltips::apply()
+{
+    auto give = [](s32 id) {
+        if (gui::IGUIElement* element = GUIElementIDs::getElementFromID(id, nullptr))
+            element->setToolTipText(textFor(id).c_str());
+    };
+    for (const Button& button : BUTTONS)
+        give(button.id);
+    give(GUIElementIDs::SELECTOR_BOX);
+    give(GUIElementIDs::SEED_BOX);
+    for (const s32 id : BOX_IDS)
+        give(id);
+}
+
+} // namespace modules

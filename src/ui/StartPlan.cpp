@@ -1,7 +1,7 @@
 #include "ui/StartPlan.h"
 
 #include "evolution/SavedPopulation.h"
-#include "ui/ParameterTexts.h"
+#include "parameters/ParameterTexts.h"
 
 namespace modules {
 

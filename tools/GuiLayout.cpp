@@ -248,7 +248,7 @@ Element parameterWindow()
     buttonTop = buttonBottom + 6;
     buttonBottom = buttonTop + 28;
     children.push_back(button(112, "Quit", {WIDTH / 2 + 5, buttonTop, WIDTH - MARGIN, buttonBottom}, tabOrder++));
-    constexpr int STATUS_HEIGHT = 48;
+    constexpr int STATUS_HEIGHT = 36;
     const int statusTop = buttonBottom + 6;
     children.push_back(statusLine(120, {MARGIN, statusTop, WIDTH - MARGIN, statusTop + STATUS_HEIGHT}));
     return window(100, "Evolution parameters", {0, 0, WIDTH, statusTop + STATUS_HEIGHT + MARGIN / 2}, 1,

@@ -110,7 +110,7 @@ TEST(PanelLayout, NamesWhatIsWrongWithTheLayout)
         {"the quit button (ID 112) in media/gui.xml is not a button",
          [](PanelLayout& l) { l.window(100).controls.back().type = "checkBox"; }},
         {"the status line (ID 120) in media/gui.xml is not a static text",
-         [](PanelLayout& l) { l.window(100).controls[11].type = "button"; }},
+         [](PanelLayout& l) { (l.window(100).controls.end() - 2)->type = "button"; }},
         {"media/gui.xml holds more than one element with ID 201",
          [](PanelLayout& l) { l.window(400).controls.push_back({201, "button"}); }},
         {"the camera window (ID 200) in media/gui.xml is not a top-level window",

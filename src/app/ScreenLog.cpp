@@ -29,6 +29,8 @@ ScreenLog::ScreenLog(bool echoed) : echoed(echoed)
             L"", core::rect<s32>(10, top, 510, top + 16), false, false, nullptr, -1, false);
         lines[i]->setOverrideColor(TEXT_COLOUR);
         lines[i]->setBackgroundColor(BACKING_COLOUR);
+        // Setting the colour turns the backing on; an empty line has none.
+        lines[i]->setDrawBackground(false);
     }
 }
 

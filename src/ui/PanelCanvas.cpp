@@ -276,6 +276,10 @@ bool PanelCanvas::addLetters(gui::IGUIFontBitmap& font, const Text& entry)
         // The font answers a letter's underhang only as what it adds to the
         // kerning after that letter.
         place.X += font.getKerningWidth(letter, letter) - font.getKerningWidth(letter, nullptr);
+        // A first letter that hangs left (a T) would fall outside a box
+        // that starts where the text does, and be dropped.
+        if (i == 0)
+            place.X = std::max(place.X, entry.clip.UpperLeftCorner.X);
         const u32 sprite = font.getSpriteNoFromChar(letter);
         const u32 rectangle =
             sprite < sprites.size() && !sprites[sprite].Frames.empty() ? sprites[sprite].Frames[0].rectNumber : 0;

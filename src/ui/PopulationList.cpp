@@ -34,12 +34,21 @@ long headerGeneration(const std::filesystem::path& path)
     return -1;
 }
 
-std::time_t toTimeT(std::filesystem::file_time_type time)
+// The file clock need not share the system clock's epoch. One offset, taken
+// once per scan, maps every file alike, so that files of the same time stay
+// equal (and ordered by name) however long the scan takes.
+std::chrono::system_clock::duration fileClockOffset()
 {
     using namespace std::chrono;
-    const auto system = time_point_cast<system_clock::duration>(time - std::filesystem::file_time_type::clock::now()
-                                                                + system_clock::now());
-    return system_clock::to_time_t(system);
+    return duration_cast<system_clock::duration>(system_clock::now().time_since_epoch() -
+                                                 std::filesystem::file_time_type::clock::now().time_since_epoch());
+}
+
+std::time_t toTimeT(std::filesystem::file_time_type time, std::chrono::system_clock::duration offset)
+{
+    using namespace std::chrono;
+    return system_clock::to_time_t(
+        system_clock::time_point(duration_cast<system_clock::duration>(time.time_since_epoch()) + offset));
 }
 
 } // namespace
@@ -47,6 +56,7 @@ std::time_t toTimeT(std::filesystem::file_time_type time)
 std::vector<PopulationList::Entry> PopulationList::scan(const std::string& folder)
 {
     std::vector<Entry> entries;
+    const std::chrono::system_clock::duration offset = fileClockOffset();
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         std::error_code fileError;
@@ -56,7 +66,7 @@ std::vector<PopulationList::Entry> PopulationList::scan(const std::string& folde
         const auto modified = it->last_write_time(fileError);
         if (generation < 0 || fileError)
             continue;
-        entries.push_back({it->path().string(), it->path().filename().string(), generation, toTimeT(modified)});
+        entries.push_back({it->path().string(), it->path().filename().string(), generation, toTimeT(modified, offset)});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         return a.modified != b.modified ? a.modified > b.modified : a.name < b.name;

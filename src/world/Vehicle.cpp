@@ -42,7 +42,7 @@ Vehicle::Vehicle(const NeuralNetwork& network, scene::ITriangleSelector* wallSel
     : network(network), fitness(0.0f), node(nullptr), wallSelector(wallSelector),
       itemManager(itemManager), velocity(0, 0, 0), savedAmbientColor(0xFFFFFFFF), wallResponse(nullptr),
       inputs(INPUT_COUNT, 0.0f), outputs(OUTPUT_COUNT, 0.0f),
-      wallGrid(dynamic_cast<GridTriangleSelector*>(wallSelector)), pickUpAhead(ItemGrid::NONE)
+      wallGrid(dynamic_cast<GridTriangleSelector*>(wallSelector)), readingsChanged(false)
 {
     scene::ISceneManager* scene = engine.sceneManager;
     // Start-up has already made sure that this mesh loads and has a buffer.
@@ -56,6 +56,7 @@ Vehicle::Vehicle(const NeuralNetwork& network, scene::ITriangleSelector* wallSel
     const core::vector3df base(0, 0, 0);
     sensors.push_back(new VehicleSensor(node, base, core::vector3df(SENSOR_SPREAD, 0, -1), SENSOR_LENGTH));
     sensors.push_back(new VehicleSensor(node, base, core::vector3df(-SENSOR_SPREAD, 0, -1), SENSOR_LENGTH));
+    sensorLeaders.resize(sensors.size());
 
     if (wallSelector) {
         const core::aabbox3df& box = node->getBoundingBox();
@@ -83,43 +84,56 @@ void Vehicle::update(f32 seconds)
 
 void Vehicle::senseAhead(const WallAccess& walls)
 {
-    pickUpAhead = findPickUp();
-    readSensors(walls);
+    pickUpLeaders.clear();
+    rankPickUps(pickUpLeaders, [this](const core::vector3df& point, double reach, auto&& visit) {
+        itemManager->visitItemsNear(point, reach, visit);
+    });
+    for (VehicleSensor* sensor : sensors)
+        sensor->updateAbsoluteLine();
+    inputs[0] = wallProximity(*sensors[0], walls);
+    inputs[1] = wallProximity(*sensors[1], walls);
+    inputs[2] = sensors[0]->readItemsAhead(itemManager, sensorLeaders[0]);
+    inputs[3] = sensors[1]->readItemsAhead(itemManager, sensorLeaders[1]);
     think();
 }
 
 // What a car's step reads of the items, the item in reach and the two item
-// readings, depends only on the items near the car and near its sensor
-// lines. The moves of this step so far are exactly the differences between
-// the items now and as senseAhead saw them, so where none of them stood or
-// stands near, the earlier answers are still those of now; elsewhere they
-// are worked out again. The network is asked again only when a reading came
-// out different: it answers the same readings the same way.
+// readings, are each the best item of a search by a rank (see RankedItems).
+// The moves of this step so far are exactly the differences between the
+// items now and as senseAhead saw them, so each search is settled from the
+// best items senseAhead kept and the moved items near the car (see
+// VehicleSensor::settleItemReading; the item in reach ranks by number
+// alone). The network is asked again only when a reading came out
+// different, as it answers the same readings the same way, and only in
+// moveSettled: what it answers concerns this car alone, so it need not be
+// asked in car order.
 void Vehicle::settle(ItemMoves& moves)
 {
-    if (pickUpMayChange(moves))
-        pickUpAhead = findPickUp();
-    assert(pickUpAhead == findPickUp());
-    if (pickUpAhead != ItemGrid::NONE) {
-        const core::vector3df from = itemManager->positionOf(pickUpAhead);
-        itemManager->replaceItem(pickUpAhead);
-        moves.record(from, itemManager->positionOf(pickUpAhead));
+    const u32 pickUp = settlePickUp(moves);
+    assert(pickUp == findPickUp());
+    if (pickUp != ItemGrid::NONE) {
+        itemManager->replaceItem(pickUp);
+        moves.record(pickUp, itemManager->positionOf(pickUp));
         fitness += 1;
     }
-    bool changed = false;
+    if (moves.empty())
+        return;
     for (size_t k = 0; k < sensors.size(); ++k) {
-        if (!sensors[k]->itemReadingMayChange(moves))
-            continue;
-        const f32 reading = sensors[k]->getItemProximity(itemManager);
+        const f32 reading = sensors[k]->settleItemReading(itemManager, sensorLeaders[k], moves);
+        assert(sameBits(reading, sensors[k]->getItemProximity(itemManager)));
         if (!sameBits(reading, inputs[2 + k])) {
             inputs[2 + k] = reading;
-            changed = true;
+            readingsChanged = true;
         }
     }
-    assert(sameBits(inputs[2], sensors[0]->getItemProximity(itemManager)));
-    assert(sameBits(inputs[3], sensors[1]->getItemProximity(itemManager)));
-    if (changed)
+}
+
+void Vehicle::moveSettled(f32 seconds)
+{
+    if (readingsChanged)
         think();
+    readingsChanged = false;
+    move(seconds);
 }
 
 void Vehicle::move(f32 seconds)
@@ -174,31 +188,50 @@ f32 Vehicle::wallProximity(VehicleSensor& sensor, const WallAccess& walls)
 
 // The first item in list order whose centre lies within reach is collected,
 // at most one per step. The grid offers a superset of the items in reach, in
-// no order, so the lowest index among those passing the same test wins. An
-// item farther than the reach along X or Z cannot pass it and is skipped
-// before the distance is taken.
-u32 Vehicle::findPickUp() const
+// no order, so the items passing the test are ranked by index. An item
+// farther than the reach along X or Z cannot pass it and is skipped before
+// the distance is taken, as is one ranked too low to be kept.
+template <size_t Capacity, typename VisitSource>
+void Vehicle::rankPickUps(RankedItems<Capacity>& ranked, VisitSource&& visitSource) const
 {
     const core::vector3df& position = node->getPosition();
     const double offside = PICK_UP_REACH + AXIS_MARGIN;
-    u32 first = ItemGrid::NONE;
-    itemManager->visitItemsNear(position, PICK_UP_REACH, [&](u32 index, f32 x, f32 z) {
-        if (index > first || std::abs(static_cast<double>(x) - position.X) > offside
+    visitSource(position, PICK_UP_REACH, [&](u32 index, f32 x, f32 z) {
+        if ((ranked.full() && index > ranked.index(ranked.size() - 1))
+            || std::abs(static_cast<double>(x) - position.X) > offside
             || std::abs(static_cast<double>(z) - position.Z) > offside)
             return;
         if (distanceBetween(itemManager->positionOf(index), position) < PICK_UP_REACH)
-            first = index;
+            ranked.offer(0.0f, index);
     });
-    return first;
 }
 
-// An item in reach lies within the reach in X/Z too (see findPickUp).
-bool Vehicle::pickUpMayChange(const ItemMoves& moves) const
+u32 Vehicle::findPickUp() const
 {
-    if (moves.empty())
-        return false;
-    const core::vector3df& position = node->getPosition();
-    return moves.anyNear(position.X, position.Z, PICK_UP_REACH + AXIS_MARGIN + ItemGrid::ROUNDING_SLACK);
+    RankedItems<1> first;
+    rankPickUps(first, [this](const core::vector3df& point, double reach, auto&& visit) {
+        itemManager->visitItemsNear(point, reach, visit);
+    });
+    return first.first();
+}
+
+// As the item readings (see VehicleSensor::settleItemReading), ranked by
+// number alone.
+u32 Vehicle::settlePickUp(const ItemMoves& moves)
+{
+    RankedItems<1> first;
+    for (size_t rank = 0; rank < pickUpLeaders.size(); ++rank) {
+        if (!moves.moved(pickUpLeaders.index(rank))) {
+            first.offer(0.0f, pickUpLeaders.index(rank));
+            break;
+        }
+    }
+    if (first.empty() && pickUpLeaders.full())
+        return findPickUp();
+    rankPickUps(first, [&moves](const core::vector3df& point, double reach, auto&& visit) {
+        moves.visitArrivalsNear(point, reach, visit);
+    });
+    return first.first();
 }
 
 void Vehicle::collectItem()

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "nn/NeuralNetwork.h"
+#include "world/RankedItems.h"
+#include "world/VehicleSensor.h"
 #include "world/WallAccess.h"
 
 namespace modules {
@@ -11,7 +13,6 @@ namespace modules {
 class GridTriangleSelector;
 class ItemManager;
 class ItemMoves;
-class VehicleSensor;
 class WallResponse;
 
 // One car of the current generation, steered by its own copy of a network.
@@ -44,11 +45,12 @@ public:
     // querying the walls through `walls`; it changes nothing but this car.
     // settle, in car order on one thread, collects that item and takes what
     // the cars before it moved in this step (`moves`, which it extends) into
-    // account, reading again whatever those moves may have changed. move
-    // then changes only this car's node.
+    // account, working out again whatever those moves may have changed.
+    // moveSettled then asks the network again if a reading changed, and
+    // moves: it changes only this car and its node.
     void senseAhead(const WallAccess& walls);
     void settle(ItemMoves& moves);
-    void move(irr::f32 seconds);
+    void moveSettled(irr::f32 seconds);
 
     // What the sensors read in the last step: wall left, wall right, item
     // left, item right; and what the network answered: turn, speed.
@@ -63,15 +65,24 @@ private:
     // The walls as a grid, when they are one, for the sensors' cheaper line test.
     GridTriangleSelector* wallGrid;
 
-    // The item found in reach by senseAhead, for settle.
-    irr::u32 pickUpAhead;
+    // What senseAhead found, for settle: the first items in reach and the
+    // best items along each sensor.
+    // The search for the item in reach looks at every item near the car
+    // whatever it keeps, so it keeps enough for most settles.
+    RankedItems<4> pickUpLeaders;
+    std::vector<VehicleSensor::ItemLeaders> sensorLeaders;
+    // Whether settle changed a reading since the network last answered.
+    bool readingsChanged;
 
     WallAccess ownWalls() const;
     irr::f32 wallProximity(VehicleSensor& sensor, const WallAccess& walls);
     void readSensors(const WallAccess& walls);
     void think();
+    void move(irr::f32 seconds);
     irr::u32 findPickUp() const;
-    bool pickUpMayChange(const ItemMoves& moves) const;
+    template <size_t Capacity, typename VisitSource>
+    void rankPickUps(RankedItems<Capacity>& ranked, VisitSource&& visitSource) const;
+    irr::u32 settlePickUp(const ItemMoves& moves);
     void collectItem();
 };
 

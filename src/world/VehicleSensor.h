@@ -2,6 +2,8 @@
 
 #include <irrlicht.h>
 
+#include "world/RankedItems.h"
+
 namespace modules {
 
 class GridTriangleSelector;
@@ -12,6 +14,10 @@ class ItemMoves;
 // and how close an item lie along it.
 class VehicleSensor {
 public:
+    // What a reading keeps of its search for a later settle; the more it
+    // keeps, the longer the search and the fewer searches again (measured).
+    using ItemLeaders = RankedItems<1>;
+
     irr::scene::ISceneNode* node;
     irr::core::line3df relativeLine;
     irr::core::line3df absoluteLine;
@@ -26,12 +32,15 @@ public:
     // The same reading, from the grid's own line test.
     irr::f32 getWallProximity(GridTriangleSelector* walls);
     irr::f32 getItemProximity(ItemManager* items) const;
-    // False only when no item the moves took or put could change the item
-    // reading of the current line: none stood or stands near it.
-    bool itemReadingMayChange(const ItemMoves& moves) const;
+    // The same reading, keeping the best items it found in `leaders`.
+    irr::f32 readItemsAhead(ItemManager* items, ItemLeaders& leaders) const;
+    // The reading now, of the same line, from the leaders readItemsAhead kept
+    // and the moves of items since it read (see Vehicle::settle).
+    irr::f32 settleItemReading(ItemManager* items, ItemLeaders& leaders, const ItemMoves& moves) const;
 
 private:
     irr::f32 wallReading(const irr::core::vector3df& hit) const;
+    irr::f32 itemReading(ItemManager* items, irr::u32 nearest) const;
 };
 
 } // namespace modules

@@ -33,8 +33,9 @@ namespace {
 // a sensor's at a handful (smaller cells measured no faster).
 const s32 WALL_OCTREE_MINIMAL_POLYS = 1;
 const f32 WALL_GRID_CELL_SIZE = 1.0f;
-// As the items' own grid: a car's pick-up looks at one to four cells.
-const f32 ITEM_MOVE_CELL_SIZE = 0.5f;
+// Where nearly every car collects in every step, a sensor finds the moved
+// items near its base in a cell or two (larger cells measured slower).
+const f32 ITEM_MOVE_CELL_SIZE = 0.125f;
 // Cars per worker and task are handed out in about this many pieces, so that
 // a worker slowed by another program leaves its share to the others.
 const size_t PIECES_PER_WORKER = 8;
@@ -197,7 +198,7 @@ void World::createVehicles(std::vector<NeuralNetwork>& population)
     // A car collects at most one item per step.
     itemMoves.prepare(core::rectf(-arenaSize.Width * 0.5f, -arenaSize.Height * 0.5f, arenaSize.Width * 0.5f,
                                   arenaSize.Height * 0.5f),
-                      ITEM_MOVE_CELL_SIZE, vehicles.size());
+                      ITEM_MOVE_CELL_SIZE, vehicles.size(), itemManager->count());
     elapsedTime = 0;
     highlightCountdown = 0;
 }
@@ -305,13 +306,14 @@ void World::stepCars(f32 seconds)
 //   2. On this thread, in car order, each car collects its item (the random
 //      generator places the replacement, in the same order of draws as
 //      before) and takes into account every item moved so far in the step:
-//      whatever it reads near such an item, where it stood or where it went,
-//      is read again, and the network asked again if a reading changed
-//      (Vehicle::settle). Away from them the items are as they were when the
-//      step began, so the readings of step 1 stand; debug builds check that
-//      every reading and pick-up equals one read afresh.
-//   3. Every car, on any thread, turns and moves (Vehicle::move), which
-//      changes only its own node and reads no other car.
+//      from the best items step 1 found, less those that moved, and the
+//      moved items near it where they stand now, it works out what a fresh
+//      reading would find, and its network is asked again if a reading
+//      changed (Vehicle::settle). Debug builds check that every reading and
+//      pick-up equals one read afresh.
+//   3. Every car, on any thread, asks its network again if step 2 changed
+//      a reading, turns and moves (Vehicle::moveSettled), which changes
+//      only the car and its node and reads no other car.
 // The collision responses of the animation pass read only the walls and the
 // car, so they too run on any thread (respondToWalls).
 void World::stepCarsTogether(f32 seconds)
@@ -328,7 +330,7 @@ void World::stepCarsTogether(f32 seconds)
         vehicle->settle(itemMoves);
     auto move = [this, seconds](unsigned, size_t first, size_t end) {
         for (size_t i = first; i < end; ++i)
-            vehicles[i]->move(seconds);
+            vehicles[i]->moveSettled(seconds);
     };
     pool->run(vehicles.size(), chunkSize(), move);
 }

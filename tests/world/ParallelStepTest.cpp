@@ -184,6 +184,10 @@ const std::vector<Scene>& scenes()
         {"many cars on few items", 160, 12, 2.0f, 1.0f, 70, nullptr},
         {"paired items", 120, 80, 3.0f, 1.0f, 70, pairUpItems},
         {"a recorded crowd", 48, 100, 2.5f, 1.5f, 60, recordedCrowd},
+        // So dense that most cars collect in every step: the moved items are
+        // too many to look through one by one, and the item a car read first
+        // was often taken by an earlier car.
+        {"a dense crowd", 300, 600, 2.5f, 1.0f, 40, nullptr},
         {"cars at the walls", 80, 200, 9.0f, 4.0f, 130,
          [](World& world) {
              // Heading straight into the walls from just inside them.

@@ -7,10 +7,10 @@ namespace modules {
 bool StepPathChooser::together()
 {
     if (step == 0) {
-        fastestAlone = 0;
-        fastestTogether = 0;
+        countedAlone = 0;
+        countedTogether = 0;
     }
-    lastTogether = step < TRIALS ? step % 2 == 1 : choice;
+    lastTogether = step < TRIALS ? (step / RUN) % 2 == 1 : choice;
     step = (step + 1) % PERIOD;
     return lastTogether;
 }
@@ -20,10 +20,20 @@ void StepPathChooser::record(double seconds)
     const int taken = (step + PERIOD - 1) % PERIOD;
     if (taken >= TRIALS)
         return;
-    double& fastest = lastTogether ? fastestTogether : fastestAlone;
-    fastest = fastest == 0 ? seconds : std::min(fastest, seconds);
+    if (taken % RUN != 0) {
+        if (lastTogether)
+            timesTogether[countedTogether++] = seconds;
+        else
+            timesAlone[countedAlone++] = seconds;
+    }
     if (taken == TRIALS - 1)
-        choice = fastestTogether > 0 && fastestAlone > 0 && fastestTogether < fastestAlone;
+        choice = median(timesTogether) < median(timesAlone);
+}
+
+double StepPathChooser::median(double* times)
+{
+    std::nth_element(times, times + COUNTED / 2, times + COUNTED);
+    return times[COUNTED / 2];
 }
 
 } // namespace modules

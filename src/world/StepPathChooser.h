@@ -9,13 +9,17 @@ namespace modules {
 // on the machine and on what else runs on it, so it is measured, not set.
 // Both ways compute the same, so the choice changes only the speed.
 //
-// Every PERIOD steps begin with TRIALS steps that alternate between the two
-// ways; the rest of the period goes the way whose fastest trial step was
-// faster (the fastest, as the others are the ones another program slowed).
+// Every PERIOD steps begin with TRIALS steps that try each way in runs of
+// RUN steps, in turn; the rest of the period goes the way whose trial steps
+// took less time by their median. The first step of a run is not counted:
+// it pays for the change of way, as the cars' data moves to the caches of
+// the threads that now step them. The median, as a few steps slowed by
+// another program, or sped by a lull in the work, must not decide.
 class StepPathChooser {
 public:
-    static constexpr int TRIALS = 8;
-    static constexpr int PERIOD = 1024;
+    static constexpr int RUN = 4;
+    static constexpr int TRIALS = 6 * RUN;
+    static constexpr int PERIOD = 512;
 
     // Whether the next step should be stepped together.
     bool together();
@@ -23,10 +27,16 @@ public:
     void record(double seconds);
 
 private:
+    static constexpr int COUNTED = TRIALS / 2 - TRIALS / (2 * RUN);
+
+    static double median(double* times);
+
     int step = 0;
     bool lastTogether = false;
-    double fastestAlone = 0;
-    double fastestTogether = 0;
+    double timesAlone[COUNTED] = {};
+    double timesTogether[COUNTED] = {};
+    int countedAlone = 0;
+    int countedTogether = 0;
     bool choice = false;
 };
 

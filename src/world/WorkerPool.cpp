@@ -1,6 +1,7 @@
 #include "world/WorkerPool.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 
 namespace modules {
@@ -29,7 +30,7 @@ bool lookFor(Done done)
 
 } // namespace
 
-WorkerPool::WorkerPool(unsigned threadCount)
+WorkerPool::WorkerPool(unsigned threadCount) : shares(new Share[std::max(threadCount, 1u)])
 {
     for (unsigned worker = 1; worker < std::max(threadCount, 1u); ++worker)
         threads.emplace_back(&WorkerPool::workLoop, this, worker);
@@ -64,9 +65,15 @@ void WorkerPool::runErased(size_t itemCount, size_t chunkSize, Erased taskCall, 
         std::lock_guard<std::mutex> lock(mutex);
         call = taskCall;
         task = taskData;
-        count = itemCount;
         chunk = std::max<size_t>(chunkSize, 1);
-        nextItem.store(0, std::memory_order_relaxed);
+        const unsigned sharing = threadCount();
+        // Both ends of a share fit in half of its word.
+        assert(itemCount <= 0xFFFFFFFFu);
+        for (unsigned worker = 0; worker < sharing; ++worker) {
+            const std::uint64_t front = itemCount * worker / sharing;
+            const std::uint64_t back = itemCount * (worker + 1) / sharing;
+            shares[worker].left.store(front | back << 32, std::memory_order_relaxed);
+        }
         busy.store(threadCount(), std::memory_order_relaxed);
         round.fetch_add(1, std::memory_order_release);
     }
@@ -80,16 +87,35 @@ void WorkerPool::runErased(size_t itemCount, size_t chunkSize, Erased taskCall, 
 
 void WorkerPool::work(unsigned worker)
 {
-    for (;;) {
-        const size_t first = nextItem.fetch_add(chunk, std::memory_order_relaxed);
-        if (first >= count)
-            break;
-        call(task, worker, first, std::min(first + chunk, count));
+    const unsigned sharing = threadCount();
+    size_t first = 0, end = 0;
+    for (unsigned offset = 0; offset < sharing; ++offset) {
+        Share& share = shares[(worker + offset) % sharing];
+        while (take(share, offset == 0, first, end))
+            call(task, worker, first, end);
     }
     if (busy.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         // Taking the lock orders the notice after the caller's check.
         std::lock_guard<std::mutex> lock(mutex);
         finished.notify_all();
+    }
+}
+
+bool WorkerPool::take(Share& share, bool fromFront, size_t& first, size_t& end)
+{
+    std::uint64_t left = share.left.load(std::memory_order_relaxed);
+    for (;;) {
+        const std::uint64_t front = left & 0xFFFFFFFFu;
+        const std::uint64_t back = left >> 32;
+        if (front >= back)
+            return false;
+        const std::uint64_t taken = std::min<std::uint64_t>(chunk, back - front);
+        const std::uint64_t rest = fromFront ? (front + taken) | back << 32 : front | (back - taken) << 32;
+        if (share.left.compare_exchange_weak(left, rest, std::memory_order_relaxed)) {
+            first = static_cast<size_t>(fromFront ? front : back - taken);
+            end = static_cast<size_t>(fromFront ? front + taken : back);
+            return true;
+        }
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -24,9 +26,15 @@ public:
     unsigned threadCount() const { return static_cast<unsigned>(threads.size()) + 1; }
 
     // Calls task(worker, first, end) for consecutive ranges covering
-    // [0, count), each at most `chunk` long, taken in turn by whichever
-    // thread is free, and returns once all are done. Which thread takes
-    // which range is left to chance: a task's result must not depend on it.
+    // [0, count), each at most `chunk` long, and returns once all are done;
+    // with one thread, or no more than a chunk, the caller takes all at once.
+    // Each thread has a share of [0, count), the same share in every task
+    // of the same count, so that what it wrote in one task is still in its
+    // own cache in the next. It takes its share from the front; a thread
+    // done with its own takes ranges from the back of the others', so that
+    // what moves to another thread is the same few items from task to task.
+    // Which thread takes which range is still left to chance: a task's
+    // result must not depend on it.
     template <typename Task>
     void run(size_t count, size_t chunk, Task& task)
     {
@@ -58,9 +66,15 @@ private:
     // The task of the current round.
     Erased call = nullptr;
     void* task = nullptr;
-    size_t count = 0;
     size_t chunk = 1;
-    std::atomic<size_t> nextItem{0};
+    // Each thread's share of the current task, the items not yet taken,
+    // from the front (low half) to the back (high half), taken by changing
+    // both at once; on a cache line of its own.
+    struct alignas(64) Share {
+        std::atomic<std::uint64_t> left{0};
+    };
+    bool take(Share& share, bool fromFront, size_t& first, size_t& end);
+    std::unique_ptr<Share[]> shares;
     // Workers, the caller included, still inside the current round.
     std::atomic<unsigned> busy{0};
 };

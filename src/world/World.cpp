@@ -70,13 +70,34 @@ void addLight()
     data.Attenuation.set(1.0f, 0.0f, 0.0f);
 }
 
+// Whether the cars' nodes can be animated on different threads at once: an
+// animated mesh is animated and skinned anew for each node that shows it,
+// in the mesh itself, which all the cars share; a mesh without animation
+// is only read.
+bool animatesApart(scene::IAnimatedMesh* mesh)
+{
+    if (!mesh)
+        return false;
+    if (mesh->getMeshType() != scene::EAMT_SKINNED)
+        return mesh->getFrameCount() <= 1;
+    // A loaded mesh's joints take their animation from themselves.
+    const core::array<scene::ISkinnedMesh::SJoint*>& joints = static_cast<scene::ISkinnedMesh*>(mesh)->getAllJoints();
+    for (u32 i = 0; i < joints.size(); ++i) {
+        const scene::ISkinnedMesh::SJoint& joint = *joints[i];
+        if (!joint.PositionKeys.empty() || !joint.ScaleKeys.empty() || !joint.RotationKeys.empty()
+            || !joint.Weights.empty())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 World::World()
     : evolver(nullptr), itemManager(nullptr), itemCount(0), vehicleCount(0), generationTime(0),
       arenaSize(9.0f, 9.0f), elapsedTime(0), highlightCountdown(0), bestVehicle(nullptr),
       highlightedVehicle(nullptr), wallSelector(nullptr), wallsNode(nullptr), choiceMeasured(true),
-      responsesAhead(false), stepSeconds(0), stepMeasured(false)
+      responsesAhead(false), stepTogether(false), carsAnimateApart(false), stepSeconds(0), stepMeasured(false)
 {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     addLight();
@@ -188,6 +209,7 @@ void World::resumeEvolution(const EvolutionParameters& parameters, const SavedPo
 void World::createVehicles(std::vector<NeuralNetwork>& population)
 {
     itemManager = new ItemManager(this, itemCount);
+    carsAnimateApart = animatesApart(engine.sceneManager->getMesh("vehicle.b3d"));
     // One car per network; a short population must not be read past its end.
     const size_t count = std::min(static_cast<size_t>(std::max(vehicleCount, 0)), population.size());
     for (size_t i = 0; i < count; ++i) {
@@ -266,6 +288,24 @@ void World::removeGenerationObserver(GenerationObserver& observer)
 
 void World::animateCars(u32 timeMs)
 {
+    if (responsesAhead && stepTogether && carsAnimateApart) {
+        // Each car's response and then its node's animation, which reads
+        // only the shared mesh and writes only the node, on the thread that
+        // stepped the car.
+        responsesAhead = false;
+        const auto start = std::chrono::steady_clock::now();
+        auto animate = [this, timeMs](unsigned worker, size_t first, size_t end) {
+            const WallAccess& walls = workerWalls[worker];
+            for (size_t i = first; i < end; ++i) {
+                if (WallResponse* response = vehicles[i]->wallResponse)
+                    response->respondAhead(timeMs, walls.collisions, walls.walls);
+                vehicles[i]->node->OnAnimate(timeMs);
+            }
+        };
+        pool->run(vehicles.size(), chunkSize(), animate);
+        stepSeconds += secondsSince(start);
+        return;
+    }
     respondToWalls(timeMs);
     for (Vehicle* vehicle : vehicles)
         vehicle->node->OnAnimate(timeMs);
@@ -283,13 +323,15 @@ void World::stepCars(f32 seconds)
         return;
     }
     const auto start = std::chrono::steady_clock::now();
-    if (pathChooser.together() || !choiceMeasured) {
+    stepTogether = pathChooser.together() || !choiceMeasured;
+    if (stepTogether) {
         stepCarsTogether(seconds);
-        responsesAhead = true;
     } else {
         for (Vehicle* vehicle : vehicles)
             vehicle->update(seconds);
     }
+    // Either way the responses run ahead, so that the chooser weighs them too.
+    responsesAhead = true;
     stepSeconds = secondsSince(start);
     stepMeasured = true;
 }
@@ -348,7 +390,10 @@ void World::respondToWalls(u32 timeMs)
                 response->respondAhead(timeMs, walls.collisions, walls.walls);
         }
     };
-    pool->run(vehicles.size(), chunkSize(), respond);
+    if (stepTogether)
+        pool->run(vehicles.size(), chunkSize(), respond);
+    else
+        respond(0, 0, vehicles.size());
     stepSeconds += secondsSince(start);
 }
 

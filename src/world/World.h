@@ -53,11 +53,15 @@ public:
     void update(irr::f32 seconds);
     // The animation pass after a step that is not drawn: only the cars move
     // (their collision responses run here), so only they are animated, in
-    // the scene's order; a drawn frame animates the whole scene.
+    // the scene's order, or on the worker threads after a step stepped on
+    // them; a drawn frame animates the whole scene.
     void animateCars(irr::u32 timeMs);
     // The cars' collision responses of the coming animation pass, run ahead
-    // on the worker threads when the last step was stepped on them (the pass
-    // then leaves them out); otherwise nothing, and the pass runs them.
+    // when the world has more than one thread (the pass then leaves them
+    // out): on the worker threads when the last step was stepped on them,
+    // otherwise on this one, so that the time of every step, measured to
+    // choose the way of the next, includes them. With one thread, nothing,
+    // and the pass runs them.
     void respondToWalls(irr::u32 timeMs);
 
     // How many threads step the world: 1 steps every car on the calling
@@ -91,8 +95,12 @@ private:
     StepPathChooser pathChooser;
     bool choiceMeasured;
     // Whether the cars' collision responses are still to be run ahead for
-    // the step last stepped together.
+    // the last step, stepped with more than one thread; and whether that
+    // step was stepped together, so that they are too.
     bool responsesAhead;
+    bool stepTogether;
+    // Whether the cars' nodes may be animated on the worker threads.
+    bool carsAnimateApart;
     // The time the last step took so far, for the chooser.
     double stepSeconds;
     bool stepMeasured;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "world/StepPathChooser.h"
 
@@ -23,11 +25,14 @@ std::string period(StepPathChooser& chooser, double alone, double together)
 
 } // namespace
 
-// Each period opens with trials in turn and then keeps to the way whose
-// fastest trial was faster; a change of speed is taken up in the next period.
+// Each period opens with runs of trials in turn and then keeps to the way
+// whose trials were faster; a change of speed is taken up in the next
+// period.
 TEST(StepPathChooser, TriesBothWaysThenKeepsToTheFasterOne)
 {
-    const std::string trials = "atatatat";
+    std::string trials;
+    for (int run = 0; run < StepPathChooser::TRIALS / StepPathChooser::RUN; ++run)
+        trials += std::string(StepPathChooser::RUN, run % 2 ? 't' : 'a');
     struct Case {
         double alone, together;
         char kept;
@@ -45,15 +50,35 @@ TEST(StepPathChooser, TriesBothWaysThenKeepsToTheFasterOne)
     EXPECT_EQ(period(chooser, 1.0, 2.0).back(), 'a');
 }
 
-// A trial slowed by another program does not decide: the fastest trial of
-// each way does.
-TEST(StepPathChooser, OneSlowTrialDoesNotDecide)
+// Neither a few trials slowed by another program or sped by a lull, nor the
+// first step of each run, which pays for the change of way, decides.
+TEST(StepPathChooser, AFewOddTrialsDoNotDecide)
 {
-    StepPathChooser chooser;
-    const double times[] = {2.0, 1.0, 2.0, 50.0, 2.0, 1.0, 2.0, 1.0};
-    for (double seconds : times) {
-        chooser.together();
-        chooser.record(seconds);
+    struct Case {
+        const char* name;
+        double alone, together;
+        // Trial steps, counted from 0, and the time they take instead.
+        std::vector<std::pair<int, double>> odd;
+        bool keptTogether;
+    };
+    const Case cases[] = {
+        {"together faster, two of its steps slowed", 2, 1, {{5, 50}, {14, 50}}, true},
+        {"alone faster, two of its steps sped", 2, 3, {{1, 0.1}, {9, 0.1}}, false},
+        {"together faster but for the first of its runs", 2, 1, {{4, 9}, {12, 9}, {20, 9}}, true},
+        {"alone faster but for the first of each run", 1, 2, {{0, 9}, {4, 0.1}, {8, 9}, {12, 0.1}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StepPathChooser chooser;
+        for (int step = 0; step < StepPathChooser::TRIALS; ++step) {
+            const bool shared = chooser.together();
+            double seconds = shared ? c.together : c.alone;
+            for (const auto& odd : c.odd) {
+                if (odd.first == step)
+                    seconds = odd.second;
+            }
+            chooser.record(seconds);
+        }
+        EXPECT_EQ(chooser.together(), c.keptTogether);
     }
-    EXPECT_TRUE(chooser.together());
 }

@@ -7,10 +7,12 @@ namespace modules {
 bool StepPathChooser::together()
 {
     if (step == 0) {
+        trying = toSkip == 0;
+        toSkip = std::max(toSkip - 1, 0);
         countedAlone = 0;
         countedTogether = 0;
     }
-    lastTogether = step < TRIALS ? (step / RUN) % 2 == 1 : choice;
+    lastTogether = trying && step < TRIALS ? (step / RUN) % 2 == 1 : choice;
     step = (step + 1) % PERIOD;
     return lastTogether;
 }
@@ -18,7 +20,7 @@ bool StepPathChooser::together()
 void StepPathChooser::record(double seconds)
 {
     const int taken = (step + PERIOD - 1) % PERIOD;
-    if (taken >= TRIALS)
+    if (!trying || taken >= TRIALS)
         return;
     if (taken % RUN != 0) {
         if (lastTogether)
@@ -27,7 +29,17 @@ void StepPathChooser::record(double seconds)
             timesAlone[countedAlone++] = seconds;
     }
     if (taken == TRIALS - 1)
-        choice = median(timesTogether) < median(timesAlone);
+        decide();
+}
+
+void StepPathChooser::decide()
+{
+    const double alone = median(timesAlone);
+    const double shared = median(timesTogether);
+    choice = shared < alone;
+    const bool clear = choice ? alone >= shared * CLEAR_MARGIN : shared >= alone * CLEAR_MARGIN;
+    skipped = clear ? std::min(std::max(2 * skipped, 1), MOST_SKIPPED) : 0;
+    toSkip = skipped;
 }
 
 double StepPathChooser::median(double* times)

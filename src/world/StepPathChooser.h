@@ -9,17 +9,21 @@ namespace modules {
 // on the machine and on what else runs on it, so it is measured, not set.
 // Both ways compute the same, so the choice changes only the speed.
 //
-// Every PERIOD steps begin with TRIALS steps that try each way in runs of
-// RUN steps, in turn; the rest of the period goes the way whose trial steps
-// took less time by their median. The first step of a run is not counted:
-// it pays for the change of way, as the cars' data moves to the caches of
-// the threads that now step them. The median, as a few steps slowed by
-// another program, or sped by a lull in the work, must not decide.
+// A period of PERIOD steps begins with TRIALS steps that try each way in
+// runs of RUN steps, in turn; the rest of the period goes the way whose
+// trial steps took less time by their median. The first step of a run is
+// not counted: it pays for the change of way, as the cars' data moves to
+// the caches of the threads that now step them. The median, as a few steps
+// slowed by another program, or sped by a lull in the work, must not decide.
+// Trials of the slower way cost time; while one way wins by CLEAR_MARGIN or
+// more, the trials are skipped for 1, 2, 4 and up to MOST_SKIPPED periods.
 class StepPathChooser {
 public:
     static constexpr int RUN = 4;
     static constexpr int TRIALS = 6 * RUN;
     static constexpr int PERIOD = 512;
+    static constexpr double CLEAR_MARGIN = 1.5;
+    static constexpr int MOST_SKIPPED = 16;
 
     // Whether the next step should be stepped together.
     bool together();
@@ -30,14 +34,18 @@ private:
     static constexpr int COUNTED = TRIALS / 2 - TRIALS / (2 * RUN);
 
     static double median(double* times);
+    void decide();
 
     int step = 0;
+    bool trying = true;
     bool lastTogether = false;
     double timesAlone[COUNTED] = {};
     double timesTogether[COUNTED] = {};
     int countedAlone = 0;
     int countedTogether = 0;
     bool choice = false;
+    int skipped = 0;
+    int toSkip = 0;
 };
 
 } // namespace modules

@@ -37,7 +37,7 @@ TEST(StepPathChooser, TriesBothWaysThenKeepsToTheFasterOne)
         double alone, together;
         char kept;
     };
-    const Case cases[] = {{2.0, 1.0, 't'}, {1.0, 2.0, 'a'}, {1.0, 1.0, 'a'}};
+    const Case cases[] = {{1.2, 1.0, 't'}, {1.0, 1.2, 'a'}, {1.0, 1.0, 'a'}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kept);
         StepPathChooser chooser;
@@ -46,8 +46,28 @@ TEST(StepPathChooser, TriesBothWaysThenKeepsToTheFasterOne)
         EXPECT_EQ(ways.substr(trials.size()), std::string(StepPathChooser::PERIOD - trials.size(), c.kept));
     }
     StepPathChooser chooser;
-    period(chooser, 2.0, 1.0);
-    EXPECT_EQ(period(chooser, 1.0, 2.0).back(), 'a');
+    period(chooser, 1.2, 1.0);
+    EXPECT_EQ(period(chooser, 1.0, 1.2).back(), 'a');
+}
+
+// While one way wins clearly, the trials are skipped for 1, 2, 4 and then at
+// most 16 periods; a close call, or a change of speed seen at the next
+// trials, brings them back in every period.
+TEST(StepPathChooser, SkipsTrialsWhileOneWayWinsClearly)
+{
+    StepPathChooser chooser;
+    auto tried = [&](double alone, double together) {
+        return period(chooser, alone, together).substr(0, StepPathChooser::TRIALS)
+               != std::string(StepPathChooser::TRIALS, 'a');
+    };
+    std::string seen;
+    for (int k = 0; k < 53; ++k)
+        seen += tried(1.0, 2.0) ? 'T' : '-';
+    EXPECT_EQ(seen, "T-T--T----T--------T----------------T----------------");
+    EXPECT_TRUE(tried(1.0, 1.2)) << "the next trials come after 16 periods";
+    EXPECT_TRUE(tried(1.0, 1.2)) << "a close call tries again in the next period";
+    EXPECT_TRUE(tried(2.0, 1.0));
+    EXPECT_EQ(period(chooser, 2.0, 1.0).back(), 't') << "together, after trials that found it clearly faster";
 }
 
 // Neither a few trials slowed by another program or sped by a lull, nor the

@@ -4,19 +4,20 @@
 #   threads.txt           world steps per second at 1, 2 and 4 threads (4 oversubscribes
 #                         this 2-core machine) at 20 cars/60 items, 100/300, 500/1500 and the
 #                         caps, run side by side in turn, median of the rounds, per second of
-#                         wall-clock and of processor time
+#                         wall-clock and of processor time; and one thread held to each core
+#                         in turn, as the cores of a virtual machine need not be equally fast
 #   threads_identity.txt  at 20/60, 100/300 and 500/1500, both selectors: the CSV (timing
 #                         columns aside) and the saved population of 1, 2, 3 and 4 threads
 #                         against those of REFERENCE, byte for byte
 # Usage: bash bench/threads.sh HEADLESS REFERENCE_HEADLESS
 #   (run.sh calls it with this tree's build and the earlier commit's);
-#   BENCH_ROUNDS=N changes the rounds (3).
+#   BENCH_ROUNDS=N changes the rounds (5).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ $# -eq 2 ] || { echo "usage: bash bench/threads.sh HEADLESS REFERENCE_HEADLESS" >&2; exit 2; }
 program=$1
 reference=$2
-rounds="${BENCH_ROUNDS:-3}"
+rounds="${BENCH_ROUNDS:-5}"
 results=bench/results
 runs=build-bench/thread-runs
 mkdir -p "$results" "$runs"
@@ -27,8 +28,9 @@ caps_cars=$(cap MAX_POPULATION_SIZE)
 caps_items=$(cap MAX_ITEM_COUNT)
 
 echo "== thread scaling: $rounds rounds, 1, 2 and 4 threads in turn =="
-# cars items generation-time generations
-sizes=("20 60 20 20" "100 300 20 3" "500 1500 20 1" "$caps_cars $caps_items 2 2")
+# cars items generation-time generations: long enough generations that the
+# steps, not the start of each generation, take most of the time
+sizes=("20 60 20 20" "100 300 20 3" "500 1500 20 2" "$caps_cars $caps_items 10 1")
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 for round in $(seq 1 "$rounds"); do
   for size in "${sizes[@]}"; do
@@ -42,6 +44,16 @@ for round in $(seq 1 "$rounds"); do
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
+cores=()
+if command -v taskset >/dev/null; then
+  for core in $(seq 0 $(($(nproc) - 1))); do
+    run="$runs/core-$core"
+    taskset -c "$core" "$program" --threads 1 --seed 1 --population 100 --items 300 --generation-time 20 \
+      --generations 3 --out "$run.csv" 2>/dev/null
+    cores+=("core $core: $(awk -F, 'NR > 1 { steps += $7 * $8; wall += $7 } END { printf "%.0f", steps / wall }' "$run.csv")")
+  done
+fi
+
 # A run's world steps: steps per second times seconds, row by row; its rate
 # per second of wall-clock time is over the rows' seconds, per second of
 # processor time over the process's user and system time.
@@ -53,6 +65,7 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
   echo "velmora-headless --threads N, Release build, $(date +%F), $(nproc) cores, median of $rounds rounds"
   echo "load average before: $load_before, after: $load_after"
   echo "World steps per second; the thread counts of a size run one after another in each round."
+  [ ${#cores[@]} -eq 0 ] || echo "One thread held to one core, 100 cars/300 items: $(IFS=,; echo "${cores[*]}" | sed 's/,/, /g')"
   echo
   printf "%6s %6s %8s %12s %9s %14s %9s\n" cars items threads wall-clock speed-up processor speed-up
   for size in "${sizes[@]}"; do

@@ -289,21 +289,10 @@ void World::removeGenerationObserver(GenerationObserver& observer)
 void World::animateCars(u32 timeMs)
 {
     if (responsesAhead && stepTogether && carsAnimateApart) {
-        // Each car's response and then its node's animation, which reads
-        // only the shared mesh and writes only the node, on the thread that
-        // stepped the car.
-        responsesAhead = false;
-        const auto start = std::chrono::steady_clock::now();
-        auto animate = [this, timeMs](unsigned worker, size_t first, size_t end) {
-            const WallAccess& walls = workerWalls[worker];
-            for (size_t i = first; i < end; ++i) {
-                if (WallResponse* response = vehicles[i]->wallResponse)
-                    response->respondAhead(timeMs, walls.collisions, walls.walls);
-                vehicles[i]->node->OnAnimate(timeMs);
-            }
-        };
-        pool->run(vehicles.size(), chunkSize(), animate);
-        stepSeconds += secondsSince(start);
+        // Each car's node is animated right after its response, on the
+        // thread that stepped the car: it reads only the shared mesh and
+        // writes only the node.
+        runResponsesAhead(timeMs, true);
         return;
     }
     respondToWalls(timeMs);
@@ -379,15 +368,22 @@ void World::stepCarsTogether(f32 seconds)
 
 void World::respondToWalls(u32 timeMs)
 {
+    runResponsesAhead(timeMs, false);
+}
+
+void World::runResponsesAhead(u32 timeMs, bool animateNodes)
+{
     if (!responsesAhead)
         return;
     responsesAhead = false;
     const auto start = std::chrono::steady_clock::now();
-    auto respond = [this, timeMs](unsigned worker, size_t first, size_t end) {
+    auto respond = [this, timeMs, animateNodes](unsigned worker, size_t first, size_t end) {
         const WallAccess& walls = workerWalls[worker];
         for (size_t i = first; i < end; ++i) {
             if (WallResponse* response = vehicles[i]->wallResponse)
                 response->respondAhead(timeMs, walls.collisions, walls.walls);
+            if (animateNodes)
+                vehicles[i]->node->OnAnimate(timeMs);
         }
     };
     if (stepTogether)

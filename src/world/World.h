@@ -80,6 +80,9 @@ public:
 private:
     void stepCars(irr::f32 seconds);
     void stepCarsTogether(irr::f32 seconds);
+    // The responses ahead of the animation pass, and with them the cars'
+    // animation when `animateNodes`, on the threads that stepped the cars.
+    void runResponsesAhead(irr::u32 timeMs, bool animateNodes);
     size_t chunkSize() const;
     void dropWorkers();
 

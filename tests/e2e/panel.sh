@@ -170,6 +170,9 @@ for _ in $(seq 20); do
 done
 row_has_text fast-log 4 || e2e_fail "fast mode did not fill the log with four generation reports within 20 s"
 layout_click 301
+# A pointer left resting on the button it clicked brings up the tooltip of
+# whatever lies under it once the windows come back.
+xdotool mousemove --window "$window" --sync $((WIDTH - 40)) $((HEIGHT / 2))
 shot normal 0.5
 expect_same "$(cut_element run 400)" "$(cut_element normal 400)" 30 "the run window did not come back after fast mode"
 expect_same "$(cut_element run 200)" "$(cut_element normal 200)" 30 "the camera window did not come back after fast mode"

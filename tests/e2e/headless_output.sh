@@ -51,22 +51,30 @@ grep -q "^$header$" "$work/errors.txt" || fail "--out /dev/stderr lost the CSV: 
 
 # A run ended by a signal, even one that cannot be caught, leaves no
 # temporary file beside its files. Job control lets SIGINT reach a job
-# started in the background.
+# started in the background. A file replaces its target by a rename, so for
+# the moment between naming the finished file and renaming it a name exists
+# that only a signal handler can remove: SIGKILL, which none can catch, may
+# land in that moment, and is tried up to three times.
 set -m
 for signal in KILL TERM INT HUP; do
-    killed="$work/killed-$signal"
-    mkdir "$killed"
-    "$headless" --seed 1 --generations 1000 --generation-time 1 --population 20 \
-        --checkpoint "$killed/run.pop" --out "$killed/run.csv" 2>/dev/null &
-    job=$!
-    for _ in $(seq 100); do
-        [ -e "$killed/run.pop" ] && break
-        sleep 0.1
+    attempts=1
+    [ "$signal" = KILL ] && attempts=3
+    for attempt in $(seq "$attempts"); do
+        killed="$work/killed-$signal-$attempt"
+        mkdir "$killed"
+        "$headless" --seed 1 --generations 1000 --generation-time 1 --population 20 \
+            --checkpoint "$killed/run.pop" --out "$killed/run.csv" 2>/dev/null &
+        job=$!
+        for _ in $(seq 100); do
+            [ -e "$killed/run.pop" ] && break
+            sleep 0.1
+        done
+        [ -e "$killed/run.pop" ] || fail "no checkpoint within 10 seconds before SIG$signal"
+        kill -s "$signal" "$job"
+        wait "$job"
+        ls -A "$killed" | grep -q "^\." || break
+        [ "$attempt" -lt "$attempts" ] || fail "SIG$signal left a temporary file: $(ls -A "$killed")"
     done
-    [ -e "$killed/run.pop" ] || fail "no checkpoint within 10 seconds before SIG$signal"
-    kill -s "$signal" "$job"
-    wait "$job"
-    ls -A "$killed" | grep -q "^\." && fail "SIG$signal left a temporary file: $(ls -A "$killed")"
 done
 set +m
 

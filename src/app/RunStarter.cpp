@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "app/Engine.h"
+#include "app/FreshSeed.h"
 #include "app/RandomState.h"
-#include "evolution/RunSeed.h"
 #include "ui/StartPlan.h"
 #include "world/World.h"
 
@@ -18,7 +18,7 @@ RunOrigin RunStarter::begin(World& world, const RunOrigin& origin, std::string& 
     const bool takesUpState = population && !origin.seed && !population->randomStateKind.empty()
         && RandomState::restore(population->randomStateKind, population->randomState, notTakenUp);
     if (!takesUpState) {
-        begun.seed = origin.seed ? *origin.seed : RunSeed::fresh();
+        begun.seed = origin.seed ? *origin.seed : freshSeed();
         std::srand(*begun.seed);
     }
 

@@ -1,7 +1,6 @@
 #include "evolution/RunSeed.h"
 
 #include <climits>
-#include <ctime>
 
 namespace modules {
 
@@ -27,11 +26,6 @@ std::string RunSeed::refusal(const std::string& text)
     if (text.empty() || read(text, ignored))
         return {};
     return "Seed: '" + text + "' is not a whole number from 0 to 4294967295";
-}
-
-unsigned RunSeed::fresh()
-{
-    return static_cast<unsigned>(std::time(nullptr));
 }
 
 } // namespace modules

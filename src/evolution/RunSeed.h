@@ -4,8 +4,8 @@
 
 namespace modules {
 
-// The seed a run's random generator starts from: typed by the user, or new
-// for each run that was given none.
+// The seed a run's random generator starts from, as typed by the user; a
+// run given none takes a fresh one (see freshSeed).
 class RunSeed {
 public:
     // Digits only, 0 to 4294967295, as the command lines take it; false
@@ -14,8 +14,6 @@ public:
     // Why the Seed box refuses the text, in the words of the other boxes'
     // refusals; empty when it takes it (an empty box asks for a new seed).
     static std::string refusal(const std::string& text);
-    // A seed for a run that was given none.
-    static unsigned fresh();
 };
 
 } // namespace modules

@@ -88,10 +88,7 @@ void Vehicle::senseAhead(const WallAccess& walls)
     rankPickUps(pickUpLeaders, [this](const core::vector3df& point, double reach, auto&& visit) {
         itemManager->visitItemsNear(point, reach, visit);
     });
-    for (VehicleSensor* sensor : sensors)
-        sensor->updateAbsoluteLine();
-    inputs[0] = wallProximity(*sensors[0], walls);
-    inputs[1] = wallProximity(*sensors[1], walls);
+    readWalls(walls);
     inputs[2] = sensors[0]->readItemsAhead(itemManager, sensorLeaders[0]);
     inputs[3] = sensors[1]->readItemsAhead(itemManager, sensorLeaders[1]);
     think();
@@ -164,12 +161,17 @@ WallAccess Vehicle::ownWalls() const
 
 void Vehicle::readSensors(const WallAccess& walls)
 {
+    readWalls(walls);
+    inputs[2] = sensors[0]->getItemProximity(itemManager);
+    inputs[3] = sensors[1]->getItemProximity(itemManager);
+}
+
+void Vehicle::readWalls(const WallAccess& walls)
+{
     for (VehicleSensor* sensor : sensors)
         sensor->updateAbsoluteLine();
     inputs[0] = wallProximity(*sensors[0], walls);
     inputs[1] = wallProximity(*sensors[1], walls);
-    inputs[2] = sensors[0]->getItemProximity(itemManager);
-    inputs[3] = sensors[1]->getItemProximity(itemManager);
 }
 
 void Vehicle::think()

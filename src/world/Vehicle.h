@@ -77,6 +77,8 @@ private:
     WallAccess ownWalls() const;
     irr::f32 wallProximity(VehicleSensor& sensor, const WallAccess& walls);
     void readSensors(const WallAccess& walls);
+    // Places the sensor lines where the car stands and reads the walls.
+    void readWalls(const WallAccess& walls);
     void think();
     void move(irr::f32 seconds);
     irr::u32 findPickUp() const;

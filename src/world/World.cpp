@@ -339,9 +339,8 @@ void World::stepCars(f32 seconds)
 //      before) and takes into account every item moved so far in the step:
 //      from the best items step 1 found, less those that moved, and the
 //      moved items near it where they stand now, it works out what a fresh
-//      reading would find, and its network is asked again if a reading
-//      changed (Vehicle::settle). Debug builds check that every reading and
-//      pick-up equals one read afresh.
+//      reading would find (Vehicle::settle). Debug builds check that every
+//      reading and pick-up equals one read afresh.
 //   3. Every car, on any thread, asks its network again if step 2 changed
 //      a reading, turns and moves (Vehicle::moveSettled), which changes
 //      only the car and its node and reads no other car.

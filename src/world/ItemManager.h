@@ -33,6 +33,9 @@ public:
     irr::scene::ISceneNode* addItem(const irr::core::vector3df& position);
     void moveItem(irr::u32 index, const irr::core::vector3df& position);
     void clear();
+    // A new random place for an item, from two draws for X and two for Z, as
+    // replaceItem takes.
+    irr::core::vector3df randomPosition() const;
 
     irr::u32 count() const { return static_cast<irr::u32>(positions.size()); }
     // The item's position, the same as its node's.
@@ -55,7 +58,6 @@ public:
 
 private:
     irr::scene::ISceneNode* createItem(const irr::core::vector3df& position);
-    irr::core::vector3df randomPosition() const;
 
     // One sphere mesh drawn by every item's node: making one per item was
     // most of what starting a generation cost.

@@ -24,6 +24,8 @@ void ItemMoves::prepare(const core::rectf& area, f32 cellSize, size_t moves, u32
     heads.assign(cells->count(), ItemGrid::NONE);
     cellStamps.assign(cells->count(), 0);
     movedStamps.assign(items, 0);
+    firstPlaces.assign(items, ItemGrid::NONE);
+    lastPlaces.assign(items, ItemGrid::NONE);
     stamp = 1;
     places.clear();
     places.reserve(moves);
@@ -40,17 +42,36 @@ void ItemMoves::clear()
     }
 }
 
-void ItemMoves::record(u32 item, const core::vector3df& to)
+void ItemMoves::record(u32 item, const core::vector3df& to, u32 car)
 {
     assert(cells && places.size() < places.capacity() && item < movedStamps.size());
-    movedStamps[item] = stamp;
+    assert(car < ANY_CAR && (places.empty() || places.back().car <= car));
+    const u32 index = static_cast<u32>(places.size());
+    u32 previous = ItemGrid::NONE;
+    if (movedStamps[item] == stamp) {
+        previous = lastPlaces[item];
+        places[previous].leftBy = car;
+    } else {
+        movedStamps[item] = stamp;
+        firstPlaces[item] = index;
+    }
+    lastPlaces[item] = index;
     const u32 cell = cells->cellAt(to.X, to.Z);
     if (cellStamps[cell] != stamp) {
         cellStamps[cell] = stamp;
         heads[cell] = ItemGrid::NONE;
     }
-    places.push_back({to.X, to.Z, item, heads[cell]});
-    heads[cell] = static_cast<u32>(places.size() - 1);
+    places.push_back({to, item, car, NEVER, previous, heads[cell]});
+    heads[cell] = index;
+}
+
+const core::vector3df& ItemMoves::placeAfter(u32 item, u32 car) const
+{
+    assert(moved(item, car));
+    u32 index = lastPlaces[item];
+    while (places[index].car > car)
+        index = places[index].previous;
+    return places[index].to;
 }
 
 } // namespace modules

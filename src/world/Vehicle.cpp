@@ -42,7 +42,7 @@ Vehicle::Vehicle(const NeuralNetwork& network, scene::ITriangleSelector* wallSel
     : network(network), fitness(0.0f), node(nullptr), wallSelector(wallSelector),
       itemManager(itemManager), velocity(0, 0, 0), savedAmbientColor(0xFFFFFFFF), wallResponse(nullptr),
       inputs(INPUT_COUNT, 0.0f), outputs(OUTPUT_COUNT, 0.0f),
-      wallGrid(dynamic_cast<GridTriangleSelector*>(wallSelector)), readingsChanged(false)
+      wallGrid(dynamic_cast<GridTriangleSelector*>(wallSelector))
 {
     scene::ISceneManager* scene = engine.sceneManager;
     // Start-up has already made sure that this mesh loads and has a buffer.
@@ -85,51 +85,51 @@ void Vehicle::update(f32 seconds)
 void Vehicle::senseAhead(const WallAccess& walls)
 {
     pickUpLeaders.clear();
-    rankPickUps(pickUpLeaders, [this](const core::vector3df& point, double reach, auto&& visit) {
-        itemManager->visitItemsNear(point, reach, visit);
-    });
+    rankPickUps(pickUpLeaders, [](u32) { return false; });
     readWalls(walls);
-    inputs[2] = sensors[0]->readItemsAhead(itemManager, sensorLeaders[0]);
-    inputs[3] = sensors[1]->readItemsAhead(itemManager, sensorLeaders[1]);
+    // The item in reach is most often gone by the time the car reads: its
+    // readings leave it out, and the settle takes it back if it stays.
+    const u32 passedOver = pickUpLeaders.first();
+    inputs[2] = sensors[0]->readItemsAhead(itemManager, sensorLeaders[0], passedOver);
+    inputs[3] = sensors[1]->readItemsAhead(itemManager, sensorLeaders[1], passedOver);
     think();
 }
 
 // What a car's step reads of the items, the item in reach and the two item
 // readings, are each the best item of a search by a rank (see RankedItems).
-// The moves of this step so far are exactly the differences between the
-// items now and as senseAhead saw them, so each search is settled from the
-// best items senseAhead kept and the moved items near the car (see
-// VehicleSensor::settleItemReading; the item in reach ranks by number
-// alone). The network is asked again only when a reading came out
-// different, as it answers the same readings the same way, and only in
-// moveSettled: what it answers concerns this car alone, so it need not be
-// asked in car order.
-void Vehicle::settle(ItemMoves& moves)
+// The moves of the cars before it in this step are exactly the differences
+// between the items it would find now and as senseAhead saw them, so each
+// search is settled from the best items senseAhead kept and the moved items
+// near the car (see VehicleSensor::settleItemReading; the item in reach
+// ranks by number alone). The manager keeps the items of the step's start
+// until every car has settled, so that readings after the moves of any car
+// can be worked out.
+void Vehicle::collectSettled(ItemMoves& moves, u32 car)
 {
-    const u32 pickUp = settlePickUp(moves);
-    assert(pickUp == findPickUp());
-    if (pickUp != ItemGrid::NONE) {
-        itemManager->replaceItem(pickUp);
-        moves.record(pickUp, itemManager->positionOf(pickUp));
-        fitness += 1;
-    }
-    if (moves.empty())
+    const u32 pickUp = settlePickUp(moves, car);
+    assert(pickUp == findPickUpAfter(moves, car));
+    if (pickUp == ItemGrid::NONE)
         return;
+    moves.record(pickUp, itemManager->randomPosition(), car);
+    fitness += 1;
+}
+
+// The network is asked again only when a reading came out different, as it
+// answers the same readings the same way.
+void Vehicle::moveSettled(const ItemMoves& moves, u32 car, f32 seconds)
+{
+    bool readingsChanged = false;
     for (size_t k = 0; k < sensors.size(); ++k) {
-        const f32 reading = sensors[k]->settleItemReading(itemManager, sensorLeaders[k], moves);
-        assert(sameBits(reading, sensors[k]->getItemProximity(itemManager)));
+        const f32 reading = sensors[k]->settleItemReading(itemManager, sensorLeaders[k], pickUpLeaders.first(),
+                                                                  moves, car);
+        assert(sameBits(reading, sensors[k]->readItemsAfter(itemManager, moves, car)));
         if (!sameBits(reading, inputs[2 + k])) {
             inputs[2 + k] = reading;
             readingsChanged = true;
         }
     }
-}
-
-void Vehicle::moveSettled(f32 seconds)
-{
     if (readingsChanged)
         think();
-    readingsChanged = false;
     move(seconds);
 }
 
@@ -193,46 +193,73 @@ f32 Vehicle::wallProximity(VehicleSensor& sensor, const WallAccess& walls)
 // no order, so the items passing the test are ranked by index. An item
 // farther than the reach along X or Z cannot pass it and is skipped before
 // the distance is taken, as is one ranked too low to be kept.
-template <size_t Capacity, typename VisitSource>
-void Vehicle::rankPickUps(RankedItems<Capacity>& ranked, VisitSource&& visitSource) const
+template <size_t Capacity>
+bool Vehicle::passesOver(const RankedItems<Capacity>& ranked, u32 index, f32 x, f32 z) const
 {
     const core::vector3df& position = node->getPosition();
     const double offside = PICK_UP_REACH + AXIS_MARGIN;
-    visitSource(position, PICK_UP_REACH, [&](u32 index, f32 x, f32 z) {
-        if ((ranked.full() && index > ranked.index(ranked.size() - 1))
-            || std::abs(static_cast<double>(x) - position.X) > offside
-            || std::abs(static_cast<double>(z) - position.Z) > offside)
-            return;
-        if (distanceBetween(itemManager->positionOf(index), position) < PICK_UP_REACH)
-            ranked.offer(0.0f, index);
+    return (ranked.full() && index > ranked.index(ranked.size() - 1))
+           || std::abs(static_cast<double>(x) - position.X) > offside
+           || std::abs(static_cast<double>(z) - position.Z) > offside;
+}
+
+template <size_t Capacity>
+void Vehicle::offerPickUp(RankedItems<Capacity>& ranked, u32 index, const core::vector3df& itemPosition) const
+{
+    if (distanceBetween(itemPosition, node->getPosition()) < PICK_UP_REACH)
+        ranked.offer(0.0f, index);
+}
+
+// The manager's items, less those `skip` names.
+template <size_t Capacity, typename Skip>
+void Vehicle::rankPickUps(RankedItems<Capacity>& ranked, Skip&& skip) const
+{
+    itemManager->visitItemsNear(node->getPosition(), PICK_UP_REACH, [&](u32 index, f32 x, f32 z) {
+        if (!passesOver(ranked, index, x, z) && !skip(index))
+            offerPickUp(ranked, index, itemManager->positionOf(index));
+    });
+}
+
+// The moved items where they stood after the moves of the cars up to `car`.
+template <size_t Capacity>
+void Vehicle::rankArrivedPickUps(RankedItems<Capacity>& ranked, const ItemMoves& moves, u32 car) const
+{
+    moves.visitArrivalsNear(node->getPosition(), PICK_UP_REACH, car, [&](u32 index, const core::vector3df& place) {
+        if (!passesOver(ranked, index, place.X, place.Z))
+            offerPickUp(ranked, index, place);
     });
 }
 
 u32 Vehicle::findPickUp() const
 {
     RankedItems<1> first;
-    rankPickUps(first, [this](const core::vector3df& point, double reach, auto&& visit) {
-        itemManager->visitItemsNear(point, reach, visit);
-    });
+    rankPickUps(first, [](u32) { return false; });
+    return first.first();
+}
+
+// As readItemsAfter reads (see VehicleSensor), of the items in reach.
+u32 Vehicle::findPickUpAfter(const ItemMoves& moves, u32 car) const
+{
+    RankedItems<1> first;
+    rankPickUps(first, [&moves, car](u32 index) { return moves.moved(index, car); });
+    rankArrivedPickUps(first, moves, car);
     return first.first();
 }
 
 // As the item readings (see VehicleSensor::settleItemReading), ranked by
-// number alone.
-u32 Vehicle::settlePickUp(const ItemMoves& moves)
+// number alone, after the moves of the cars before this one.
+u32 Vehicle::settlePickUp(const ItemMoves& moves, u32 car) const
 {
     RankedItems<1> first;
     for (size_t rank = 0; rank < pickUpLeaders.size(); ++rank) {
-        if (!moves.moved(pickUpLeaders.index(rank))) {
+        if (!moves.moved(pickUpLeaders.index(rank), car)) {
             first.offer(0.0f, pickUpLeaders.index(rank));
             break;
         }
     }
     if (first.empty() && pickUpLeaders.full())
-        return findPickUp();
-    rankPickUps(first, [&moves](const core::vector3df& point, double reach, auto&& visit) {
-        moves.visitArrivalsNear(point, reach, visit);
-    });
+        return findPickUpAfter(moves, car);
+    rankArrivedPickUps(first, moves, car);
     return first.first();
 }
 

@@ -40,17 +40,19 @@ public:
     void update(irr::f32 seconds);
 
     // The same step in three parts, for a world step spread over threads
-    // (see World::stepCarsTogether). senseAhead finds the item in reach and
-    // reads the sensors against the items as they stood when the step began,
-    // querying the walls through `walls`; it changes nothing but this car.
-    // settle, in car order on one thread, collects that item and takes what
-    // the cars before it moved in this step (`moves`, which it extends) into
-    // account, working out again whatever those moves may have changed.
-    // moveSettled then asks the network again if a reading changed, and
-    // moves: it changes only this car and its node.
+    // (see World::stepCarsTogether); `car` is this car's place in the car
+    // order. senseAhead finds the item in reach and reads the sensors
+    // against the items as they stood when the step began, querying the
+    // walls through `walls`; it changes nothing but this car.
+    // collectSettled, in car order on one thread, works out which item is in
+    // reach after what the cars before it moved in this step (`moves`),
+    // and records this car's move of it, leaving the manager's items as
+    // they are. moveSettled, on any thread, works out the readings after
+    // the moves of the cars up to this one, and moves: it changes only this
+    // car and its node.
     void senseAhead(const WallAccess& walls);
-    void settle(ItemMoves& moves);
-    void moveSettled(irr::f32 seconds);
+    void collectSettled(ItemMoves& moves, irr::u32 car);
+    void moveSettled(const ItemMoves& moves, irr::u32 car, irr::f32 seconds);
 
     // What the sensors read in the last step: wall left, wall right, item
     // left, item right; and what the network answered: turn, speed.
@@ -65,14 +67,12 @@ private:
     // The walls as a grid, when they are one, for the sensors' cheaper line test.
     GridTriangleSelector* wallGrid;
 
-    // What senseAhead found, for settle: the first items in reach and the
-    // best items along each sensor.
-    // The search for the item in reach looks at every item near the car
-    // whatever it keeps, so it keeps enough for most settles.
+    // What senseAhead found, for the settles: the first items in reach and
+    // the best items along each sensor. The search for the item in reach
+    // looks at every item near the car whatever it keeps, so it keeps
+    // enough for most settles.
     RankedItems<4> pickUpLeaders;
     std::vector<VehicleSensor::ItemLeaders> sensorLeaders;
-    // Whether settle changed a reading since the network last answered.
-    bool readingsChanged;
 
     WallAccess ownWalls() const;
     irr::f32 wallProximity(VehicleSensor& sensor, const WallAccess& walls);
@@ -82,9 +82,16 @@ private:
     void think();
     void move(irr::f32 seconds);
     irr::u32 findPickUp() const;
-    template <size_t Capacity, typename VisitSource>
-    void rankPickUps(RankedItems<Capacity>& ranked, VisitSource&& visitSource) const;
-    irr::u32 settlePickUp(const ItemMoves& moves);
+    irr::u32 findPickUpAfter(const ItemMoves& moves, irr::u32 car) const;
+    template <size_t Capacity>
+    bool passesOver(const RankedItems<Capacity>& ranked, irr::u32 index, irr::f32 x, irr::f32 z) const;
+    template <size_t Capacity>
+    void offerPickUp(RankedItems<Capacity>& ranked, irr::u32 index, const irr::core::vector3df& itemPosition) const;
+    template <size_t Capacity, typename Skip>
+    void rankPickUps(RankedItems<Capacity>& ranked, Skip&& skip) const;
+    template <size_t Capacity>
+    void rankArrivedPickUps(RankedItems<Capacity>& ranked, const ItemMoves& moves, irr::u32 car) const;
+    irr::u32 settlePickUp(const ItemMoves& moves, irr::u32 car) const;
     void collectItem();
 };
 

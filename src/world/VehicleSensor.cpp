@@ -1,5 +1,6 @@
 #include "world/VehicleSensor.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "app/Engine.h"
@@ -81,17 +82,33 @@ namespace {
 // segment's line in X/Z is passed over: its closest point cannot come
 // nearer. A segment of no length or with ends that are not finite makes the
 // direction meaningless, and every item is then looked at in list order.
-template <size_t Capacity, typename VisitSource>
-void rankItemsOnLine(const core::line3df& line, ItemManager* items, RankedItems<Capacity>& ranked,
-                     VisitSource&& visitSource)
-{
-    const core::vector3df& start = line.start;
-    core::vector3df direction = line.end - start;
-    const f32 length = static_cast<f32>(direction.getLength());
-    direction /= length;
+template <size_t Capacity>
+class ItemsOnLine {
+public:
+    ItemsOnLine(const core::line3df& line, RankedItems<Capacity>& ranked)
+        : line(line), ranked(ranked), direction(line.end - line.start)
+    {
+        length = static_cast<f32>(direction.getLength());
+        direction /= length;
+        const double runX = static_cast<double>(line.end.X) - line.start.X;
+        const double runZ = static_cast<double>(line.end.Z) - line.start.Z;
+        const double run = std::sqrt(runX * runX + runZ * runZ);
+        acrossX = run > 0 ? -runZ / run : 0.0;
+        acrossZ = run > 0 ? runX / run : 0.0;
+    }
 
-    auto consider = [&](u32 index) {
-        const core::vector3df& position = items->positionOf(index);
+    const core::line3df& line;
+
+    bool measurable() const { return isFinite(direction) && isFinite(line.start) && isFinite(line.end); }
+    bool offside(f32 x, f32 z) const
+    {
+        return std::abs(acrossX * (x - static_cast<double>(line.start.X))
+                        + acrossZ * (z - static_cast<double>(line.start.Z)))
+               > ITEM_REACH + LINE_MARGIN;
+    }
+    void consider(u32 index, const core::vector3df& position)
+    {
+        const core::vector3df& start = line.start;
         const f32 along = direction.dotProduct(position - start);
         core::vector3df closest;
         if (along < 0.0f) {
@@ -106,44 +123,61 @@ void rankItemsOnLine(const core::line3df& line, ItemManager* items, RankedItems<
         if (distanceBetween(closest, position) >= ITEM_REACH)
             return;
         ranked.offer(position.getDistanceFromSQ(start), index);
-    };
-    if (!isFinite(direction) || !isFinite(start) || !isFinite(line.end)) {
-        for (u32 index = 0; index < items->count(); ++index)
-            consider(index);
-        return;
     }
-    const double runX = static_cast<double>(line.end.X) - start.X;
-    const double runZ = static_cast<double>(line.end.Z) - start.Z;
-    const double run = std::sqrt(runX * runX + runZ * runZ);
-    const double acrossX = run > 0 ? -runZ / run : 0.0;
-    const double acrossZ = run > 0 ? runX / run : 0.0;
-    const double offside = ITEM_REACH + LINE_MARGIN;
-    const double startX = start.X;
-    const double startZ = start.Z;
-    // The visit goes out from the base; once the ranking is full and every
+    // A visit goes out from the base; once the ranking is full and every
     // item left lies farther from the base than its last (by more than the
     // rounding of a squared distance in float), none of them can be ranked.
-    auto keepGoing = [&](double gap) {
+    bool keepGoing(double gap) const
+    {
         return !ranked.full() || gap <= 0
                || gap * gap <= static_cast<double>(ranked.lastKey()) * (1.0 + 1e-5) + 1e-9;
-    };
-    visitSource(
-        line, ITEM_REACH,
+    }
+
+private:
+    RankedItems<Capacity>& ranked;
+    core::vector3df direction;
+    f32 length;
+    double acrossX;
+    double acrossZ;
+};
+
+// Ranks the items of the manager's grid, less those `skip` names.
+template <size_t Capacity, typename Skip>
+void rankGridItems(ItemsOnLine<Capacity>& onLine, ItemManager* items, Skip&& skip)
+{
+    if (!onLine.measurable()) {
+        for (u32 index = 0; index < items->count(); ++index) {
+            if (!skip(index))
+                onLine.consider(index, items->positionOf(index));
+        }
+        return;
+    }
+    items->visitItemsNearSegment(
+        onLine.line, ITEM_REACH,
         [&](u32 index, f32 x, f32 z) {
-            if (std::abs(acrossX * (x - startX) + acrossZ * (z - startZ)) > offside)
-                return;
-            consider(index);
+            if (!onLine.offside(x, z) && !skip(index))
+                onLine.consider(index, items->positionOf(index));
         },
-        keepGoing);
+        [&](double gap) { return onLine.keepGoing(gap); });
 }
 
+// Ranks the moved items where they stood after the moves of the cars up to
+// `car`; the line must be measurable.
 template <size_t Capacity>
-void rankItemsOnLine(const core::line3df& line, ItemManager* items, RankedItems<Capacity>& ranked)
+void rankArrivals(ItemsOnLine<Capacity>& onLine, const ItemMoves& moves, u32 car)
 {
-    rankItemsOnLine(line, items, ranked, [items](const core::line3df& segment, double reach, auto&& visit,
-                                                 auto&& keepGoing) {
-        items->visitItemsNearSegment(segment, reach, visit, keepGoing);
-    });
+    moves.visitArrivalsNearSegment(
+        onLine.line, ITEM_REACH, car,
+        [&](u32 index, const core::vector3df& place) {
+            if (!onLine.offside(place.X, place.Z))
+                onLine.consider(index, place);
+        },
+        [&](double gap) { return onLine.keepGoing(gap); });
+}
+
+bool noneSkipped(u32)
+{
+    return false;
 }
 
 } // namespace
@@ -151,53 +185,86 @@ void rankItemsOnLine(const core::line3df& line, ItemManager* items, RankedItems<
 f32 VehicleSensor::getItemProximity(ItemManager* items) const
 {
     RankedItems<1> nearest;
-    rankItemsOnLine(absoluteLine, items, nearest);
+    ItemsOnLine<1> onLine(absoluteLine, nearest);
+    rankGridItems(onLine, items, noneSkipped);
     return itemReading(items, nearest.first());
 }
 
-f32 VehicleSensor::readItemsAhead(ItemManager* items, ItemLeaders& leaders) const
+f32 VehicleSensor::readItemsAhead(ItemManager* items, ItemLeaders& leaders, u32 passedOver) const
 {
     leaders.clear();
-    rankItemsOnLine(absoluteLine, items, leaders);
+    ItemsOnLine<ItemLeaders::CAPACITY> onLine(absoluteLine, leaders);
+    rankGridItems(onLine, items, [passedOver](u32 index) { return index == passedOver; });
     return itemReading(items, leaders.first());
 }
 
-// The items now are those of the step's start, less the moved ones where they
-// stood, plus the moved ones where they stand. The nearest of the first set
-// is the first leader that did not move, unless every leader moved and the
-// leaders were full, when more items may have passed: those are read afresh.
-// The nearest of the second set is among the moved items whose last place
-// lies near the line, each tested where it stands now (an earlier place of
-// an item that moved twice tests its present place too, which ranks the
-// same). The better of the two is the reading's item, exactly as a fresh
-// reading finds it, since both rank by the same (distance, index).
-f32 VehicleSensor::settleItemReading(ItemManager* items, ItemLeaders& leaders, const ItemMoves& moves) const
+// The items after the moves of the cars up to `car` are those of the step's
+// start (still the manager's), less the items those cars moved, plus those
+// items where they then stood.
+f32 VehicleSensor::readItemsAfter(ItemManager* items, const ItemMoves& moves, u32 car) const
 {
-    if (moves.empty())
-        return itemReading(items, leaders.first());
-    if (!isFinite(absoluteLine.start) || !isFinite(absoluteLine.end))
-        return readItemsAhead(items, leaders);
     RankedItems<1> nearest;
+    ItemsOnLine<1> onLine(absoluteLine, nearest);
+    if (onLine.measurable()) {
+        rankGridItems(onLine, items, [&moves, car](u32 index) { return moves.moved(index, car); });
+        rankArrivals(onLine, moves, car);
+    } else {
+        for (u32 index = 0; index < items->count(); ++index)
+            onLine.consider(index, moves.moved(index, car) ? moves.placeAfter(index, car) : items->positionOf(index));
+    }
+    return itemReadingAfter(items, moves, car, nearest.first());
+}
+
+// Of the items after the moves (see readItemsAfter), the nearest of those
+// that did not move is the first leader that did not, unless every leader
+// moved and the leaders were full, when more items may have passed: those
+// are read afresh; or else the item the leaders passed over, if it did not
+// move. The nearest of the moved items is among those that stood near the
+// line after the moves, each tested where it then stood. The best of them is
+// the reading's item, exactly as a fresh reading finds it, since all rank by
+// the same (distance, index).
+f32 VehicleSensor::settleItemReading(ItemManager* items, const ItemLeaders& leaders, u32 passedOver,
+                                     const ItemMoves& moves, u32 car) const
+{
+    if (!moves.anyUpTo(car)) {
+        assert(passedOver == ItemGrid::NONE);
+        return itemReading(items, leaders.first());
+    }
+    RankedItems<1> nearest;
+    ItemsOnLine<1> onLine(absoluteLine, nearest);
+    if (!onLine.measurable())
+        return readItemsAfter(items, moves, car);
     for (size_t rank = 0; rank < leaders.size(); ++rank) {
-        if (!moves.moved(leaders.index(rank))) {
+        if (!moves.moved(leaders.index(rank), car)) {
             nearest.offer(leaders.key(rank), leaders.index(rank));
             break;
         }
     }
     if (nearest.empty() && leaders.full())
-        return readItemsAhead(items, leaders);
-    rankItemsOnLine(absoluteLine, items, nearest,
-                    [&moves](const core::line3df& segment, double reach, auto&& visit, auto&& keepGoing) {
-                        moves.visitArrivalsNearSegment(segment, reach, visit, keepGoing);
-                    });
-    return itemReading(items, nearest.first());
+        return readItemsAfter(items, moves, car);
+    if (passedOver != ItemGrid::NONE && !moves.moved(passedOver, car))
+        onLine.consider(passedOver, items->positionOf(passedOver));
+    rankArrivals(onLine, moves, car);
+    return itemReadingAfter(items, moves, car, nearest.first());
 }
 
 f32 VehicleSensor::itemReading(ItemManager* items, u32 nearest) const
 {
     if (nearest == ItemGrid::NONE)
         return 0.0f;
-    return items->positionOf(nearest).getDistanceFrom(absoluteLine.end) / relativeLine.getLength();
+    return itemReadingAt(items->positionOf(nearest));
+}
+
+f32 VehicleSensor::itemReadingAfter(ItemManager* items, const ItemMoves& moves, u32 car, u32 nearest) const
+{
+    if (nearest == ItemGrid::NONE || !moves.moved(nearest, car))
+        return itemReading(items, nearest);
+    return itemReadingAt(moves.placeAfter(nearest, car));
+}
+
+f32 VehicleSensor::itemReadingAt(const core::vector3df& position) const
+{
+    return position.getDistanceFrom(absoluteLine.end) / relativeLine.getLength();
 }
 
 } // namespace modules

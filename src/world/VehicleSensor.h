@@ -32,15 +32,23 @@ public:
     // The same reading, from the grid's own line test.
     irr::f32 getWallProximity(GridTriangleSelector* walls);
     irr::f32 getItemProximity(ItemManager* items) const;
-    // The same reading, keeping the best items it found in `leaders`.
-    irr::f32 readItemsAhead(ItemManager* items, ItemLeaders& leaders) const;
-    // The reading now, of the same line, from the leaders readItemsAhead kept
-    // and the moves of items since it read (see Vehicle::settle).
-    irr::f32 settleItemReading(ItemManager* items, ItemLeaders& leaders, const ItemMoves& moves) const;
+    // The same reading without the item `passedOver`, keeping the best items
+    // it found in `leaders`.
+    irr::f32 readItemsAhead(ItemManager* items, ItemLeaders& leaders, irr::u32 passedOver) const;
+    // The reading of the same line after the moves of the cars up to `car`
+    // (see Vehicle::settle): of the items as the manager still has them
+    // and as those moves left them.
+    irr::f32 readItemsAfter(ItemManager* items, const ItemMoves& moves, irr::u32 car) const;
+    // The same, worked out from what readItemsAhead kept and passed over.
+    // An item was passed over only if one of those cars moves an item.
+    irr::f32 settleItemReading(ItemManager* items, const ItemLeaders& leaders, irr::u32 passedOver,
+                               const ItemMoves& moves, irr::u32 car) const;
 
 private:
     irr::f32 wallReading(const irr::core::vector3df& hit) const;
     irr::f32 itemReading(ItemManager* items, irr::u32 nearest) const;
+    irr::f32 itemReadingAfter(ItemManager* items, const ItemMoves& moves, irr::u32 car, irr::u32 nearest) const;
+    irr::f32 itemReadingAt(const irr::core::vector3df& position) const;
 };
 
 } // namespace modules

@@ -327,23 +327,29 @@ void World::stepCars(f32 seconds)
 
 // A step of the cars spread over the worker threads, computing exactly what
 // stepping them one after another on one thread computes (Vehicle::update),
-// random draws included:
+// random draws included. Stepped one after another, each car collects the
+// item in its reach (a replacement is drawn at once), then reads its
+// sensors, so it sees the items as the cars before it and its own pick-up
+// left them. Here:
 //   1. Every car, on any thread, finds the item in its reach and reads its
 //      sensors against the items as they stood when the step began, and its
 //      network answers (Vehicle::senseAhead). Cars read only the items, the
 //      walls and themselves, and nothing else changes meanwhile; the walls
 //      are queried through each thread's own collision manager and walls,
 //      built alike, as both keep scratch space.
-//   2. On this thread, in car order, each car collects its item (the random
-//      generator places the replacement, in the same order of draws as
-//      before) and takes into account every item moved so far in the step:
-//      from the best items step 1 found, less those that moved, and the
-//      moved items near it where they stand now, it works out what a fresh
-//      reading would find (Vehicle::settle). Debug builds check that every
-//      reading and pick-up equals one read afresh.
-//   3. Every car, on any thread, asks its network again if step 2 changed
-//      a reading, turns and moves (Vehicle::moveSettled), which changes
-//      only the car and its node and reads no other car.
+//   2. On this thread, in car order, each car works out the item in its
+//      reach after the moves of the cars before it, from what step 1 found
+//      and those moves, and records its own move of that item to a place
+//      drawn now, so the draws come in the same order as before
+//      (Vehicle::collectSettled). The manager's items stay as they were.
+//   3. Every car, on any thread, works out its readings after the moves of
+//      the cars up to itself in the same way, asks its network again if one
+//      changed, turns and moves (Vehicle::moveSettled). It reads only the
+//      items of the step's start and the moves, which no longer change, and
+//      changes only the car and its node.
+//   4. On this thread, the manager's items take the moves in their order.
+// Debug builds check every settled pick-up and reading against one searched
+// afresh among the items after the same moves.
 // The collision responses of the animation pass read only the walls and the
 // car, so they too run on any thread (respondToWalls).
 void World::stepCarsTogether(f32 seconds)
@@ -356,13 +362,14 @@ void World::stepCarsTogether(f32 seconds)
         }
     };
     pool->run(vehicles.size(), chunkSize(), sense);
-    for (Vehicle* vehicle : vehicles)
-        vehicle->settle(itemMoves);
+    for (size_t i = 0; i < vehicles.size(); ++i)
+        vehicles[i]->collectSettled(itemMoves, static_cast<u32>(i));
     auto move = [this, seconds](unsigned, size_t first, size_t end) {
         for (size_t i = first; i < end; ++i)
-            vehicles[i]->moveSettled(seconds);
+            vehicles[i]->moveSettled(itemMoves, static_cast<u32>(i), seconds);
     };
     pool->run(vehicles.size(), chunkSize(), move);
+    itemMoves.forEach([this](u32 item, const core::vector3df& to) { itemManager->moveItem(item, to); });
 }
 
 void World::respondToWalls(u32 timeMs)

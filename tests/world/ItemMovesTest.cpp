@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <random>
-#include <set>
 #include <vector>
 
 #include "world/ItemMoves.h"
@@ -30,30 +30,46 @@ double distanceToSegmentXZ(double x, double z, const line3df& segment)
 struct Arrival {
     u32 item;
     vector3df place;
+    u32 car;
 };
 
-// Moves `count` items to random places, some of them twice, some of them
-// outside the arena.
+// Cars move `count` items to random places, some of them twice, some of them
+// outside the arena; a few cars collect nothing.
 std::vector<Arrival> moveItems(ItemMoves& moves, size_t count, std::mt19937& random)
 {
     std::uniform_real_distribution<float> coordinate(-5.0f, 5.0f);
     std::uniform_int_distribution<u32> item(0, 999);
+    std::uniform_int_distribution<u32> skip(0, 3);
     std::vector<Arrival> arrivals;
+    u32 car = 0;
     for (size_t k = 0; k < count; ++k) {
-        const Arrival arrival{item(random), vector3df(coordinate(random), 0.05f, coordinate(random))};
-        moves.record(arrival.item, arrival.place);
+        car += skip(random) == 0 ? 2 : 1;
+        const Arrival arrival{item(random), vector3df(coordinate(random), 0.05f, coordinate(random)), car};
+        moves.record(arrival.item, arrival.place, arrival.car);
         arrivals.push_back(arrival);
     }
     return arrivals;
 }
 
+// Where each item moved by the cars up to `car` then stood.
+std::map<u32, vector3df> placesAfter(const std::vector<Arrival>& arrivals, u32 car)
+{
+    std::map<u32, vector3df> places;
+    for (const Arrival& arrival : arrivals) {
+        if (arrival.car <= car)
+            places[arrival.item] = arrival.place;
+    }
+    return places;
+}
+
 } // namespace
 
-// Every place an item went to within reach of a point or a segment is
-// visited, with its item, whether there are few places (looked through one
-// by one) or many (looked up in the grid); the segment's visit may end early
-// only where its caller lets it.
-TEST(ItemMoves, VisitsEveryArrivalWithinReach)
+// As of a car, every moved item is visited where it stood after the moves of
+// the cars up to that car, when that place lies within reach of a point or a
+// segment, and no item is visited anywhere else; whether there are few
+// places (looked through one by one) or many (looked up in the grid). The
+// segment's visit may end early only where its caller lets it.
+TEST(ItemMoves, VisitsWhereTheMovedItemsStoodAfterACar)
 {
     std::mt19937 random(11);
     std::uniform_real_distribution<float> coordinate(-4.5f, 4.5f);
@@ -65,42 +81,70 @@ TEST(ItemMoves, VisitsEveryArrivalWithinReach)
         moves.clear();
         const std::vector<Arrival> arrivals = moveItems(moves, count, random);
         EXPECT_EQ(moves.size(), count);
+        std::uniform_int_distribution<u32> someCar(0, arrivals.back().car + 1);
         for (int query = 0; query < 200; ++query) {
+            const u32 car = query % 10 == 0 ? ItemMoves::ANY_CAR : someCar(random);
+            SCOPED_TRACE(car);
+            const std::map<u32, vector3df> expected = placesAfter(arrivals, car);
+            EXPECT_EQ(moves.anyUpTo(car), !expected.empty());
             const vector3df start(coordinate(random), 0, coordinate(random));
             const line3df segment(start, start + vector3df(length(random), 0, length(random)));
             const double reach = query % 2 ? 0.1 : 0.2;
-            std::set<std::pair<u32, float>> nearPoint, alongSegment;
-            moves.visitArrivalsNear(start, reach, [&](u32 item, float x, float) { nearPoint.insert({item, x}); });
+            std::map<u32, vector3df> nearPoint, alongSegment;
+            auto visitedOnce = [&](std::map<u32, vector3df>& visited, u32 item, const vector3df& place) {
+                EXPECT_TRUE(visited.emplace(item, place).second) << "visited twice: " << item;
+                ASSERT_EQ(expected.count(item), 1u) << "not moved by then: " << item;
+                EXPECT_EQ(expected.at(item), place) << "not where it stood then: " << item;
+            };
+            moves.visitArrivalsNear(start, reach, car,
+                                    [&](u32 item, const vector3df& place) { visitedOnce(nearPoint, item, place); });
             moves.visitArrivalsNearSegment(
-                segment, reach, [&](u32 item, float x, float) { alongSegment.insert({item, x}); },
+                segment, reach, car, [&](u32 item, const vector3df& place) { visitedOnce(alongSegment, item, place); },
                 [](double) { return true; });
-            for (const Arrival& arrival : arrivals) {
-                const double x = arrival.place.X, z = arrival.place.Z;
+            for (const auto& [item, place] : expected) {
+                EXPECT_TRUE(moves.moved(item, car));
+                EXPECT_EQ(moves.placeAfter(item, car), place);
+                const double x = place.X, z = place.Z;
                 if (std::hypot(x - start.X, z - start.Z) <= reach)
-                    EXPECT_EQ(nearPoint.count({arrival.item, arrival.place.X}), 1u) << "near the point: " << arrival.item;
+                    EXPECT_EQ(nearPoint.count(item), 1u) << "near the point: " << item;
                 if (distanceToSegmentXZ(x, z, segment) <= reach)
-                    EXPECT_EQ(alongSegment.count({arrival.item, arrival.place.X}), 1u) << "along: " << arrival.item;
+                    EXPECT_EQ(alongSegment.count(item), 1u) << "along: " << item;
             }
         }
     }
 }
 
-TEST(ItemMoves, KnowsWhichItemsMovedUntilCleared)
+TEST(ItemMoves, KnowsWhichItemsMovedByWhichCarUntilCleared)
 {
     ItemMoves moves;
     moves.prepare(ARENA, 0.125f, 4, 10);
     moves.clear();
     EXPECT_TRUE(moves.empty());
-    moves.record(3, vector3df(1, 0, 1));
-    moves.record(7, vector3df(-1, 0, 2));
-    EXPECT_TRUE(moves.moved(3));
-    EXPECT_TRUE(moves.moved(7));
-    EXPECT_FALSE(moves.moved(4));
+    EXPECT_FALSE(moves.anyUpTo(ItemMoves::ANY_CAR));
+    moves.record(3, vector3df(1, 0, 1), 2);
+    moves.record(7, vector3df(-1, 0, 2), 5);
+    moves.record(3, vector3df(2, 0, -1), 6);
+    const struct {
+        u32 car;
+        bool moved3, moved7, any;
+    } cases[] = {{1, false, false, false}, {2, true, false, true}, {5, true, true, true}, {ItemMoves::ANY_CAR, true, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.car);
+        EXPECT_EQ(moves.moved(3, c.car), c.moved3);
+        EXPECT_EQ(moves.moved(7, c.car), c.moved7);
+        EXPECT_EQ(moves.anyUpTo(c.car), c.any);
+        EXPECT_FALSE(moves.moved(4, c.car));
+    }
+    EXPECT_EQ(moves.placeAfter(3, 5), vector3df(1, 0, 1));
+    EXPECT_EQ(moves.placeAfter(3, 6), vector3df(2, 0, -1));
     EXPECT_FALSE(moves.moved(10)) << "an item beyond those prepared for never moved";
+    std::vector<u32> order;
+    moves.forEach([&](u32 item, const vector3df&) { order.push_back(item); });
+    EXPECT_EQ(order, (std::vector<u32>{3, 7, 3}));
     moves.clear();
     EXPECT_FALSE(moves.moved(3));
     EXPECT_TRUE(moves.empty());
     int visited = 0;
-    moves.visitArrivalsNear(vector3df(1, 0, 1), 0.5, [&](u32, float, float) { ++visited; });
+    moves.visitArrivalsNear(vector3df(1, 0, 1), 0.5, ItemMoves::ANY_CAR, [&](u32, const vector3df&) { ++visited; });
     EXPECT_EQ(visited, 0) << "a cleared step has no arrivals";
 }

@@ -24,7 +24,7 @@ void ItemMoves::prepare(const core::rectf& area, f32 cellSize, size_t moves, u32
     heads.assign(cells->count(), ItemGrid::NONE);
     cellStamps.assign(cells->count(), 0);
     movedStamps.assign(items, 0);
-    firstPlaces.assign(items, ItemGrid::NONE);
+    firstCars.assign(items, ANY_CAR);
     lastPlaces.assign(items, ItemGrid::NONE);
     stamp = 1;
     places.clear();
@@ -53,7 +53,7 @@ void ItemMoves::record(u32 item, const core::vector3df& to, u32 car)
         places[previous].leftBy = car;
     } else {
         movedStamps[item] = stamp;
-        firstPlaces[item] = index;
+        firstCars[item] = car;
     }
     lastPlaces[item] = index;
     const u32 cell = cells->cellAt(to.X, to.Z);

@@ -38,7 +38,7 @@ public:
     // Whether the item moved, by any car up to `car`, since the last clear.
     bool moved(irr::u32 item, irr::u32 car = ANY_CAR) const
     {
-        return item < movedStamps.size() && movedStamps[item] == stamp && places[firstPlaces[item]].car <= car;
+        return item < movedStamps.size() && movedStamps[item] == stamp && firstCars[item] <= car;
     }
     // Where the item stood after the moves of the cars up to `car`, of
     // which at least one moved it.
@@ -129,10 +129,10 @@ private:
     // Each cell's first place, valid while its stamp is the step's.
     std::vector<irr::u32> heads;
     std::vector<irr::u32> cellStamps;
-    // Each item's stamp is the step's once it moved in the step; its first
-    // and last places are valid then.
+    // Each item's stamp is the step's once it moved in the step; the car
+    // that first moved it and its last place are valid then.
     std::vector<irr::u32> movedStamps;
-    std::vector<irr::u32> firstPlaces;
+    std::vector<irr::u32> firstCars;
     std::vector<irr::u32> lastPlaces;
     irr::u32 stamp = 1;
     std::vector<Place> places;

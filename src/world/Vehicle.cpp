@@ -2,7 +2,6 @@
 
 #include <cassert>
 #include <cmath>
-#include <cstring>
 
 #include "app/Engine.h"
 #include "world/Distance.h"
@@ -30,11 +29,6 @@ const double AXIS_MARGIN = 1e-9;
 const size_t INPUT_COUNT = 4;
 const size_t OUTPUT_COUNT = 2;
 
-bool sameBits(f32 a, f32 b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 } // namespace
 
 Vehicle::Vehicle(const NeuralNetwork& network, scene::ITriangleSelector* wallSelector,
@@ -56,7 +50,6 @@ Vehicle::Vehicle(const NeuralNetwork& network, scene::ITriangleSelector* wallSel
     const core::vector3df base(0, 0, 0);
     sensors.push_back(new VehicleSensor(node, base, core::vector3df(SENSOR_SPREAD, 0, -1), SENSOR_LENGTH));
     sensors.push_back(new VehicleSensor(node, base, core::vector3df(-SENSOR_SPREAD, 0, -1), SENSOR_LENGTH));
-    sensorLeaders.resize(sensors.size());
 
     if (wallSelector) {
         const core::aabbox3df& box = node->getBoundingBox();
@@ -87,23 +80,14 @@ void Vehicle::senseAhead(const WallAccess& walls)
     pickUpLeaders.clear();
     rankPickUps(pickUpLeaders, [](u32) { return false; });
     readWalls(walls);
-    // The item in reach is most often gone by the time the car reads: its
-    // readings leave it out, and the settle takes it back if it stays.
-    const u32 passedOver = pickUpLeaders.first();
-    inputs[2] = sensors[0]->readItemsAhead(itemManager, sensorLeaders[0], passedOver);
-    inputs[3] = sensors[1]->readItemsAhead(itemManager, sensorLeaders[1], passedOver);
-    think();
 }
 
-// What a car's step reads of the items, the item in reach and the two item
-// readings, are each the best item of a search by a rank (see RankedItems).
-// The moves of the cars before it in this step are exactly the differences
-// between the items it would find now and as senseAhead saw them, so each
-// search is settled from the best items senseAhead kept and the moved items
-// near the car (see VehicleSensor::settleItemReading; the item in reach
-// ranks by number alone). The manager keeps the items of the step's start
-// until every car has settled, so that readings after the moves of any car
-// can be worked out.
+// The item in reach is the best item of a search by a rank (see
+// RankedItems), by number alone. The moves of the cars before this one in
+// the step are exactly the differences between the items it would find now
+// and as senseAhead saw them, so the search is settled from the first items
+// senseAhead kept and the moved items near the car (the argument is the
+// same as for the sensors' readings, see VehicleSensor::readItemsAfter).
 void Vehicle::collectSettled(ItemMoves& moves, u32 car)
 {
     const u32 pickUp = settlePickUp(moves, car);
@@ -114,22 +98,11 @@ void Vehicle::collectSettled(ItemMoves& moves, u32 car)
     fitness += 1;
 }
 
-// The network is asked again only when a reading came out different, as it
-// answers the same readings the same way.
-void Vehicle::moveSettled(const ItemMoves& moves, u32 car, f32 seconds)
+void Vehicle::readAndMove(const ItemMoves& moves, u32 car, f32 seconds)
 {
-    bool readingsChanged = false;
-    for (size_t k = 0; k < sensors.size(); ++k) {
-        const f32 reading = sensors[k]->settleItemReading(itemManager, sensorLeaders[k], pickUpLeaders.first(),
-                                                                  moves, car);
-        assert(sameBits(reading, sensors[k]->readItemsAfter(itemManager, moves, car)));
-        if (!sameBits(reading, inputs[2 + k])) {
-            inputs[2 + k] = reading;
-            readingsChanged = true;
-        }
-    }
-    if (readingsChanged)
-        think();
+    inputs[2] = sensors[0]->readItemsAfter(itemManager, moves, car);
+    inputs[3] = sensors[1]->readItemsAfter(itemManager, moves, car);
+    think();
     move(seconds);
 }
 

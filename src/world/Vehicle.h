@@ -41,18 +41,18 @@ public:
 
     // The same step in three parts, for a world step spread over threads
     // (see World::stepCarsTogether); `car` is this car's place in the car
-    // order. senseAhead finds the item in reach and reads the sensors
-    // against the items as they stood when the step began, querying the
-    // walls through `walls`; it changes nothing but this car.
-    // collectSettled, in car order on one thread, works out which item is in
-    // reach after what the cars before it moved in this step (`moves`),
-    // and records this car's move of it, leaving the manager's items as
-    // they are. moveSettled, on any thread, works out the readings after
-    // the moves of the cars up to this one, and moves: it changes only this
-    // car and its node.
+    // order. senseAhead finds the first items in reach as they stood when
+    // the step began and reads the walls, querying them through `walls`;
+    // it changes nothing but this car. collectSettled, in car order on one
+    // thread, works out which item is in reach after what the cars before
+    // it moved in this step (`moves`) and records this car's move of it,
+    // leaving the manager's items as they are. readAndMove, on any thread,
+    // reads the items as the moves of the cars up to this one left them,
+    // lets the network decide and moves: it changes only this car and its
+    // node.
     void senseAhead(const WallAccess& walls);
     void collectSettled(ItemMoves& moves, irr::u32 car);
-    void moveSettled(const ItemMoves& moves, irr::u32 car, irr::f32 seconds);
+    void readAndMove(const ItemMoves& moves, irr::u32 car, irr::f32 seconds);
 
     // What the sensors read in the last step: wall left, wall right, item
     // left, item right; and what the network answered: turn, speed.
@@ -67,12 +67,10 @@ private:
     // The walls as a grid, when they are one, for the sensors' cheaper line test.
     GridTriangleSelector* wallGrid;
 
-    // What senseAhead found, for the settles: the first items in reach and
-    // the best items along each sensor. The search for the item in reach
-    // looks at every item near the car whatever it keeps, so it keeps
-    // enough for most settles.
+    // The first items in reach as senseAhead found them. The search looks
+    // at every item near the car whatever it keeps, so it keeps enough for
+    // most settles.
     RankedItems<4> pickUpLeaders;
-    std::vector<VehicleSensor::ItemLeaders> sensorLeaders;
 
     WallAccess ownWalls() const;
     irr::f32 wallProximity(VehicleSensor& sensor, const WallAccess& walls);

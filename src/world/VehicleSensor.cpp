@@ -1,6 +1,5 @@
 #include "world/VehicleSensor.h"
 
-#include <cassert>
 #include <cmath>
 
 #include "app/Engine.h"
@@ -8,6 +7,7 @@
 #include "world/GridTriangleSelector.h"
 #include "world/ItemManager.h"
 #include "world/ItemMoves.h"
+#include "world/RankedItems.h"
 
 using namespace irr;
 
@@ -190,21 +190,22 @@ f32 VehicleSensor::getItemProximity(ItemManager* items) const
     return itemReading(items, nearest.first());
 }
 
-f32 VehicleSensor::readItemsAhead(ItemManager* items, ItemLeaders& leaders, u32 passedOver) const
-{
-    leaders.clear();
-    ItemsOnLine<ItemLeaders::CAPACITY> onLine(absoluteLine, leaders);
-    rankGridItems(onLine, items, [passedOver](u32 index) { return index == passedOver; });
-    return itemReading(items, leaders.first());
-}
-
 // The items after the moves of the cars up to `car` are those of the step's
 // start (still the manager's), less the items those cars moved, plus those
-// items where they then stood.
+// items where they then stood. The nearest of the first set is ranked from
+// the manager's grid, passing over the moved items; the nearest of the
+// second is among the moved items that then stood near the line, each
+// tested where it stood. The better of the two is the reading's item,
+// exactly as a reading of the items as they then were finds it, since both
+// rank by the same (distance, index) and test the same positions.
 f32 VehicleSensor::readItemsAfter(ItemManager* items, const ItemMoves& moves, u32 car) const
 {
     RankedItems<1> nearest;
     ItemsOnLine<1> onLine(absoluteLine, nearest);
+    if (!moves.anyUpTo(car)) {
+        rankGridItems(onLine, items, noneSkipped);
+        return itemReading(items, nearest.first());
+    }
     if (onLine.measurable()) {
         rankGridItems(onLine, items, [&moves, car](u32 index) { return moves.moved(index, car); });
         rankArrivals(onLine, moves, car);
@@ -212,39 +213,6 @@ f32 VehicleSensor::readItemsAfter(ItemManager* items, const ItemMoves& moves, u3
         for (u32 index = 0; index < items->count(); ++index)
             onLine.consider(index, moves.moved(index, car) ? moves.placeAfter(index, car) : items->positionOf(index));
     }
-    return itemReadingAfter(items, moves, car, nearest.first());
-}
-
-// Of the items after the moves (see readItemsAfter), the nearest of those
-// that did not move is the first leader that did not, unless every leader
-// moved and the leaders were full, when more items may have passed: those
-// are read afresh; or else the item the leaders passed over, if it did not
-// move. The nearest of the moved items is among those that stood near the
-// line after the moves, each tested where it then stood. The best of them is
-// the reading's item, exactly as a fresh reading finds it, since all rank by
-// the same (distance, index).
-f32 VehicleSensor::settleItemReading(ItemManager* items, const ItemLeaders& leaders, u32 passedOver,
-                                     const ItemMoves& moves, u32 car) const
-{
-    if (!moves.anyUpTo(car)) {
-        assert(passedOver == ItemGrid::NONE);
-        return itemReading(items, leaders.first());
-    }
-    RankedItems<1> nearest;
-    ItemsOnLine<1> onLine(absoluteLine, nearest);
-    if (!onLine.measurable())
-        return readItemsAfter(items, moves, car);
-    for (size_t rank = 0; rank < leaders.size(); ++rank) {
-        if (!moves.moved(leaders.index(rank), car)) {
-            nearest.offer(leaders.key(rank), leaders.index(rank));
-            break;
-        }
-    }
-    if (nearest.empty() && leaders.full())
-        return readItemsAfter(items, moves, car);
-    if (passedOver != ItemGrid::NONE && !moves.moved(passedOver, car))
-        onLine.consider(passedOver, items->positionOf(passedOver));
-    rankArrivals(onLine, moves, car);
     return itemReadingAfter(items, moves, car, nearest.first());
 }
 

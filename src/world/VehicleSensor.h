@@ -2,8 +2,6 @@
 
 #include <irrlicht.h>
 
-#include "world/RankedItems.h"
-
 namespace modules {
 
 class GridTriangleSelector;
@@ -14,10 +12,6 @@ class ItemMoves;
 // and how close an item lie along it.
 class VehicleSensor {
 public:
-    // What a reading keeps of its search for a later settle; the more it
-    // keeps, the longer the search and the fewer searches again (measured).
-    using ItemLeaders = RankedItems<1>;
-
     irr::scene::ISceneNode* node;
     irr::core::line3df relativeLine;
     irr::core::line3df absoluteLine;
@@ -32,17 +26,10 @@ public:
     // The same reading, from the grid's own line test.
     irr::f32 getWallProximity(GridTriangleSelector* walls);
     irr::f32 getItemProximity(ItemManager* items) const;
-    // The same reading without the item `passedOver`, keeping the best items
-    // it found in `leaders`.
-    irr::f32 readItemsAhead(ItemManager* items, ItemLeaders& leaders, irr::u32 passedOver) const;
-    // The reading of the same line after the moves of the cars up to `car`
-    // (see Vehicle::settle): of the items as the manager still has them
-    // and as those moves left them.
+    // The same reading after the moves of the cars up to `car` in a step
+    // (see Vehicle::collectSettled): of the items as the manager still has
+    // them and as those moves left them.
     irr::f32 readItemsAfter(ItemManager* items, const ItemMoves& moves, irr::u32 car) const;
-    // The same, worked out from what readItemsAhead kept and passed over.
-    // An item was passed over only if one of those cars moves an item.
-    irr::f32 settleItemReading(ItemManager* items, const ItemLeaders& leaders, irr::u32 passedOver,
-                               const ItemMoves& moves, irr::u32 car) const;
 
 private:
     irr::f32 wallReading(const irr::core::vector3df& hit) const;

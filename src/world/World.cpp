@@ -331,25 +331,24 @@ void World::stepCars(f32 seconds)
 // item in its reach (a replacement is drawn at once), then reads its
 // sensors, so it sees the items as the cars before it and its own pick-up
 // left them. Here:
-//   1. Every car, on any thread, finds the item in its reach and reads its
-//      sensors against the items as they stood when the step began, and its
-//      network answers (Vehicle::senseAhead). Cars read only the items, the
-//      walls and themselves, and nothing else changes meanwhile; the walls
-//      are queried through each thread's own collision manager and walls,
-//      built alike, as both keep scratch space.
+//   1. Every car, on any thread, finds the first items in its reach as they
+//      stood when the step began and reads the walls (Vehicle::senseAhead).
+//      Cars read only the items, the walls and themselves, and nothing else
+//      changes meanwhile; the walls are queried through each thread's own
+//      collision manager and walls, built alike, as both keep scratch space.
 //   2. On this thread, in car order, each car works out the item in its
 //      reach after the moves of the cars before it, from what step 1 found
 //      and those moves, and records its own move of that item to a place
 //      drawn now, so the draws come in the same order as before
 //      (Vehicle::collectSettled). The manager's items stay as they were.
-//   3. Every car, on any thread, works out its readings after the moves of
-//      the cars up to itself in the same way, asks its network again if one
-//      changed, turns and moves (Vehicle::moveSettled). It reads only the
+//   3. Every car, on any thread, reads its sensors against the items as
+//      the moves of the cars up to itself left them, lets its network
+//      decide, turns and moves (Vehicle::readAndMove). It reads only the
 //      items of the step's start and the moves, which no longer change, and
 //      changes only the car and its node.
 //   4. On this thread, the manager's items take the moves in their order.
-// Debug builds check every settled pick-up and reading against one searched
-// afresh among the items after the same moves.
+// Debug builds check every settled pick-up against one searched afresh
+// among the items after the same moves.
 // The collision responses of the animation pass read only the walls and the
 // car, so they too run on any thread (respondToWalls).
 void World::stepCarsTogether(f32 seconds)
@@ -366,7 +365,7 @@ void World::stepCarsTogether(f32 seconds)
         vehicles[i]->collectSettled(itemMoves, static_cast<u32>(i));
     auto move = [this, seconds](unsigned, size_t first, size_t end) {
         for (size_t i = first; i < end; ++i)
-            vehicles[i]->moveSettled(itemMoves, static_cast<u32>(i), seconds);
+            vehicles[i]->readAndMove(itemMoves, static_cast<u32>(i), seconds);
     };
     pool->run(vehicles.size(), chunkSize(), move);
     itemMoves.forEach([this](u32 item, const core::vector3df& to) { itemManager->moveItem(item, to); });

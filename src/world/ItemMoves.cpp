@@ -23,37 +23,41 @@ void ItemMoves::prepare(const core::rectf& area, f32 cellSize, size_t moves, u32
                                         area.getHeight(), cellSize, MAX_CELLS_PER_AXIS);
     heads.assign(cells->count(), ItemGrid::NONE);
     cellStamps.assign(cells->count(), 0);
-    movedStamps.assign(items, 0);
-    firstCars.assign(items, ANY_CAR);
-    lastPlaces.assign(items, ItemGrid::NONE);
     stamp = 1;
+    firstCars.assign(items, NEVER);
+    lastPlaces.assign(items, ItemGrid::NONE);
     places.clear();
     places.reserve(moves);
+    sealed = false;
+    cellStarts.assign(cells->count() + 1, 0);
+    filed.clear();
+    filed.reserve(moves);
 }
 
 void ItemMoves::clear()
 {
+    for (const Place& place : places)
+        firstCars[place.item] = NEVER;
     places.clear();
-    // A wrapped stamp would make old cells and items look current.
+    sealed = false;
+    // A wrapped stamp would make old cells look current.
     if (++stamp == 0) {
         std::fill(cellStamps.begin(), cellStamps.end(), 0);
-        std::fill(movedStamps.begin(), movedStamps.end(), 0);
         stamp = 1;
     }
 }
 
 void ItemMoves::record(u32 item, const core::vector3df& to, u32 car)
 {
-    assert(cells && places.size() < places.capacity() && item < movedStamps.size());
+    assert(cells && !sealed && places.size() < places.capacity() && item < firstCars.size());
     assert(car < ANY_CAR && (places.empty() || places.back().car <= car));
     const u32 index = static_cast<u32>(places.size());
     u32 previous = ItemGrid::NONE;
-    if (movedStamps[item] == stamp) {
+    if (firstCars[item] == NEVER) {
+        firstCars[item] = car;
+    } else {
         previous = lastPlaces[item];
         places[previous].leftBy = car;
-    } else {
-        movedStamps[item] = stamp;
-        firstCars[item] = car;
     }
     lastPlaces[item] = index;
     const u32 cell = cells->cellAt(to.X, to.Z);
@@ -61,8 +65,30 @@ void ItemMoves::record(u32 item, const core::vector3df& to, u32 car)
         cellStamps[cell] = stamp;
         heads[cell] = ItemGrid::NONE;
     }
-    places.push_back({to, item, car, NEVER, previous, heads[cell]});
+    places.push_back({to, item, car, NEVER, previous, cell, heads[cell]});
     heads[cell] = index;
+}
+
+// A counting sort: how many places each cell has, where each cell starts,
+// then each place into its cell's next slot, which leaves every cell's start
+// at the next cell's, so the starts are shifted back by one cell.
+void ItemMoves::seal()
+{
+    assert(cells);
+    sealed = true;
+    if (places.size() <= FEW_PLACES)
+        return;
+    std::fill(cellStarts.begin(), cellStarts.end(), 0);
+    for (const Place& place : places)
+        ++cellStarts[place.cell + 1];
+    for (size_t cell = 1; cell < cellStarts.size(); ++cell)
+        cellStarts[cell] += cellStarts[cell - 1];
+    filed.resize(places.size());
+    for (const Place& place : places)
+        filed[cellStarts[place.cell]++] = {place.to, place.item, place.car, place.leftBy};
+    for (size_t cell = cellStarts.size() - 1; cell > 0; --cell)
+        cellStarts[cell] = cellStarts[cell - 1];
+    cellStarts[0] = 0;
 }
 
 const core::vector3df& ItemMoves::placeAfter(u32 item, u32 car) const

@@ -33,12 +33,16 @@ public:
     size_t size() const { return places.size(); }
     // The car `car` moves the item to `to`; cars record in their order.
     void record(irr::u32 item, const irr::core::vector3df& to, irr::u32 car);
+    // Files the moves recorded so far cell by cell, so that the visits until
+    // the next clear, which records no more, read each cell's places in one
+    // piece.
+    void seal();
     // Whether any car up to `car` moved an item.
     bool anyUpTo(irr::u32 car) const { return !places.empty() && places.front().car <= car; }
     // Whether the item moved, by any car up to `car`, since the last clear.
     bool moved(irr::u32 item, irr::u32 car = ANY_CAR) const
     {
-        return item < movedStamps.size() && movedStamps[item] == stamp && firstCars[item] <= car;
+        return item < firstCars.size() && firstCars[item] <= car;
     }
     // Where the item stood after the moves of the cars up to `car`, of
     // which at least one moved it.
@@ -90,7 +94,8 @@ private:
         irr::u32 leftBy;
         // The item's place before, ItemGrid::NONE for its first.
         irr::u32 previous;
-        // The next place filed in the same cell.
+        irr::u32 cell;
+        // The next place recorded in the same cell.
         irr::u32 next;
     };
 
@@ -98,7 +103,19 @@ private:
     static constexpr irr::u32 NEVER = ~0u;
 
     // Whether the item stood at the place after the moves of the cars up to `car`.
-    static bool standsAt(const Place& place, irr::u32 car) { return place.car <= car && car < place.leftBy; }
+    template <typename AnyPlace>
+    static bool standsAt(const AnyPlace& place, irr::u32 car)
+    {
+        return place.car <= car && car < place.leftBy;
+    }
+
+    // A place as filed by seal.
+    struct Filed {
+        irr::core::vector3df to;
+        irr::u32 item;
+        irr::u32 car;
+        irr::u32 leftBy;
+    };
 
     template <typename Visit>
     void visitAll(irr::u32 car, Visit& visit) const
@@ -113,6 +130,16 @@ private:
     void visitRow(irr::s32 row, irr::s32 firstColumn, irr::s32 lastColumn, irr::u32 car, Visit& visit) const
     {
         const size_t rowStart = static_cast<size_t>(row) * static_cast<size_t>(cells->columns());
+        if (sealed) {
+            // A row's cells are filed one after another.
+            const irr::u32 end = cellStarts[rowStart + static_cast<size_t>(lastColumn) + 1];
+            for (irr::u32 index = cellStarts[rowStart + static_cast<size_t>(firstColumn)]; index < end; ++index) {
+                const Filed& place = filed[index];
+                if (standsAt(place, car))
+                    visit(place.item, place.to);
+            }
+            return;
+        }
         for (irr::s32 column = firstColumn; column <= lastColumn; ++column) {
             const size_t cell = rowStart + static_cast<size_t>(column);
             if (cellStamps[cell] != stamp)
@@ -126,16 +153,20 @@ private:
     }
 
     std::unique_ptr<GridCells> cells;
-    // Each cell's first place, valid while its stamp is the step's.
+    // Each cell's last place recorded, valid while its stamp is the step's.
     std::vector<irr::u32> heads;
     std::vector<irr::u32> cellStamps;
-    // Each item's stamp is the step's once it moved in the step; the car
-    // that first moved it and its last place are valid then.
-    std::vector<irr::u32> movedStamps;
+    irr::u32 stamp = 1;
+    // Each item's first mover, NEVER while it did not move in the step, and
+    // its last place once it did.
     std::vector<irr::u32> firstCars;
     std::vector<irr::u32> lastPlaces;
-    irr::u32 stamp = 1;
     std::vector<Place> places;
+    // Once sealed, the places cell by cell: those of a cell from its start
+    // to the next cell's.
+    bool sealed = false;
+    std::vector<irr::u32> cellStarts;
+    std::vector<Filed> filed;
 };
 
 } // namespace modules

@@ -363,6 +363,7 @@ void World::stepCarsTogether(f32 seconds)
     pool->run(vehicles.size(), chunkSize(), sense);
     for (size_t i = 0; i < vehicles.size(); ++i)
         vehicles[i]->collectSettled(itemMoves, static_cast<u32>(i));
+    itemMoves.seal();
     auto move = [this, seconds](unsigned, size_t first, size_t end) {
         for (size_t i = first; i < end; ++i)
             vehicles[i]->readAndMove(itemMoves, static_cast<u32>(i), seconds);

@@ -67,20 +67,28 @@ std::map<u32, vector3df> placesAfter(const std::vector<Arrival>& arrivals, u32 c
 // As of a car, every moved item is visited where it stood after the moves of
 // the cars up to that car, when that place lies within reach of a point or a
 // segment, and no item is visited anywhere else; whether there are few
-// places (looked through one by one) or many (looked up in the grid). The
-// segment's visit may end early only where its caller lets it.
+// places (looked through one by one) or many (looked up in the grid), and
+// before and after the places are sealed. The segment's visit may end early
+// only where its caller lets it.
 TEST(ItemMoves, VisitsWhereTheMovedItemsStoodAfterACar)
 {
     std::mt19937 random(11);
     std::uniform_real_distribution<float> coordinate(-4.5f, 4.5f);
     std::uniform_real_distribution<float> length(-2.0f, 2.0f);
-    for (size_t count : {size_t(5), size_t(40), size_t(400), size_t(3000)}) {
+    const struct {
+        size_t count;
+        bool sealed;
+    } cases[] = {{5, false}, {5, true}, {40, false}, {40, true}, {400, false}, {400, true}, {3000, false}, {3000, true}};
+    for (const auto& [count, sealed] : cases) {
         SCOPED_TRACE(count);
+        SCOPED_TRACE(sealed ? "sealed" : "as recorded");
         ItemMoves moves;
         moves.prepare(ARENA, 0.125f, count, 1000);
         moves.clear();
         const std::vector<Arrival> arrivals = moveItems(moves, count, random);
         EXPECT_EQ(moves.size(), count);
+        if (sealed)
+            moves.seal();
         std::uniform_int_distribution<u32> someCar(0, arrivals.back().car + 1);
         for (int query = 0; query < 200; ++query) {
             const u32 car = query % 10 == 0 ? ItemMoves::ANY_CAR : someCar(random);
@@ -141,8 +149,10 @@ TEST(ItemMoves, KnowsWhichItemsMovedByWhichCarUntilCleared)
     std::vector<u32> order;
     moves.forEach([&](u32 item, const vector3df&) { order.push_back(item); });
     EXPECT_EQ(order, (std::vector<u32>{3, 7, 3}));
+    moves.seal();
     moves.clear();
     EXPECT_FALSE(moves.moved(3));
+    EXPECT_FALSE(moves.moved(7, ItemMoves::ANY_CAR));
     EXPECT_TRUE(moves.empty());
     int visited = 0;
     moves.visitArrivalsNear(vector3df(1, 0, 1), 0.5, ItemMoves::ANY_CAR, [&](u32, const vector3df&) { ++visited; });

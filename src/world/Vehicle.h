@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "nn/NeuralNetwork.h"
-#include "world/RankedItems.h"
+#include "world/ItemReach.h"
 #include "world/VehicleSensor.h"
 #include "world/WallAccess.h"
 
@@ -13,6 +13,7 @@ namespace modules {
 class GridTriangleSelector;
 class ItemManager;
 class ItemMoves;
+class ItemSnapshot;
 class WallResponse;
 
 // One car of the current generation, steered by its own copy of a network.
@@ -41,18 +42,16 @@ public:
 
     // The same step in three parts, for a world step spread over threads
     // (see World::stepCarsTogether); `car` is this car's place in the car
-    // order. senseAhead finds the first items in reach as they stood when
-    // the step began and reads the walls, querying them through `walls`;
-    // it changes nothing but this car. collectSettled, in car order on one
-    // thread, works out which item is in reach after what the cars before
-    // it moved in this step (`moves`) and records this car's move of it,
-    // leaving the manager's items as they are. readAndMove, on any thread,
-    // reads the items as the moves of the cars up to this one left them,
-    // lets the network decide and moves: it changes only this car and its
-    // node.
-    void senseAhead(const WallAccess& walls);
-    void collectSettled(ItemMoves& moves, irr::u32 car);
-    void readAndMove(const ItemMoves& moves, irr::u32 car, irr::f32 seconds);
+    // order, `start` the items as the step began. senseAhead searches the
+    // items in reach (ItemReach, which then settles the search in car order)
+    // and reads the walls, querying them through `walls`; it changes
+    // nothing but this car and `reach`. readAndMove, on any thread, counts
+    // the item collected, reads the items as the moves of the cars up to
+    // this one left them, lets the network decide and moves: it changes
+    // only this car and its node.
+    void senseAhead(const WallAccess& walls, const ItemSnapshot& start, ItemReach::Ahead& reach);
+    void readAndMove(const ItemSnapshot& start, const ItemMoves& moves, irr::u32 car, const ItemReach::Ahead& reach,
+                     irr::f32 seconds);
 
     // What the sensors read in the last step: wall left, wall right, item
     // left, item right; and what the network answered: turn, speed.
@@ -67,11 +66,6 @@ private:
     // The walls as a grid, when they are one, for the sensors' cheaper line test.
     GridTriangleSelector* wallGrid;
 
-    // The first items in reach as senseAhead found them. The search looks
-    // at every item near the car whatever it keeps, so it keeps enough for
-    // most settles.
-    RankedItems<4> pickUpLeaders;
-
     WallAccess ownWalls() const;
     irr::f32 wallProximity(VehicleSensor& sensor, const WallAccess& walls);
     void readSensors(const WallAccess& walls);
@@ -79,17 +73,6 @@ private:
     void readWalls(const WallAccess& walls);
     void think();
     void move(irr::f32 seconds);
-    irr::u32 findPickUp() const;
-    irr::u32 findPickUpAfter(const ItemMoves& moves, irr::u32 car) const;
-    template <size_t Capacity>
-    bool passesOver(const RankedItems<Capacity>& ranked, irr::u32 index, irr::f32 x, irr::f32 z) const;
-    template <size_t Capacity>
-    void offerPickUp(RankedItems<Capacity>& ranked, irr::u32 index, const irr::core::vector3df& itemPosition) const;
-    template <size_t Capacity, typename Skip>
-    void rankPickUps(RankedItems<Capacity>& ranked, Skip&& skip) const;
-    template <size_t Capacity>
-    void rankArrivedPickUps(RankedItems<Capacity>& ranked, const ItemMoves& moves, irr::u32 car) const;
-    irr::u32 settlePickUp(const ItemMoves& moves, irr::u32 car) const;
     void collectItem();
 };
 

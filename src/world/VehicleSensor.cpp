@@ -7,6 +7,7 @@
 #include "world/GridTriangleSelector.h"
 #include "world/ItemManager.h"
 #include "world/ItemMoves.h"
+#include "world/ItemSnapshot.h"
 #include "world/RankedItems.h"
 
 using namespace irr;
@@ -82,11 +83,9 @@ namespace {
 // segment's line in X/Z is passed over: its closest point cannot come
 // nearer. A segment of no length or with ends that are not finite makes the
 // direction meaningless, and every item is then looked at in list order.
-template <size_t Capacity>
-class ItemsOnLine {
+class NearestOnLine {
 public:
-    ItemsOnLine(const core::line3df& line, RankedItems<Capacity>& ranked)
-        : line(line), ranked(ranked), direction(line.end - line.start)
+    explicit NearestOnLine(const core::line3df& line) : line(line), direction(line.end - line.start)
     {
         length = static_cast<f32>(direction.getLength());
         direction /= length;
@@ -122,49 +121,63 @@ public:
         }
         if (distanceBetween(closest, position) >= ITEM_REACH)
             return;
-        ranked.offer(position.getDistanceFromSQ(start), index);
+        nearest.offer(position.getDistanceFromSQ(start), index);
+        if (nearest.first() == index)
+            nearestPosition = position;
     }
-    // A visit goes out from the base; once the ranking is full and every
-    // item left lies farther from the base than its last (by more than the
-    // rounding of a squared distance in float), none of them can be ranked.
+    // A visit goes out from the base; once an item is found, every item left
+    // that lies farther from the base than it (by more than the rounding of a
+    // squared distance in float) cannot come nearer.
     bool keepGoing(double gap) const
     {
-        return !ranked.full() || gap <= 0
-               || gap * gap <= static_cast<double>(ranked.lastKey()) * (1.0 + 1e-5) + 1e-9;
+        return nearest.empty() || gap <= 0
+               || gap * gap <= static_cast<double>(nearest.lastKey()) * (1.0 + 1e-5) + 1e-9;
     }
+    // Where the nearest item stands, if there is one.
+    const core::vector3df* found() const { return nearest.empty() ? nullptr : &nearestPosition; }
 
 private:
-    RankedItems<Capacity>& ranked;
+    RankedItems<1> nearest;
+    core::vector3df nearestPosition;
     core::vector3df direction;
     f32 length;
     double acrossX;
     double acrossZ;
 };
 
-// Ranks the items of the manager's grid, less those `skip` names.
-template <size_t Capacity, typename Skip>
-void rankGridItems(ItemsOnLine<Capacity>& onLine, ItemManager* items, Skip&& skip)
+void rankGridItems(NearestOnLine& onLine, ItemManager* items)
 {
     if (!onLine.measurable()) {
-        for (u32 index = 0; index < items->count(); ++index) {
-            if (!skip(index))
-                onLine.consider(index, items->positionOf(index));
-        }
+        for (u32 index = 0; index < items->count(); ++index)
+            onLine.consider(index, items->positionOf(index));
         return;
     }
     items->visitItemsNearSegment(
         onLine.line, ITEM_REACH,
         [&](u32 index, f32 x, f32 z) {
-            if (!onLine.offside(x, z) && !skip(index))
+            if (!onLine.offside(x, z))
                 onLine.consider(index, items->positionOf(index));
+        },
+        [&](double gap) { return onLine.keepGoing(gap); });
+}
+
+// Ranks the items as they stood when the step began, less those `skip` names;
+// the line must be measurable.
+template <typename Skip>
+void rankStartItems(NearestOnLine& onLine, const ItemSnapshot& items, Skip&& skip)
+{
+    items.visitNearSegment(
+        onLine.line, ITEM_REACH,
+        [&](u32 index, const core::vector3df& position) {
+            if (!onLine.offside(position.X, position.Z) && !skip(index))
+                onLine.consider(index, position);
         },
         [&](double gap) { return onLine.keepGoing(gap); });
 }
 
 // Ranks the moved items where they stood after the moves of the cars up to
 // `car`; the line must be measurable.
-template <size_t Capacity>
-void rankArrivals(ItemsOnLine<Capacity>& onLine, const ItemMoves& moves, u32 car)
+void rankArrivals(NearestOnLine& onLine, const ItemMoves& moves, u32 car)
 {
     moves.visitArrivalsNearSegment(
         onLine.line, ITEM_REACH, car,
@@ -175,64 +188,42 @@ void rankArrivals(ItemsOnLine<Capacity>& onLine, const ItemMoves& moves, u32 car
         [&](double gap) { return onLine.keepGoing(gap); });
 }
 
-bool noneSkipped(u32)
-{
-    return false;
-}
-
 } // namespace
 
 f32 VehicleSensor::getItemProximity(ItemManager* items) const
 {
-    RankedItems<1> nearest;
-    ItemsOnLine<1> onLine(absoluteLine, nearest);
-    rankGridItems(onLine, items, noneSkipped);
-    return itemReading(items, nearest.first());
+    NearestOnLine onLine(absoluteLine);
+    rankGridItems(onLine, items);
+    return itemReading(onLine.found());
 }
 
 // The items after the moves of the cars up to `car` are those of the step's
-// start (still the manager's), less the items those cars moved, plus those
-// items where they then stood. The nearest of the first set is ranked from
-// the manager's grid, passing over the moved items; the nearest of the
+// start (still the manager's, and filed in `start`), less the items those
+// cars moved, plus those items where they then stood. The nearest of the
+// first set is ranked from `start`, passing over the moved items; the nearest of the
 // second is among the moved items that then stood near the line, each
 // tested where it stood. The better of the two is the reading's item,
 // exactly as a reading of the items as they then were finds it, since both
 // rank by the same (distance, index) and test the same positions.
-f32 VehicleSensor::readItemsAfter(ItemManager* items, const ItemMoves& moves, u32 car) const
+f32 VehicleSensor::readItemsAfter(const ItemSnapshot& start, ItemManager* items, const ItemMoves& moves,
+                                  u32 car) const
 {
-    RankedItems<1> nearest;
-    ItemsOnLine<1> onLine(absoluteLine, nearest);
-    if (!moves.anyUpTo(car)) {
-        rankGridItems(onLine, items, noneSkipped);
-        return itemReading(items, nearest.first());
-    }
+    NearestOnLine onLine(absoluteLine);
     if (onLine.measurable()) {
-        rankGridItems(onLine, items, [&moves, car](u32 index) { return moves.moved(index, car); });
+        rankStartItems(onLine, start, [&moves, car](u32 index) { return moves.moved(index, car); });
         rankArrivals(onLine, moves, car);
     } else {
         for (u32 index = 0; index < items->count(); ++index)
             onLine.consider(index, moves.moved(index, car) ? moves.placeAfter(index, car) : items->positionOf(index));
     }
-    return itemReadingAfter(items, moves, car, nearest.first());
+    return itemReading(onLine.found());
 }
 
-f32 VehicleSensor::itemReading(ItemManager* items, u32 nearest) const
+f32 VehicleSensor::itemReading(const core::vector3df* nearest) const
 {
-    if (nearest == ItemGrid::NONE)
+    if (!nearest)
         return 0.0f;
-    return itemReadingAt(items->positionOf(nearest));
-}
-
-f32 VehicleSensor::itemReadingAfter(ItemManager* items, const ItemMoves& moves, u32 car, u32 nearest) const
-{
-    if (nearest == ItemGrid::NONE || !moves.moved(nearest, car))
-        return itemReading(items, nearest);
-    return itemReadingAt(moves.placeAfter(nearest, car));
-}
-
-f32 VehicleSensor::itemReadingAt(const core::vector3df& position) const
-{
-    return position.getDistanceFrom(absoluteLine.end) / relativeLine.getLength();
+    return nearest->getDistanceFrom(absoluteLine.end) / relativeLine.getLength();
 }
 
 } // namespace modules

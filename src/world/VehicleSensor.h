@@ -7,6 +7,7 @@ namespace modules {
 class GridTriangleSelector;
 class ItemManager;
 class ItemMoves;
+class ItemSnapshot;
 
 // A straight line sensor fixed to a vehicle's body; reads how close a wall
 // and how close an item lie along it.
@@ -27,15 +28,15 @@ public:
     irr::f32 getWallProximity(GridTriangleSelector* walls);
     irr::f32 getItemProximity(ItemManager* items) const;
     // The same reading after the moves of the cars up to `car` in a step
-    // (see Vehicle::collectSettled): of the items as the manager still has
-    // them and as those moves left them.
-    irr::f32 readItemsAfter(ItemManager* items, const ItemMoves& moves, irr::u32 car) const;
+    // (see World::stepCarsTogether): of the items as the step began, which
+    // the manager still has and `start` files, and as those moves left them.
+    irr::f32 readItemsAfter(const ItemSnapshot& start, ItemManager* items, const ItemMoves& moves,
+                            irr::u32 car) const;
 
 private:
     irr::f32 wallReading(const irr::core::vector3df& hit) const;
-    irr::f32 itemReading(ItemManager* items, irr::u32 nearest) const;
-    irr::f32 itemReadingAfter(ItemManager* items, const ItemMoves& moves, irr::u32 car, irr::u32 nearest) const;
-    irr::f32 itemReadingAt(const irr::core::vector3df& position) const;
+    // Of the nearest item found, if any.
+    irr::f32 itemReading(const irr::core::vector3df* nearest) const;
 };
 
 } // namespace modules

@@ -36,6 +36,8 @@ const f32 WALL_GRID_CELL_SIZE = 1.0f;
 // Where nearly every car collects in every step, a sensor finds the moved
 // items near its base in a cell or two (larger cells measured slower).
 const f32 ITEM_MOVE_CELL_SIZE = 0.125f;
+// Cells for the items as a step began, read in one piece each.
+const f32 START_ITEM_CELL_SIZE = 0.25f;
 // Cars per worker and task are handed out in about this many pieces, so that
 // a worker slowed by another program leaves its share to the others.
 const size_t PIECES_PER_WORKER = 8;
@@ -218,9 +220,11 @@ void World::createVehicles(std::vector<NeuralNetwork>& population)
         vehicles.push_back(new Vehicle(population[i], wallSelector, itemManager, core::vector3df(x, 0, z)));
     }
     // A car collects at most one item per step.
-    itemMoves.prepare(core::rectf(-arenaSize.Width * 0.5f, -arenaSize.Height * 0.5f, arenaSize.Width * 0.5f,
-                                  arenaSize.Height * 0.5f),
-                      ITEM_MOVE_CELL_SIZE, vehicles.size(), itemManager->count());
+    const core::rectf arena(-arenaSize.Width * 0.5f, -arenaSize.Height * 0.5f, arenaSize.Width * 0.5f,
+                            arenaSize.Height * 0.5f);
+    itemMoves.prepare(arena, ITEM_MOVE_CELL_SIZE, vehicles.size(), itemManager->count());
+    reachAhead.resize(vehicles.size());
+    startItems.prepare(arena, START_ITEM_CELL_SIZE, itemManager->count());
     elapsedTime = 0;
     highlightCountdown = 0;
 }
@@ -331,8 +335,9 @@ void World::stepCars(f32 seconds)
 // item in its reach (a replacement is drawn at once), then reads its
 // sensors, so it sees the items as the cars before it and its own pick-up
 // left them. Here:
-//   1. Every car, on any thread, finds the first items in its reach as they
-//      stood when the step began and reads the walls (Vehicle::senseAhead).
+//   1. This thread files the items as they stood when the step began, cell
+//      by cell (ItemSnapshot). Every car, on any thread, finds the first
+//      items in its reach among them and reads the walls (Vehicle::senseAhead).
 //      Cars read only the items, the walls and themselves, and nothing else
 //      changes meanwhile; the walls are queried through each thread's own
 //      collision manager and walls, built alike, as both keep scratch space.
@@ -340,7 +345,7 @@ void World::stepCars(f32 seconds)
 //      reach after the moves of the cars before it, from what step 1 found
 //      and those moves, and records its own move of that item to a place
 //      drawn now, so the draws come in the same order as before
-//      (Vehicle::collectSettled). The manager's items stay as they were.
+//      (ItemReach::collectSettled). The manager's items stay as they were.
 //   3. Every car, on any thread, reads its sensors against the items as
 //      the moves of the cars up to itself left them, lets its network
 //      decide, turns and moves (Vehicle::readAndMove). It reads only the
@@ -354,19 +359,20 @@ void World::stepCars(f32 seconds)
 void World::stepCarsTogether(f32 seconds)
 {
     itemMoves.clear();
+    startItems.take(*itemManager);
     auto sense = [this](unsigned worker, size_t first, size_t end) {
         for (size_t i = first; i < end; ++i) {
             assert(vehicles[i]->wallSelector == wallSelector);
-            vehicles[i]->senseAhead(workerWalls[worker]);
+            vehicles[i]->senseAhead(workerWalls[worker], startItems, reachAhead[i]);
         }
     };
     pool->run(vehicles.size(), chunkSize(), sense);
     for (size_t i = 0; i < vehicles.size(); ++i)
-        vehicles[i]->collectSettled(itemMoves, static_cast<u32>(i));
+        ItemReach::collectSettled(reachAhead[i], startItems, *itemManager, itemMoves, static_cast<u32>(i));
     itemMoves.seal();
     auto move = [this, seconds](unsigned, size_t first, size_t end) {
         for (size_t i = first; i < end; ++i)
-            vehicles[i]->readAndMove(itemMoves, static_cast<u32>(i), seconds);
+            vehicles[i]->readAndMove(startItems, itemMoves, static_cast<u32>(i), reachAhead[i], seconds);
     };
     pool->run(vehicles.size(), chunkSize(), move);
     itemMoves.forEach([this](u32 item, const core::vector3df& to) { itemManager->moveItem(item, to); });

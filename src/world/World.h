@@ -6,6 +6,8 @@
 
 #include "nn/NeuralNetwork.h"
 #include "world/ItemMoves.h"
+#include "world/ItemReach.h"
+#include "world/ItemSnapshot.h"
 #include "world/StepPathChooser.h"
 #include "world/WallAccess.h"
 
@@ -95,6 +97,9 @@ private:
     // Each other worker's scene manager, for a collision manager of its own.
     std::vector<irr::scene::ISceneManager*> workerScenes;
     ItemMoves itemMoves;
+    ItemSnapshot startItems;
+    // What each car's search of the items in reach found ahead, by car.
+    std::vector<ItemReach::Ahead> reachAhead;
     StepPathChooser pathChooser;
     bool choiceMeasured;
     // Whether the cars' collision responses are still to be run ahead for

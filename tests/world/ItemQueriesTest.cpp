@@ -13,6 +13,9 @@
 #include "world/GridTriangleSelector.h"
 #include "world/ItemGrid.h"
 #include "world/ItemManager.h"
+#include "world/ItemMoves.h"
+#include "world/ItemReach.h"
+#include "world/ItemSnapshot.h"
 #include "world/Vehicle.h"
 #include "world/VehicleSensor.h"
 #include "world/World.h"
@@ -25,6 +28,9 @@ using modules::distanceBetween;
 using modules::engine;
 using modules::ItemGrid;
 using modules::ItemManager;
+using modules::ItemMoves;
+using modules::ItemReach;
+using modules::ItemSnapshot;
 using modules::TIME_STEP;
 using modules::Vehicle;
 using modules::VehicleSensor;
@@ -100,6 +106,34 @@ std::vector<vector3df> positionsOf(const ItemManager& items)
     return positions;
 }
 
+const irr::core::rectf ARENA(-4.5f, -4.5f, 4.5f, 4.5f);
+
+// The items as a step spread over threads files them when it begins, with
+// no moves yet: searched there, they must answer as the manager's grid does.
+struct StartOfStep {
+    explicit StartOfStep(const ItemManager& items)
+    {
+        start.prepare(ARENA, 0.25f, items.count());
+        start.take(items);
+        moves.prepare(ARENA, 0.125f, 0, items.count());
+        moves.clear();
+        moves.seal();
+    }
+    float reading(const VehicleSensor& sensor, ItemManager& items) const
+    {
+        return sensor.readItemsAfter(start, &items, moves, 0);
+    }
+    u32 pickUp(const vector3df& position) const
+    {
+        ItemReach::Ahead ahead;
+        ItemReach::searchAhead(start, position, ahead);
+        return ahead.leaders.first();
+    }
+
+    ItemSnapshot start;
+    ItemMoves moves;
+};
+
 class ItemQueriesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -130,7 +164,8 @@ float uniform(std::mt19937& random, float low, float high)
 } // namespace
 
 // Sparse, crowded and packed arenas; sensors anywhere in the arena and
-// beyond it, turned every way.
+// beyond it, turned every way; read from the manager's grid and from the
+// items as a step spread over threads files them.
 TEST_F(ItemQueriesTest, SensorReadingsMatchTheListScanOnRandomScenes)
 {
     VehicleSensor left(body, vector3df(0, 0, 0), vector3df(0.25f, 0, -1), 2.0f);
@@ -138,14 +173,19 @@ TEST_F(ItemQueriesTest, SensorReadingsMatchTheListScanOnRandomScenes)
     for (int count : {60, 1500, 10000}) {
         std::srand(static_cast<unsigned>(count));
         ItemManager items(engine.world, count);
+        const StartOfStep filed(items);
         for (int i = 0; i < 2000; ++i) {
             SCOPED_TRACE(::testing::Message() << count << " items, sensor " << i);
             const float reach = i % 5 == 0 ? 7.0f : 4.6f;
             placeSensor(left, vector3df(uniform(random, -reach, reach), 0, uniform(random, -reach, reach)),
                         uniform(random, -720, 720));
             placeSensor(right, left.absoluteLine.start, body->getRotation().Y);
-            EXPECT_TRUE(sameReading(left.getItemProximity(&items), referenceItemReading(left, items)));
-            EXPECT_TRUE(sameReading(right.getItemProximity(&items), referenceItemReading(right, items)));
+            const float expectedLeft = referenceItemReading(left, items);
+            const float expectedRight = referenceItemReading(right, items);
+            EXPECT_TRUE(sameReading(left.getItemProximity(&items), expectedLeft));
+            EXPECT_TRUE(sameReading(right.getItemProximity(&items), expectedRight));
+            EXPECT_TRUE(sameReading(filed.reading(left, items), expectedLeft)) << "filed";
+            EXPECT_TRUE(sameReading(filed.reading(right, items), expectedRight)) << "filed";
         }
     }
 }
@@ -180,7 +220,9 @@ TEST_F(ItemQueriesTest, SensorReadingsMatchTheListScanAtTheEdges)
         for (const vector3df& position : c.items)
             items.addItem(position);
         placeSensor(sensor, c.base, c.heading);
-        EXPECT_TRUE(sameReading(sensor.getItemProximity(&items), referenceItemReading(sensor, items)));
+        const float expected = referenceItemReading(sensor, items);
+        EXPECT_TRUE(sameReading(sensor.getItemProximity(&items), expected));
+        EXPECT_TRUE(sameReading(StartOfStep(items).reading(sensor, items), expected)) << "filed";
     }
 
     // A segment of no length reads like the scan: the first item, whatever its place.
@@ -190,10 +232,12 @@ TEST_F(ItemQueriesTest, SensorReadingsMatchTheListScanAtTheEdges)
     VehicleSensor point(body, vector3df(0, 0, 0), vector3df(0, 0, -1), 0.0f);
     placeSensor(point, vector3df(0, 0, 0), 0);
     EXPECT_TRUE(sameReading(point.getItemProximity(&items), referenceItemReading(point, items)));
+    EXPECT_TRUE(sameReading(StartOfStep(items).reading(point, items), referenceItemReading(point, items)));
 }
 
 // Cars among crowded items collect what the scan collects: the first item in
-// list order within reach, items right at the reach included.
+// list order within reach, items right at the reach included; and the search
+// ahead of a step spread over threads finds it first.
 TEST_F(ItemQueriesTest, PickUpsMatchTheListScan)
 {
     std::srand(31);
@@ -212,6 +256,7 @@ TEST_F(ItemQueriesTest, PickUpsMatchTheListScan)
     for (size_t k = 0; k < cars.size(); ++k) {
         SCOPED_TRACE(k);
         const u32 expected = referencePickUp(cars[k]->node->getPosition(), items);
+        EXPECT_EQ(StartOfStep(items).pickUp(cars[k]->node->getPosition()), expected) << "filed";
         const std::vector<vector3df> before = positionsOf(items);
         cars[k]->update(TIME_STEP);
         const std::vector<u32> moved = movedItems(before, items);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "world/CellFiling.h"
+
 using namespace irr;
 
 namespace modules {
@@ -69,26 +71,19 @@ void ItemMoves::record(u32 item, const core::vector3df& to, u32 car)
     heads[cell] = index;
 }
 
-// A counting sort: how many places each cell has, where each cell starts,
-// then each place into its cell's next slot, which leaves every cell's start
-// at the next cell's, so the starts are shifted back by one cell.
 void ItemMoves::seal()
 {
     assert(cells);
     sealed = true;
     if (places.size() <= FEW_PLACES)
         return;
-    std::fill(cellStarts.begin(), cellStarts.end(), 0);
-    for (const Place& place : places)
-        ++cellStarts[place.cell + 1];
-    for (size_t cell = 1; cell < cellStarts.size(); ++cell)
-        cellStarts[cell] += cellStarts[cell - 1];
     filed.resize(places.size());
-    for (const Place& place : places)
-        filed[cellStarts[place.cell]++] = {place.to, place.item, place.car, place.leftBy};
-    for (size_t cell = cellStarts.size() - 1; cell > 0; --cell)
-        cellStarts[cell] = cellStarts[cell - 1];
-    cellStarts[0] = 0;
+    fileByCell(
+        cellStarts, places.size(), [this](size_t index) { return places[index].cell; },
+        [this](size_t index, u32 slot) {
+            const Place& place = places[index];
+            filed[slot] = {place.to, place.item, place.car, place.leftBy};
+        });
 }
 
 const core::vector3df& ItemMoves::placeAfter(u32 item, u32 car) const

@@ -1,8 +1,8 @@
 #include "world/ItemSnapshot.h"
 
-#include <algorithm>
 #include <cassert>
 
+#include "world/CellFiling.h"
 #include "world/ItemManager.h"
 
 using namespace irr;
@@ -28,23 +28,18 @@ void ItemSnapshot::prepare(const core::rectf& area, f32 cellSize, u32 items)
     filed.assign(items, Filed());
 }
 
-// A counting sort, as ItemMoves::seal.
 void ItemSnapshot::take(const ItemManager& items)
 {
     assert(cells && items.count() == filed.size());
-    std::fill(cellStarts.begin(), cellStarts.end(), 0);
     for (u32 item = 0; item < items.count(); ++item) {
         const core::vector3df& position = items.positionOf(item);
         cellOf[item] = cells->cellAt(position.X, position.Z);
-        ++cellStarts[cellOf[item] + 1];
     }
-    for (size_t cell = 1; cell < cellStarts.size(); ++cell)
-        cellStarts[cell] += cellStarts[cell - 1];
-    for (u32 item = 0; item < items.count(); ++item)
-        filed[cellStarts[cellOf[item]]++] = {items.positionOf(item), item};
-    for (size_t cell = cellStarts.size() - 1; cell > 0; --cell)
-        cellStarts[cell] = cellStarts[cell - 1];
-    cellStarts[0] = 0;
+    fileByCell(
+        cellStarts, filed.size(), [this](size_t item) { return cellOf[item]; },
+        [this, &items](size_t item, u32 slot) {
+            filed[slot] = {items.positionOf(static_cast<u32>(item)), static_cast<u32>(item)};
+        });
 }
 
 } // namespace modules

@@ -17,7 +17,6 @@ template <size_t Capacity>
 class RankedItems {
 public:
     static constexpr irr::u32 NONE = ~0u;
-    static constexpr size_t CAPACITY = Capacity;
     static_assert(Capacity >= 1, "a ranking keeps at least its first item");
 
     void clear() { count = 0; }

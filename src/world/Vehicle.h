@@ -40,7 +40,7 @@ public:
     // decide, turn and move.
     void update(irr::f32 seconds);
 
-    // The same step in three parts, for a world step spread over threads
+    // The same step in parts, for a world step spread over threads
     // (see World::stepCarsTogether); `car` is this car's place in the car
     // order, `start` the items as the step began. senseAhead searches the
     // items in reach (ItemReach, which then settles the search in car order)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "evolution/Evolver.h"
@@ -296,6 +297,59 @@ TEST_F(ItemQueriesTest, AnItemReplacedInAStepIsCollectedByALaterCarInThatStep)
     EXPECT_EQ(later.fitness, 1.0f);
     EXPECT_NE(items.positionOf(0), vector3df(x, 0.05f, z)) << "the later car collected the replacement";
     EXPECT_EQ(items.positionOf(1), vector3df(3, 0.05f, 3));
+}
+
+// Read as of a car in a step spread over threads, the items are those of the
+// step's start as the moves of the cars up to it left them: an item moved
+// twice stands at its first place for the cars between the two moves and
+// only at its second after, and moves by later cars are not seen. A sensor
+// of no length, which looks at every item, reads as the scan does too.
+TEST_F(ItemQueriesTest, ReadingsAfterMovesMatchTheListScanOfTheItemsAsTheyThenStood)
+{
+    const std::vector<vector3df> start = {{0, 0.05f, -0.5f}, {0.05f, 0.05f, -1.0f}, {3, 0.05f, 3}, {-3, 0.05f, 3}};
+    struct Move {
+        u32 item;
+        vector3df to;
+        u32 car;
+    };
+    // Item 0 comes nearer on the line at car 2 and leaves it at car 5, so
+    // its first place must not be seen from car 5 on; item 2 arrives on the
+    // line at car 4; item 3 stands at the sensors' base from car 6 to car 8;
+    // item 1 leaves at car 7.
+    const std::vector<Move> moves = {{0, {0.01f, 0.05f, -0.4f}, 2},  {2, {0, 0.05f, -0.75f}, 4},
+                                     {0, {2, 0.05f, 2}, 5},          {3, {0.03f, 0.05f, 0.02f}, 6},
+                                     {1, {-2, 0.05f, -2}, 7},        {3, {-3, 0.05f, -3}, 8}};
+    ItemManager items(engine.world, 0);
+    for (const vector3df& position : start)
+        items.addItem(position);
+    StartOfStep filed(items);
+    filed.moves.prepare(ARENA, 0.125f, moves.size(), items.count());
+    filed.moves.clear();
+    for (const Move& move : moves)
+        filed.moves.record(move.item, move.to, move.car);
+    filed.moves.seal();
+
+    VehicleSensor line(body, vector3df(0, 0, 0), vector3df(0, 0, -1), 2.0f);
+    VehicleSensor point(body, vector3df(0, 0, 0), vector3df(0, 0, -1), 0.0f);
+    placeSensor(line, vector3df(0, 0, 0), 0);
+    placeSensor(point, vector3df(0, 0, 0), 0);
+    std::vector<float> lineReadings;
+    for (u32 car : {0u, 2u, 3u, 4u, 5u, 6u, 7u, 9u}) {
+        SCOPED_TRACE(car);
+        ItemManager then(engine.world, 0);
+        for (const vector3df& position : start)
+            then.addItem(position);
+        for (const Move& move : moves) {
+            if (move.car <= car)
+                then.moveItem(move.item, move.to);
+        }
+        for (const VehicleSensor* sensor : {&line, &point})
+            EXPECT_TRUE(sameReading(sensor->readItemsAfter(filed.start, &items, filed.moves, car),
+                                    referenceItemReading(*sensor, then)));
+        lineReadings.push_back(referenceItemReading(line, then));
+    }
+    EXPECT_EQ(std::set<float>(lineReadings.begin(), lineReadings.end()).size(), 4u)
+        << "the moves must change what the line reads";
 }
 
 // A recorded run: a crowded world stepped as fast mode steps it, through

@@ -37,8 +37,6 @@ public:
     // the next clear, which records no more, read each cell's places in one
     // piece.
     void seal();
-    // Whether any car up to `car` moved an item.
-    bool anyUpTo(irr::u32 car) const { return !places.empty() && places.front().car <= car; }
     // Whether the item moved, by any car up to `car`, since the last clear.
     bool moved(irr::u32 item, irr::u32 car = ANY_CAR) const
     {

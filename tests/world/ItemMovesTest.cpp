@@ -94,7 +94,6 @@ TEST(ItemMoves, VisitsWhereTheMovedItemsStoodAfterACar)
             const u32 car = query % 10 == 0 ? ItemMoves::ANY_CAR : someCar(random);
             SCOPED_TRACE(car);
             const std::map<u32, vector3df> expected = placesAfter(arrivals, car);
-            EXPECT_EQ(moves.anyUpTo(car), !expected.empty());
             const vector3df start(coordinate(random), 0, coordinate(random));
             const line3df segment(start, start + vector3df(length(random), 0, length(random)));
             const double reach = query % 2 ? 0.1 : 0.2;
@@ -128,19 +127,17 @@ TEST(ItemMoves, KnowsWhichItemsMovedByWhichCarUntilCleared)
     moves.prepare(ARENA, 0.125f, 4, 10);
     moves.clear();
     EXPECT_TRUE(moves.empty());
-    EXPECT_FALSE(moves.anyUpTo(ItemMoves::ANY_CAR));
     moves.record(3, vector3df(1, 0, 1), 2);
     moves.record(7, vector3df(-1, 0, 2), 5);
     moves.record(3, vector3df(2, 0, -1), 6);
     const struct {
         u32 car;
-        bool moved3, moved7, any;
-    } cases[] = {{1, false, false, false}, {2, true, false, true}, {5, true, true, true}, {ItemMoves::ANY_CAR, true, true, true}};
+        bool moved3, moved7;
+    } cases[] = {{1, false, false}, {2, true, false}, {5, true, true}, {ItemMoves::ANY_CAR, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.car);
         EXPECT_EQ(moves.moved(3, c.car), c.moved3);
         EXPECT_EQ(moves.moved(7, c.car), c.moved7);
-        EXPECT_EQ(moves.anyUpTo(c.car), c.any);
         EXPECT_FALSE(moves.moved(4, c.car));
     }
     EXPECT_EQ(moves.placeAfter(3, 5), vector3df(1, 0, 1));

@@ -17,6 +17,12 @@ public:
     // Covers [minX, minX + width] x [minZ, minZ + depth] with cells about
     // cellSize wide, at least one and at most maxPerAxis along each axis.
     GridCells(double minX, double minZ, double width, double depth, double cellSize, irr::s32 maxPerAxis);
+    // Covers the area (X along its width, Z along its height) in the same way.
+    GridCells(const irr::core::rectf& area, double cellSize, irr::s32 maxPerAxis)
+        : GridCells(area.UpperLeftCorner.X, area.UpperLeftCorner.Y, area.getWidth(), area.getHeight(), cellSize,
+                    maxPerAxis)
+    {
+    }
 
     irr::s32 columns() const { return columnCount; }
     irr::s32 rows() const { return rowCount; }

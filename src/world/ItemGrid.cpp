@@ -6,17 +6,8 @@ using namespace irr;
 
 namespace modules {
 
-namespace {
-
-// Enough for any arena a panel can ask for; beyond it the border cells fill up.
-const s32 MAX_CELLS_PER_AXIS = 1024;
-
-} // namespace
-
 ItemGrid::ItemGrid(const core::rectf& area, f32 cellSize)
-    : cells(area.UpperLeftCorner.X, area.UpperLeftCorner.Y, area.getWidth(), area.getHeight(), cellSize,
-            MAX_CELLS_PER_AXIS),
-      heads(cells.count(), NONE)
+    : cells(area, cellSize, MAX_CELLS_PER_AXIS), heads(cells.count(), NONE)
 {
 }
 

@@ -24,6 +24,9 @@ class ItemGrid {
 public:
     static constexpr irr::u32 NONE = ~0u;
     static constexpr double ROUNDING_SLACK = 1e-3;
+    // Enough cells for any arena a panel can ask for; beyond it the border
+    // cells fill up. The grids of moved and filed items share it.
+    static constexpr irr::s32 MAX_CELLS_PER_AXIS = 1024;
 
     ItemGrid(const irr::core::rectf& area, irr::f32 cellSize);
 

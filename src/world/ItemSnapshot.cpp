@@ -9,20 +9,12 @@ using namespace irr;
 
 namespace modules {
 
-namespace {
-
-// Enough for any arena; beyond it the border cells fill up.
-const s32 MAX_CELLS_PER_AXIS = 1024;
-
-} // namespace
-
 ItemSnapshot::ItemSnapshot() = default;
 ItemSnapshot::~ItemSnapshot() = default;
 
 void ItemSnapshot::prepare(const core::rectf& area, f32 cellSize, u32 items)
 {
-    cells = std::make_unique<GridCells>(area.UpperLeftCorner.X, area.UpperLeftCorner.Y, area.getWidth(),
-                                        area.getHeight(), cellSize, MAX_CELLS_PER_AXIS);
+    cells = std::make_unique<GridCells>(area, cellSize, ItemGrid::MAX_CELLS_PER_AXIS);
     cellStarts.assign(cells->count() + 1, 0);
     cellOf.assign(items, 0);
     filed.assign(items, Filed());

@@ -20,8 +20,9 @@
 #include <tuple>
 #include <vector>
 
-#include "app/CameraController.h"
-#include "app/Engine.h"
+#include "shell/CameraController.h"
+#include "shell/Engine.h"
+#include "ui/WindowPanel.h"
 #include "evolution/Evolver.h"
 #include "ui/Dashboard.h"
 #include "ui/GUI.h"
@@ -92,7 +93,7 @@ void measureFrames(modules::Dashboard* panels, std::size_t frames, FrameTimes& s
 {
     while (shown.processor.size() < frames || hidden.processor.size() < frames) {
         const bool drawn = shown.processor.size() <= hidden.processor.size();
-        engine.dashboard = drawn ? panels : nullptr;
+        modules::windowPanel()->dashboard = drawn ? panels : nullptr;
         const u32 lastFrame = engine.lastFrameTime;
         const double processorStart = threadProcessorSeconds();
         const auto clockStart = std::chrono::steady_clock::now();
@@ -126,7 +127,7 @@ void compareSlices(modules::Dashboard* panels, int slices, double seconds)
         // Every other pair starts with the other side, so neither always goes first.
         for (int side = 0; side < 2; ++side) {
             const bool drawn = (side == 0) == (slice % 2 == 0);
-            engine.dashboard = drawn ? panels : nullptr;
+            modules::windowPanel()->dashboard = drawn ? panels : nullptr;
             runFor(seconds, drawn ? shown : hidden);
         }
         const double shownRate = (shown.generations - shownBefore.generations) / (shown.seconds - shownBefore.seconds);
@@ -134,7 +135,7 @@ void compareSlices(modules::Dashboard* panels, int slices, double seconds)
             (hidden.generations - hiddenBefore.generations) / (hidden.seconds - hiddenBefore.seconds);
         pairRatios.push_back(shownRate / hiddenRate);
     }
-    engine.dashboard = panels;
+    modules::windowPanel()->dashboard = panels;
     std::sort(pairRatios.begin(), pairRatios.end());
     const double perSecondShown = shown.generations / shown.seconds;
     const double perSecondHidden = hidden.generations / hidden.seconds;
@@ -156,7 +157,7 @@ void compareFrames(modules::Dashboard* panels, int frames)
     FrameTimes shown;
     FrameTimes hidden;
     measureFrames(panels, static_cast<std::size_t>(frames), shown, hidden);
-    engine.dashboard = panels;
+    modules::windowPanel()->dashboard = panels;
     const double framesPerSecond = 1.0 / modules::TIME_STEP;
     std::printf("  %zu frames per side, the network panel in %zu of the drawn ones\n", shown.processor.size(),
                 shown.withNetwork);
@@ -195,7 +196,7 @@ int main(int argc, char** argv)
         return 1;
     click(modules::GUIElementIDs::START_BUTTON);
     click(modules::GUIElementIDs::FAST_MODE_BUTTON);
-    modules::Dashboard* panels = engine.dashboard;
+    modules::Dashboard* panels = modules::windowPanel()->dashboard;
     modules::FitnessHistory& history = panels->recorder.history;
     for (std::size_t g = 0; g < history.capacity(); ++g) {
         modules::FitnessSummary earlier;

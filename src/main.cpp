@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Engine.h"
-#include "app/EngineMessages.h"
-#include "app/ProgramOptions.h"
+#include "shell/Engine.h"
+#include "shell/EngineMessages.h"
+#include "shell/ProgramOptions.h"
+#include "ui/WindowPanel.h"
 
 int main(int argc, char** argv)
 {
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     }
     modules::EngineMessages engineMessages(std::cerr, "velmora");
     modules::StartOptions start;
+    start.makePanel = modules::WindowPanel::maker();
     start.messageReceiver = &engineMessages;
     if (options.loaded) {
         start.startingPopulation = &*options.loaded;

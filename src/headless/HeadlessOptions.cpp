@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "app/Version.h"
+#include "shell/Version.h"
 #include "evolution/PopulationFile.h"
 #include "parameters/ParameterRefusal.h"
 #include "parameters/ParameterTexts.h"

@@ -4,11 +4,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/AtomicFile.h"
-#include "app/Engine.h"
-#include "app/EngineMessages.h"
-#include "app/FreshSeed.h"
-#include "app/RandomState.h"
+#include "files/AtomicFile.h"
+#include "shell/Engine.h"
+#include "shell/EngineMessages.h"
+#include "platform/FreshSeed.h"
+#include "platform/RandomState.h"
+#include "run/RunStarter.h"
 #include "evolution/PopulationFile.h"
 #include "headless/GenerationStatistics.h"
 #include "headless/HeadlessOptions.h"
@@ -134,7 +135,6 @@ bool HeadlessRunner::run(const HeadlessOptions& options, const OutputOpener& ope
     StartOptions start;
     start.driverType = video::EDT_NULL;
     start.fullscreen = false;
-    start.withPanel = false;
     start.programName = PROGRAM;
     start.messageReceiver = &engineMessages;
     start.threadCount = options.threads;
@@ -162,24 +162,24 @@ bool HeadlessRunner::run(const HeadlessOptions& options, const OutputOpener& ope
     // The engine's timer is shared by every device of the process; each run
     // restarts it so that runs in one process are alike too.
     u32 now = 0;
-    // The World seeded the generator from the clock; from here on every draw
-    // follows from the chosen seed, or the saved state, in the order of the
-    // panel's start action.
+    // From here on every draw follows from the chosen seed, or the saved
+    // state, in the order of the panel's Start: the run begins the one way
+    // every run begins.
+    RunOrigin origin;
+    origin.parameters = options.parameters;
     std::string notContinued;
-    if (continuesSavedRandomState(options, notContinued))
-        RandomState::restore(options.loaded->randomStateKind, options.loaded->randomState, notContinued);
-    else
-        std::srand(options.seed);
+    if (!continuesSavedRandomState(options, notContinued))
+        origin.seed = options.seed;
     if (options.loaded) {
-        world.resumeEvolution(options.parameters, *options.loaded);
+        origin.population = std::shared_ptr<const SavedPopulation>(&*options.loaded, [](const SavedPopulation*) {});
+        origin.populationName = options.loadPath;
         // The end of a generation shows its new cars to the scene in the same
         // step; their collision response starts from where they stand.
         now += STEP_MILLISECONDS;
         engine.timer->setTime(now);
-        world.animateCars(engine.timer->getTime());
-    } else {
-        world.startEvolution(options.parameters);
     }
+    std::string logLine;
+    RunStarter::begin(world, origin, engine.timer->getTime(), logLine);
 
     std::unique_ptr<PopulationRecorder> recorder;
     if (!options.checkpointPath.empty())

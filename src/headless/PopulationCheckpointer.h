@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/PopulationRecorder.h"
+#include "files/PopulationRecorder.h"
 
 namespace modules {
 

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "app/CameraController.h"
-#include "app/Engine.h"
-#include "app/ScreenLog.h"
+#include "shell/CameraController.h"
+#include "shell/Engine.h"
+#include "ui/WindowPanel.h"
+#include "ui/ScreenLog.h"
 #include "evolution/Evolver.h"
 #include "ui/GUI.h"
 #include "ui/HelpOverlay.h"
@@ -30,10 +31,10 @@ Box unite(const Box& a, const core::rect<s32>& r)
 MonitorLayout arrangeOnScreen()
 {
     Box runWindows;
-    for (gui::IGUIElement* window : {engine.gui->cameraWindow, engine.gui->runWindow, engine.gui->fastModeWindow})
+    for (gui::IGUIElement* window : {windowPanel()->gui->cameraWindow, windowPanel()->gui->runWindow, windowPanel()->gui->fastModeWindow})
         runWindows = unite(runWindows, window->getAbsolutePosition());
     Box log;
-    for (gui::IGUIStaticText* line : engine.screenLog->lines)
+    for (gui::IGUIStaticText* line : windowPanel()->screenLog->lines)
         log = unite(log, line->getAbsolutePosition());
     const core::dimension2du screen = engine.driver->getScreenSize();
     return MonitorLayout::arrange(static_cast<int>(screen.Width), static_cast<int>(screen.Height), runWindows, log);

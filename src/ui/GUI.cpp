@@ -4,11 +4,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/CameraController.h"
-#include "app/Engine.h"
-#include "app/PopulationRecorder.h"
-#include "app/ScreenLog.h"
-#include "app/UserDataFolder.h"
+#include "shell/CameraController.h"
+#include "shell/Engine.h"
+#include "ui/WindowPanel.h"
+#include "files/PopulationRecorder.h"
+#include "ui/ScreenLog.h"
+#include "platform/UserDataFolder.h"
 #include "evolution/Evolver.h"
 #include "evolution/PopulationFile.h"
 #include "evolution/RunSeed.h"
@@ -18,7 +19,7 @@
 #include "ui/Dashboard.h"
 #include "ui/GUIElementIDs.h"
 #include "ui/PanelTooltips.h"
-#include "ui/StartPlan.h"
+#include "run/StartPlan.h"
 #include "world/World.h"
 
 using namespace irr;
@@ -344,11 +345,11 @@ void GUI::buttonClicked(s32 id)
         break;
     case GUIElementIDs::TOP_DOWN_CAMERA_BUTTON:
         cameraController->setCameraType(ECT_TOP_DOWN);
-        engine.screenLog->writeLine(L"Top down camera view selected.");
+        windowPanel()->screenLog->writeLine(L"Top down camera view selected.");
         break;
     case GUIElementIDs::FOLLOW_CAMERA_BUTTON:
         cameraController->setCameraType(ECT_FOLLOW);
-        engine.screenLog->writeLine(L"Camera is now following the best performing vehicle.");
+        windowPanel()->screenLog->writeLine(L"Camera is now following the best performing vehicle.");
         break;
     case GUIElementIDs::NORMAL_SPEED_BUTTON:
         cameraWindow->setVisible(true);
@@ -401,7 +402,7 @@ bool GUI::clickIntoFocusedBox(const SEvent::SMouseInput& mouse)
 bool GUI::windowKey(const SEvent::SKeyInput& key)
 {
     gui::IGUIElement* focus = engine.guiEnvironment->getFocus();
-    const bool running = loadError.empty() && engine.dashboard && world->evolver;
+    const bool running = loadError.empty() && windowPanel()->dashboard && world->evolver;
     const KeyBindings::Context context{focus && focus->getType() == gui::EGUIET_EDIT_BOX, running,
                                        engine.pause.paused()};
     const KeyBindings::Decision decision = KeyBindings::decide(key, context);
@@ -420,14 +421,14 @@ void GUI::keyPressed(KeyAction action)
         break;
     }
     case KeyAction::TOGGLE_HELP:
-        if (engine.dashboard)
-            engine.dashboard->helpShown = !engine.dashboard->helpShown;
+        if (windowPanel()->dashboard)
+            windowPanel()->dashboard->helpShown = !windowPanel()->dashboard->helpShown;
         break;
     case KeyAction::TOGGLE_GRAPH:
         toggleGraph();
         break;
     case KeyAction::TOGGLE_NETWORK:
-        engine.dashboard->networkShown = !engine.dashboard->networkShown;
+        windowPanel()->dashboard->networkShown = !windowPanel()->dashboard->networkShown;
         break;
     case KeyAction::TOGGLE_SENSOR_LINES:
         toggleView(engine.sensorLinesHidden, L"Sensor lines hidden (L shows them).", L"Sensor lines shown.");
@@ -461,16 +462,16 @@ void GUI::togglePause()
 void GUI::toggleView(bool& hidden, const wchar_t* hiddenLine, const wchar_t* shownLine)
 {
     hidden = !hidden;
-    engine.screenLog->writeLine(hidden ? hiddenLine : shownLine);
+    windowPanel()->screenLog->writeLine(hidden ? hiddenLine : shownLine);
 }
 
 void GUI::toggleGraph()
 {
-    if (!engine.dashboard)
+    if (!windowPanel()->dashboard)
         return;
-    engine.dashboard->graphShown = !engine.dashboard->graphShown;
+    windowPanel()->dashboard->graphShown = !windowPanel()->dashboard->graphShown;
     // A click has already flipped the button; a key has not.
-    graphButton->setPressed(engine.dashboard->graphShown);
+    graphButton->setPressed(windowPanel()->dashboard->graphShown);
 }
 
 void GUI::startRun()
@@ -485,14 +486,14 @@ void GUI::startRun()
         return;
     }
     if (*statusLine->getText()) {
-        engine.screenLog->writeLine(L"Starting with the stored values shown in the boxes.");
+        windowPanel()->screenLog->writeLine(L"Starting with the stored values shown in the boxes.");
         statusLine->setText(L"");
     }
     stoppedRun.reset();
     showPlan();
     beginRun({parameters, seed, startingPopulation, startingPopulationName});
-    if (engine.dashboard)
-        engine.dashboard->runStarted();
+    if (windowPanel()->dashboard)
+        windowPanel()->dashboard->runStarted();
 }
 
 void GUI::continueRun()
@@ -518,10 +519,10 @@ void GUI::beginRun(const RunOrigin& origin)
     recorder = std::make_unique<PopulationRecorder>(origin.parameters);
     world->addGenerationObserver(*recorder);
     std::string line;
-    currentRun = RunStarter::begin(*world, origin, line);
-    engine.screenLog->writeLine(core::stringw(line.c_str()).c_str());
-    if (engine.dashboard)
-        engine.dashboard->randomSource = core::stringw(RunStarter::randomSource(*currentRun).c_str());
+    currentRun = RunStarter::begin(*world, origin, engine.timer->getTime(), line);
+    windowPanel()->screenLog->writeLine(core::stringw(line.c_str()).c_str());
+    if (windowPanel()->dashboard)
+        windowPanel()->dashboard->randomSource = core::stringw(RunStarter::randomSource(*currentRun).c_str());
 }
 
 void GUI::stopRun()
@@ -549,9 +550,9 @@ void GUI::stopRun()
     world->evolver = nullptr;
     world->destroyVehicles();
     engine.pause.reset();
-    engine.screenLog->clear();
+    windowPanel()->screenLog->clear();
     if (!kept.empty())
-        engine.screenLog->writeLine(core::stringw(kept.c_str()).c_str());
+        windowPanel()->screenLog->writeLine(core::stringw(kept.c_str()).c_str());
     showPlan();
 }
 
@@ -614,7 +615,7 @@ void GUI::setStartingPopulation(const SavedPopulation& population, const std::st
 void GUI::savePopulation()
 {
     if (!recorder || !recorder->hasGeneration()) {
-        engine.screenLog->writeLine(L"No generation has finished yet: there is nothing to save.");
+        windowPanel()->screenLog->writeLine(L"No generation has finished yet: there is nothing to save.");
         return;
     }
     const int generation = recorder->last().generation;
@@ -657,7 +658,7 @@ std::string GUI::saveInDataFolder(const std::string& name, std::string& where, s
 
 void GUI::logLines(const std::string& first, const std::string& second)
 {
-    engine.screenLog->writeLines(core::stringw(first.c_str()).c_str(), core::stringw(second.c_str()).c_str());
+    windowPanel()->screenLog->writeLines(core::stringw(first.c_str()).c_str(), core::stringw(second.c_str()).c_str());
 }
 
 void GUI::updateGuiContents()

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/RunStarter.h"
+#include "run/RunStarter.h"
 #include "evolution/EvolutionParameters.h"
 #include "parameters/ParameterTexts.h"
 #include "ui/KeyBindings.h"

@@ -1,6 +1,6 @@
 #include "ui/GUIElementIDs.h"
 
-#include "app/Engine.h"
+#include "shell/Engine.h"
 
 using namespace irr;
 

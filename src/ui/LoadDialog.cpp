@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/Engine.h"
+#include "shell/Engine.h"
 
 using namespace irr;
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/Engine.h"
+#include "shell/Engine.h"
 
 using namespace irr;
 

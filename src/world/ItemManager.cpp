@@ -2,7 +2,6 @@
 
 #include <cassert>
 
-#include "app/Engine.h"
 #include "nn/Random.h"
 #include "world/World.h"
 
@@ -29,7 +28,7 @@ core::rectf gridArea(const World* world)
 
 ItemManager::ItemManager(World* world, s32 count)
     : world(world),
-      sphere(engine.sceneManager->getGeometryCreator()->createSphereMesh(ITEM_RADIUS, ITEM_POLYGON_COUNT,
+      sphere(world->services.sceneManager->getGeometryCreator()->createSphereMesh(ITEM_RADIUS, ITEM_POLYGON_COUNT,
                                                                           ITEM_POLYGON_COUNT)),
       grid(gridArea(world), GRID_CELL_SIZE)
 {
@@ -95,7 +94,7 @@ core::vector3df ItemManager::randomPosition() const
 
 scene::ISceneNode* ItemManager::createItem(const core::vector3df& position)
 {
-    scene::ISceneNode* item = engine.sceneManager->addMeshSceneNode(
+    scene::ISceneNode* item = world->services.sceneManager->addMeshSceneNode(
         sphere, nullptr, -1, core::vector3df(0, 0, 0), core::vector3df(0, 0, 0), core::vector3df(1, 1, 1), false);
     item->setPosition(position);
     item->updateAbsolutePosition();

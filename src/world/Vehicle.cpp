@@ -3,7 +3,6 @@
 #include <cassert>
 #include <cmath>
 
-#include "app/Engine.h"
 #include "world/Distance.h"
 #include "world/GridTriangleSelector.h"
 #include "world/ItemManager.h"
@@ -28,14 +27,13 @@ const size_t OUTPUT_COUNT = 2;
 
 } // namespace
 
-Vehicle::Vehicle(const NeuralNetwork& network, scene::ITriangleSelector* wallSelector,
+Vehicle::Vehicle(scene::ISceneManager* scene, const NeuralNetwork& network, scene::ITriangleSelector* wallSelector,
                  ItemManager* itemManager, core::vector3df position)
     : network(network), fitness(0.0f), node(nullptr), wallSelector(wallSelector),
       itemManager(itemManager), velocity(0, 0, 0), savedAmbientColor(0xFFFFFFFF), wallResponse(nullptr),
       inputs(INPUT_COUNT, 0.0f), outputs(OUTPUT_COUNT, 0.0f),
       wallGrid(dynamic_cast<GridTriangleSelector*>(wallSelector))
 {
-    scene::ISceneManager* scene = engine.sceneManager;
     // Start-up has already made sure that this mesh loads and has a buffer.
     node = scene->addAnimatedMeshSceneNode(scene->getMesh("vehicle.b3d"), nullptr, -1,
                                            core::vector3df(0, 0, 0), core::vector3df(0, 0, 0),

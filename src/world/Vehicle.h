@@ -30,7 +30,7 @@ public:
     // Owned by the node; null without walls.
     WallResponse* wallResponse;
 
-    Vehicle(const NeuralNetwork& network, irr::scene::ITriangleSelector* wallSelector,
+    Vehicle(irr::scene::ISceneManager* scene, const NeuralNetwork& network, irr::scene::ITriangleSelector* wallSelector,
             ItemManager* itemManager, irr::core::vector3df position);
     ~Vehicle();
     Vehicle(const Vehicle&) = delete;

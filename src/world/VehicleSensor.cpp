@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/Engine.h"
 #include "world/Distance.h"
 #include "world/GridTriangleSelector.h"
 #include "world/ItemManager.h"
@@ -44,7 +43,7 @@ void VehicleSensor::updateAbsoluteLine()
 f32 VehicleSensor::getWallProximity(scene::ITriangleSelector* walls, scene::ISceneCollisionManager* collisions)
 {
     if (!collisions)
-        collisions = engine.sceneManager->getSceneCollisionManager();
+        collisions = node->getSceneManager()->getSceneCollisionManager();
     core::vector3df hit;
     core::triangle3df triangle;
     scene::ISceneNode* hitNode = nullptr;

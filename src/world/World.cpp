@@ -6,10 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/CameraController.h"
-#include "app/Engine.h"
-#include "app/MediaFileCheck.h"
-#include "app/ScreenLog.h"
+#include "media/MediaFileCheck.h"
 #include "evolution/EvolutionParameters.h"
 #include "evolution/Evolver.h"
 #include "evolution/SavedPopulation.h"
@@ -52,17 +49,16 @@ scene::IMesh* wallMesh(scene::IAnimatedMeshSceneNode* walls)
     return walls->getMesh()->getMesh(0, 255, -1, -1);
 }
 
-scene::IAnimatedMeshSceneNode* addArenaNode(const io::path& meshName)
+scene::IAnimatedMeshSceneNode* addArenaNode(scene::ISceneManager* scene, const io::path& meshName)
 {
-    scene::ISceneManager* scene = engine.sceneManager;
     return scene->addAnimatedMeshSceneNode(scene->getMesh(meshName), nullptr, -1,
                                            core::vector3df(0, 0, 0), core::vector3df(0, 0, 0),
                                            core::vector3df(1, 1, 1), false);
 }
 
-void addLight()
+void addLight(scene::ISceneManager* scene)
 {
-    scene::ILightSceneNode* light = engine.sceneManager->addLightSceneNode(
+    scene::ILightSceneNode* light = scene->addLightSceneNode(
         nullptr, core::vector3df(0, 3, 0), video::SColorf(0, 0, 0, 1), 2.5f, -1);
     video::SLight& data = light->getLightData();
     data.AmbientColor = video::SColorf(0.5f, 0.5f, 0.4f, 1.0f);
@@ -95,23 +91,25 @@ bool animatesApart(scene::IAnimatedMesh* mesh)
 
 } // namespace
 
-World::World()
-    : evolver(nullptr), itemManager(nullptr), itemCount(0), vehicleCount(0), generationTime(0),
+World::World(const WorldServices& services)
+    : services(services), evolver(nullptr), itemManager(nullptr), itemCount(0), vehicleCount(0), generationTime(0),
       arenaSize(9.0f, 9.0f), elapsedTime(0), highlightCountdown(0), bestVehicle(nullptr),
       highlightedVehicle(nullptr), wallSelector(nullptr), wallsNode(nullptr), choiceMeasured(true),
       responsesAhead(false), stepTogether(false), carsAnimateApart(false), stepSeconds(0), stepMeasured(false)
 {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    addLight();
+    assert(services.sceneManager && services.logger);
+    scene::ISceneManager* scene = services.sceneManager;
+    addLight(scene);
     // A damaged ground is left out like a missing one, with one warning.
-    const std::string groundProblem = MediaFileCheck(engine.fileSystem).meshProblem("ground.b3d", false);
+    const std::string groundProblem = MediaFileCheck(scene->getFileSystem()).meshProblem("ground.b3d", false);
     if (groundProblem.empty())
-        addArenaNode("ground.b3d");
+        addArenaNode(scene, "ground.b3d");
     else
-        engine.logger->log((groundProblem + "; the arena has no ground").c_str(), ELL_WARNING);
-    wallsNode = addArenaNode("walls.b3d");
+        services.logger->log((groundProblem + "; the arena has no ground").c_str(), ELL_WARNING);
+    wallsNode = addArenaNode(scene, "walls.b3d");
     if (wallsNode) {
-        wallSelector = new GridTriangleSelector(engine.sceneManager, wallMesh(wallsNode), wallsNode,
+        wallSelector = new GridTriangleSelector(scene, wallMesh(wallsNode), wallsNode,
                                                 WALL_OCTREE_MINIMAL_POLYS, WALL_GRID_CELL_SIZE);
     }
     setThreadCount(1);
@@ -135,13 +133,13 @@ void World::setThreadCount(unsigned count, bool measured)
     dropWorkers();
     pool = std::make_unique<WorkerPool>(count);
     workerWalls.assign(count, WallAccess());
-    workerWalls[0].collisions = engine.sceneManager->getSceneCollisionManager();
+    workerWalls[0].collisions = services.sceneManager->getSceneCollisionManager();
     workerWalls[0].walls = wallSelector;
     workerWalls[0].grid = dynamic_cast<GridTriangleSelector*>(wallSelector);
     // Every other worker gets walls of its own, built the same way from the
     // same mesh and node, so that they answer exactly as the scene's.
     for (unsigned worker = 1; worker < count; ++worker) {
-        scene::ISceneManager* scene = engine.sceneManager->createNewSceneManager(false);
+        scene::ISceneManager* scene = services.sceneManager->createNewSceneManager(false);
         workerScenes.push_back(scene);
         workerWalls[worker].collisions = scene->getSceneCollisionManager();
         if (wallsNode) {
@@ -211,13 +209,13 @@ void World::resumeEvolution(const EvolutionParameters& parameters, const SavedPo
 void World::createVehicles(std::vector<NeuralNetwork>& population)
 {
     itemManager = new ItemManager(this, itemCount);
-    carsAnimateApart = animatesApart(engine.sceneManager->getMesh("vehicle.b3d"));
+    carsAnimateApart = animatesApart(services.sceneManager->getMesh("vehicle.b3d"));
     // One car per network; a short population must not be read past its end.
     const size_t count = std::min(static_cast<size_t>(std::max(vehicleCount, 0)), population.size());
     for (size_t i = 0; i < count; ++i) {
         const f32 x = fRand2() * arenaSize.Width / 2;
         const f32 z = fRand2() * arenaSize.Height / 2;
-        vehicles.push_back(new Vehicle(population[i], wallSelector, itemManager, core::vector3df(x, 0, z)));
+        vehicles.push_back(new Vehicle(services.sceneManager, population[i], wallSelector, itemManager, core::vector3df(x, 0, z)));
     }
     // A car collects at most one item per step.
     const core::rectf arena(-arenaSize.Width * 0.5f, -arenaSize.Height * 0.5f, arenaSize.Width * 0.5f,
@@ -233,8 +231,8 @@ void World::destroyVehicles()
 {
     delete itemManager;
     itemManager = nullptr;
-    if (engine.cameraController)
-        engine.cameraController->followedVehicle = nullptr;
+    if (services.carsGoing)
+        services.carsGoing();
     bestVehicle = nullptr;
     highlightedVehicle = nullptr;
     for (Vehicle* vehicle : vehicles)
@@ -262,8 +260,8 @@ void World::update(f32 seconds)
         destroyVehicles();
         delete evolver;
         evolver = nullptr;
-        if (engine.screenLog)
-            engine.screenLog->writeLine(L"Evolution stopped: the population is empty.");
+        if (services.writeLine)
+            services.writeLine(L"Evolution stopped: the population is empty.");
         return;
     }
     const f32 bestFitness = NeuralNetwork::getFittest(population).fitness;
@@ -275,8 +273,8 @@ void World::update(f32 seconds)
     report += core::stringw(evolver->generation);
     report += L". Best vehicle fitness in last generation was ";
     report += numberToString(bestFitness);
-    if (engine.screenLog)
-        engine.screenLog->writeLine(report.c_str());
+    if (services.writeLine)
+        services.writeLine(report.c_str());
 }
 
 void World::addGenerationObserver(GenerationObserver& observer)

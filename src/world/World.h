@@ -10,6 +10,7 @@
 #include "world/ItemSnapshot.h"
 #include "world/StepPathChooser.h"
 #include "world/WallAccess.h"
+#include "world/WorldServices.h"
 
 namespace modules {
 
@@ -25,6 +26,7 @@ class WorkerPool;
 // generation, the generation clock and, during a run, the Evolver.
 class World {
 public:
+    WorldServices services;
     Evolver* evolver;
     std::vector<Vehicle*> vehicles;
     ItemManager* itemManager;
@@ -38,7 +40,7 @@ public:
     Vehicle* highlightedVehicle;
     irr::scene::ITriangleSelector* wallSelector;
 
-    World();
+    explicit World(const WorldServices& services);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;

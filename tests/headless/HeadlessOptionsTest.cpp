@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/Version.h"
+#include "shell/Version.h"
 #include "headless/HeadlessOptions.h"
 #include "headless/HeadlessRunner.h"
 #include "evolution/EvolutionParameters.h"

@@ -9,8 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/MediaLocator.h"
-#include "app/RandomState.h"
+#include "media/MediaLocator.h"
+#include "platform/RandomState.h"
 #include "evolution/PopulationFile.h"
 #include "headless/GenerationStatistics.h"
 #include "headless/HeadlessOptions.h"

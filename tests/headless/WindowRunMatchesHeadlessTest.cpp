@@ -5,8 +5,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/Engine.h"
-#include "app/RandomState.h"
+#include "shell/Engine.h"
+#include "ui/WindowPanel.h"
+#include "platform/RandomState.h"
 #include "evolution/Evolver.h"
 #include "headless/HeadlessOptions.h"
 #include "headless/HeadlessRunner.h"
@@ -108,8 +109,8 @@ TEST_P(WindowRunMatchesHeadlessTest, TheWindowSavesTheSamePopulationAsTheBatchPr
     ASSERT_TRUE(window.started);
     modules::HeadlessOptions values;
     ASSERT_EQ(values.parse(VALUES), "");
-    engine.gui->parameters = values.parameters;
-    engine.gui->seed = SEED;
+    modules::windowPanel()->gui->parameters = values.parameters;
+    modules::windowPanel()->gui->seed = SEED;
     click(GUIElementIDs::START_BUTTON);
     ASSERT_EQ(finished(), 0);
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "CaseGuard.h"
-#include "app/B3DCheck.h"
-#include "app/FontFileCheck.h"
-#include "app/GuiLayoutCheck.h"
+#include "media/B3DCheck.h"
+#include "media/FontFileCheck.h"
+#include "media/GuiLayoutCheck.h"
 #include "support/B3DBytes.h"
 
 namespace fs = std::filesystem;

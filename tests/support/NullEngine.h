@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/Engine.h"
+#include "shell/Engine.h"
+#include "ui/WindowPanel.h"
 
 // Starts the program's engine on the null driver (no window) for one test and
 // shuts it down afterwards, so that every test sees a fresh scene.
@@ -12,7 +13,8 @@ public:
         options.driverType = irr::video::EDT_NULL;
         options.windowSize = irr::core::dimension2d<irr::u32>(width, height);
         options.fullscreen = false;
-        options.withPanel = withPanel;
+        if (withPanel)
+            options.makePanel = modules::WindowPanel::maker();
         started = modules::engine.startUp(options);
     }
     ~NullEngine() { modules::engine.shutDown(); }

@@ -2,9 +2,10 @@
 
 #include <vector>
 
-#include "app/CameraController.h"
-#include "app/Engine.h"
-#include "app/ScreenLog.h"
+#include "shell/CameraController.h"
+#include "shell/Engine.h"
+#include "ui/WindowPanel.h"
+#include "ui/ScreenLog.h"
 #include "evolution/Evolver.h"
 #include "evolution/FitnessSummary.h"
 #include "support/NullEngine.h"
@@ -34,11 +35,11 @@ void click(s32 id)
 // Starts a run with small, quick generations.
 void startRun(int hiddenNeurons = 4, int populationSize = 6)
 {
-    engine.gui->parameters.generationTime = 0.5f;
-    engine.gui->parameters.populationSize = populationSize;
-    engine.gui->parameters.eliteCount = populationSize > 0 ? 1 : 0;
-    engine.gui->parameters.itemCount = 10;
-    engine.gui->parameters.hiddenNeuronCount = hiddenNeurons;
+    modules::windowPanel()->gui->parameters.generationTime = 0.5f;
+    modules::windowPanel()->gui->parameters.populationSize = populationSize;
+    modules::windowPanel()->gui->parameters.eliteCount = populationSize > 0 ? 1 : 0;
+    modules::windowPanel()->gui->parameters.itemCount = 10;
+    modules::windowPanel()->gui->parameters.hiddenNeuronCount = hiddenNeurons;
     click(modules::GUIElementIDs::START_BUTTON);
 }
 
@@ -75,13 +76,13 @@ TEST(Dashboard, ComesOnlyWithTheWindowsPanel)
     {
         NullEngine withoutPanel(false);
         ASSERT_TRUE(withoutPanel.started);
-        EXPECT_EQ(engine.dashboard, nullptr);
+        EXPECT_EQ(modules::windowPanel(), nullptr);
     }
     NullEngine withPanel(true);
     ASSERT_TRUE(withPanel.started);
-    ASSERT_NE(engine.dashboard, nullptr);
-    EXPECT_FALSE(engine.dashboard->progressVisible());
-    EXPECT_FALSE(engine.dashboard->graphVisible());
+    ASSERT_NE(modules::windowPanel()->dashboard, nullptr);
+    EXPECT_FALSE(modules::windowPanel()->dashboard->progressVisible());
+    EXPECT_FALSE(modules::windowPanel()->dashboard->graphVisible());
 }
 
 TEST(Dashboard, DrawsEveryPanelWithNoneOneOrAHundredThousandGenerations)
@@ -89,7 +90,7 @@ TEST(Dashboard, DrawsEveryPanelWithNoneOneOrAHundredThousandGenerations)
     NullEngine env(true);
     ASSERT_TRUE(env.started);
     startRun();
-    modules::Dashboard& dashboard = *engine.dashboard;
+    modules::Dashboard& dashboard = *modules::windowPanel()->dashboard;
     modules::FitnessHistory& history = dashboard.recorder.history;
     engine.cameraController->setCameraType(modules::ECT_FOLLOW);
     for (long generations : {0L, 1L, 100000L}) {
@@ -120,7 +121,7 @@ TEST(Dashboard, DrawsANetworkTooLargeForItsPanel)
     startRun(modules::EvolutionParameters::MAX_HIDDEN_NEURON_COUNT);
     engine.cameraController->setCameraType(modules::ECT_FOLLOW);
     engine.renderFrame();
-    EXPECT_TRUE(engine.dashboard->networkVisible());
+    EXPECT_TRUE(modules::windowPanel()->dashboard->networkVisible());
     engine.renderFrame();
 }
 
@@ -128,7 +129,7 @@ TEST(Dashboard, TheNetworkShowsOnlyWhileTheCameraFollowsACar)
 {
     NullEngine env(true);
     ASSERT_TRUE(env.started);
-    modules::Dashboard& dashboard = *engine.dashboard;
+    modules::Dashboard& dashboard = *modules::windowPanel()->dashboard;
     startRun();
     engine.renderFrame();
     EXPECT_FALSE(dashboard.networkVisible());
@@ -152,7 +153,7 @@ TEST(Dashboard, TheGraphHoldsTheSummaryOfEachGenerationAsTheWorldEndsIt)
     finishGenerations(3);
     engine.world->removeGenerationObserver(witness);
 
-    const modules::FitnessHistory& history = engine.dashboard->recorder.history;
+    const modules::FitnessHistory& history = modules::windowPanel()->dashboard->recorder.history;
     ASSERT_EQ(history.generationCount(), 3);
     ASSERT_EQ(witness.summaries.size(), 3u);
     for (size_t g = 0; g < 3; ++g) {
@@ -170,15 +171,15 @@ TEST(Dashboard, StopThenStartBeginsANewGraph)
     ASSERT_TRUE(env.started);
     startRun();
     finishGenerations(2);
-    ASSERT_EQ(engine.dashboard->recorder.history.generationCount(), 2);
+    ASSERT_EQ(modules::windowPanel()->dashboard->recorder.history.generationCount(), 2);
     click(modules::GUIElementIDs::STOP_BUTTON);
-    EXPECT_FALSE(engine.dashboard->progressVisible());
-    EXPECT_FALSE(engine.dashboard->graphVisible());
+    EXPECT_FALSE(modules::windowPanel()->dashboard->progressVisible());
+    EXPECT_FALSE(modules::windowPanel()->dashboard->graphVisible());
     click(modules::GUIElementIDs::START_BUTTON);
-    EXPECT_EQ(engine.dashboard->recorder.history.generationCount(), 0);
-    EXPECT_TRUE(engine.dashboard->graphVisible());
+    EXPECT_EQ(modules::windowPanel()->dashboard->recorder.history.generationCount(), 0);
+    EXPECT_TRUE(modules::windowPanel()->dashboard->graphVisible());
     finishGenerations(1);
-    EXPECT_EQ(engine.dashboard->recorder.history.columns().front().firstGeneration, 1);
+    EXPECT_EQ(modules::windowPanel()->dashboard->recorder.history.columns().front().firstGeneration, 1);
 }
 
 TEST(Dashboard, ARunEndedInsideAWorldStepLeavesNothingToDraw)
@@ -191,7 +192,7 @@ TEST(Dashboard, ARunEndedInsideAWorldStepLeavesNothingToDraw)
     for (int frame = 0; frame < 30 && engine.world->evolver; ++frame)
         engine.renderFrame();
     ASSERT_EQ(engine.world->evolver, nullptr);
-    const modules::Dashboard& dashboard = *engine.dashboard;
+    const modules::Dashboard& dashboard = *modules::windowPanel()->dashboard;
     EXPECT_FALSE(dashboard.progressVisible());
     EXPECT_FALSE(dashboard.graphVisible());
     EXPECT_FALSE(dashboard.networkVisible());
@@ -209,8 +210,8 @@ TEST(Dashboard, NeverShowsWithTheParameterWindowItCouldCover)
 {
     NullEngine env(true, 1024, 768);
     ASSERT_TRUE(env.started);
-    const modules::Dashboard& dashboard = *engine.dashboard;
-    gui::IGUIElement* parameters = engine.gui->parameterWindow;
+    const modules::Dashboard& dashboard = *modules::windowPanel()->dashboard;
+    gui::IGUIElement* parameters = modules::windowPanel()->gui->parameterWindow;
     // On the smallest screen the centred window reaches under the graph.
     ASSERT_TRUE(dashboard.layout.graph.overlaps(boxOf(parameters)));
     EXPECT_TRUE(parameters->isVisible());
@@ -230,13 +231,13 @@ TEST(Dashboard, PanelsKeepClearOfTheRunWindowsAndTheLogOnEveryScreen)
         SCOPED_TRACE(testing::Message() << screen.Width << "x" << screen.Height);
         NullEngine env(true, screen.Width, screen.Height);
         ASSERT_TRUE(env.started);
-        const modules::MonitorLayout& layout = engine.dashboard->layout;
+        const modules::MonitorLayout& layout = modules::windowPanel()->dashboard->layout;
         std::vector<Box> taken;
-        for (gui::IGUIElement* window : {static_cast<gui::IGUIElement*>(engine.gui->cameraWindow),
-                                         static_cast<gui::IGUIElement*>(engine.gui->runWindow),
-                                         static_cast<gui::IGUIElement*>(engine.gui->fastModeWindow)})
+        for (gui::IGUIElement* window : {static_cast<gui::IGUIElement*>(modules::windowPanel()->gui->cameraWindow),
+                                         static_cast<gui::IGUIElement*>(modules::windowPanel()->gui->runWindow),
+                                         static_cast<gui::IGUIElement*>(modules::windowPanel()->gui->fastModeWindow)})
             taken.push_back(boxOf(window));
-        for (gui::IGUIStaticText* line : engine.screenLog->lines)
+        for (gui::IGUIStaticText* line : modules::windowPanel()->screenLog->lines)
             taken.push_back(boxOf(line));
         const Box whole{0, 0, static_cast<int>(screen.Width), static_cast<int>(screen.Height)};
         for (const Box& panel : {layout.progress, layout.graph, layout.network}) {
@@ -244,7 +245,7 @@ TEST(Dashboard, PanelsKeepClearOfTheRunWindowsAndTheLogOnEveryScreen)
             for (const Box& other : taken)
                 EXPECT_FALSE(panel.overlaps(other));
         }
-        EXPECT_EQ(engine.dashboard->recorder.history.capacity(),
+        EXPECT_EQ(modules::windowPanel()->dashboard->recorder.history.capacity(),
                   static_cast<size_t>(layout.graph.width() / 2));
     }
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Engine.h"
+#include "shell/Engine.h"
 #include "support/NullEngine.h"
 #include "ui/GUIElementIDs.h"
 

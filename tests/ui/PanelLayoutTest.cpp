@@ -6,7 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/Engine.h"
+#include "shell/Engine.h"
 #include "support/NullEngine.h"
 #include "ui/GUI.h"
 #include "ui/PanelLayout.h"

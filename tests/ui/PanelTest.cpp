@@ -6,9 +6,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/CameraController.h"
-#include "app/Engine.h"
-#include "app/ScreenLog.h"
+#include "shell/CameraController.h"
+#include "shell/Engine.h"
+#include "ui/WindowPanel.h"
+#include "ui/ScreenLog.h"
 #include "evolution/Evolver.h"
 #include "evolution/PopulationFile.h"
 #include "evolution/SavedPopulation.h"
@@ -52,7 +53,7 @@ const char* stateName(PanelState state)
 class PanelTest : public ::testing::Test {
 protected:
     NullEngine env{true};
-    GUI* gui = engine.gui;
+    GUI* gui = modules::windowPanel()->gui;
     // Stop and Escape keep the run there.
     std::filesystem::path dataHome =
         std::filesystem::temp_directory_path() / ("velmora-data-" + std::to_string(getpid()));
@@ -140,7 +141,7 @@ protected:
 
     static std::wstring text(s32 id) { return element(id)->getText(); }
 
-    static std::wstring logLine(int row) { return engine.screenLog->lines[row]->getText(); }
+    static std::wstring logLine(int row) { return modules::windowPanel()->screenLog->lines[row]->getText(); }
 
     static bool logLineStarts(int row, const std::wstring& start)
     {
@@ -249,7 +250,7 @@ TEST_F(PanelTest, EscapeClosesTheProgramInEveryStateOnPressAndOnRelease)
             SCOPED_TRACE(std::string(stateName(state)) + (pressed ? ", press" : ", release"));
             NullEngine own(true);
             ASSERT_TRUE(own.started);
-            gui = engine.gui;
+            gui = modules::windowPanel()->gui;
             enterState(state);
             EXPECT_TRUE(post(keyEvent(KEY_ESCAPE, 0, pressed)));
             EXPECT_FALSE(engine.device->run());
@@ -549,7 +550,7 @@ TEST_F(PanelTest, QuitClosesTheProgram)
 
 TEST_F(PanelTest, GAndNShowAndHideThePanelsOnlyDuringARun)
 {
-    modules::Dashboard& dashboard = *engine.dashboard;
+    modules::Dashboard& dashboard = *modules::windowPanel()->dashboard;
     tap(KEY_KEY_G, L'g');
     tap(KEY_KEY_N, L'n');
     EXPECT_TRUE(dashboard.graphShown);
@@ -584,7 +585,7 @@ TEST_F(PanelTest, GAndNShowAndHideThePanelsOnlyDuringARun)
 TEST_F(PanelTest, GAndNAreTypedIntoAFocusedEditBox)
 {
     click(GUIElementIDs::START_BUTTON);
-    modules::Dashboard& dashboard = *engine.dashboard;
+    modules::Dashboard& dashboard = *modules::windowPanel()->dashboard;
     engine.guiEnvironment->setFocus(element(GUIElementIDs::ITEM_COUNT_BOX));
     for (EKEY_CODE key : {KEY_KEY_G, KEY_KEY_N}) {
         EXPECT_FALSE(gui->OnEvent(keyEvent(key, key == KEY_KEY_G ? L'g' : L'n', true)));

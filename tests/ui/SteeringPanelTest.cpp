@@ -5,8 +5,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/Engine.h"
-#include "app/RandomState.h"
+#include "shell/Engine.h"
+#include "ui/WindowPanel.h"
+#include "platform/RandomState.h"
 #include "evolution/Evolver.h"
 #include "evolution/PopulationFile.h"
 #include "support/KeyPress.h"
@@ -31,7 +32,7 @@ namespace {
 class SteeringPanelTest : public ::testing::Test {
 protected:
     NullEngine env{true};
-    modules::GUI* gui = engine.gui;
+    modules::GUI* gui = modules::windowPanel()->gui;
     fs::path dataHome = fs::temp_directory_path() / ("velmora-steering-" + std::to_string(getpid()));
     fs::path dataFolder = dataHome / "velmora";
     ScopedEnvironment xdgDataHome{"XDG_DATA_HOME", dataHome.string().c_str()};

@@ -251,7 +251,7 @@ TEST_F(ItemQueriesTest, PickUpsMatchTheListScan)
             items.addItem(position + vector3df(0.2f, 0, 0));
             items.addItem(position + vector3df(0, 0, -0.19999f));
         }
-        cars.push_back(new Vehicle(networkWithOutputs(0.5f, 0.5f), engine.world->wallSelector, &items, position));
+        cars.push_back(new Vehicle(engine.sceneManager, networkWithOutputs(0.5f, 0.5f), engine.world->wallSelector, &items, position));
     }
     int collected = 0;
     for (size_t k = 0; k < cars.size(); ++k) {
@@ -288,8 +288,8 @@ TEST_F(ItemQueriesTest, AnItemReplacedInAStepIsCollectedByALaterCarInThatStep)
     const float z = modules::fRand2() * engine.world->arenaSize.Height * 0.5f;
     std::srand(seed);
 
-    Vehicle first(networkWithOutputs(0.5f, 0.5f), engine.world->wallSelector, &items, vector3df(-3, 0, -3));
-    Vehicle later(networkWithOutputs(0.5f, 0.5f), engine.world->wallSelector, &items, vector3df(x, 0, z));
+    Vehicle first(engine.sceneManager, networkWithOutputs(0.5f, 0.5f), engine.world->wallSelector, &items, vector3df(-3, 0, -3));
+    Vehicle later(engine.sceneManager, networkWithOutputs(0.5f, 0.5f), engine.world->wallSelector, &items, vector3df(x, 0, z));
     first.update(TIME_STEP);
     ASSERT_EQ(items.positionOf(0), vector3df(x, 0.05f, z));
     later.update(TIME_STEP);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/RandomState.h"
+#include "platform/RandomState.h"
 #include "evolution/Evolver.h"
 #include "support/NullEngine.h"
 #include "world/GridTriangleSelector.h"

@@ -56,7 +56,7 @@ protected:
     Vehicle* addVehicle(const NeuralNetwork& network, const vector3df& position,
                         irr::scene::ITriangleSelector* walls = nullptr)
     {
-        vehicles.push_back(new Vehicle(network, walls ? walls : engine.world->wallSelector, items, position));
+        vehicles.push_back(new Vehicle(engine.sceneManager, network, walls ? walls : engine.world->wallSelector, items, position));
         return vehicles.back();
     }
 

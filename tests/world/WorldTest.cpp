@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CameraController.h"
-#include "app/ScreenLog.h"
+#include "shell/CameraController.h"
+#include "ui/ScreenLog.h"
 #include "evolution/Evolver.h"
 #include "support/NullEngine.h"
 #include "world/GenerationObserver.h"
@@ -39,9 +39,12 @@ private:
 
 namespace {
 
+// What the world last reported through its log sink.
+std::wstring loggedLine;
+
 std::wstring newestLogLine()
 {
-    return engine.screenLog->lines[0]->getText();
+    return loggedLine;
 }
 
 bool hasRed(const Vehicle* vehicle)
@@ -55,6 +58,8 @@ protected:
     {
         ASSERT_TRUE(env.started);
         world = engine.world;
+        loggedLine.clear();
+        world->services.writeLine = [](const wchar_t* line) { loggedLine = line; };
         std::srand(5);
     }
 
@@ -240,7 +245,7 @@ TEST_F(WorldTest, CollectedItemsBecomeFitnessAndItemsStayCounted)
 TEST_F(WorldTest, DestroyVehiclesOnAnIdleWorldOnlyClearsThePointers)
 {
     modules::ItemManager noItems(world, 0);
-    Vehicle stray(randomNetwork(), world->wallSelector, &noItems, vector3df(0, 0, 0));
+    Vehicle stray(engine.sceneManager, randomNetwork(), world->wallSelector, &noItems, vector3df(0, 0, 0));
     world->bestVehicle = &stray;
     world->highlightedVehicle = &stray;
     engine.cameraController->followedVehicle = &stray;

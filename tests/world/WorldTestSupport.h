@@ -4,7 +4,7 @@
 #include <irrlicht.h>
 #include <vector>
 
-#include "app/Engine.h"
+#include "shell/Engine.h"
 #include "nn/NeuralNetwork.h"
 
 // A network of 4 inputs and 2 outputs with no weights that matter: each

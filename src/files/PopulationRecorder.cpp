@@ -1,0 +1,39 @@
+#include "files/PopulationRecorder.h"
+
+#include "files/AtomicFile.h"
+#include "platform/RandomState.h"
+#include "evolution/Evolver.h"
+#include "evolution/PopulationFile.h"
+#include "world/World.h"
+
+namespace modules {
+
+PopulationRecorder::PopulationRecorder(const EvolutionParameters& parameters)
+{
+    recorded.parameters = parameters;
+}
+
+void PopulationRecorder::generationEnded(const World& world)
+{
+    // Assigning over the last copy reuses its storage.
+    recorded.networks = world.evolver->population;
+    // The counter still holds the generations completed before this one.
+    recorded.generation = world.evolver->generation + 1;
+    std::string unavailable;
+    if (!RandomState::capture(recorded.randomStateKind, recorded.randomState, unavailable)) {
+        recorded.randomStateKind.clear();
+        recorded.randomState.clear();
+    }
+}
+
+std::string PopulationRecorder::save(const std::string& path) const
+{
+    AtomicFile file(path);
+    const std::string problem = file.open();
+    if (!problem.empty())
+        return problem;
+    PopulationFile::write(recorded, file.stream());
+    return file.commit();
+}
+
+} // namespace modules

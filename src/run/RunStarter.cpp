@@ -1,0 +1,48 @@
+#include "run/RunStarter.h"
+
+#include <cstdlib>
+
+#include "platform/FreshSeed.h"
+#include "platform/RandomState.h"
+#include "run/StartPlan.h"
+#include "world/World.h"
+
+namespace modules {
+
+RunOrigin RunStarter::begin(World& world, const RunOrigin& origin, unsigned timeMs, std::string& logLine)
+{
+    RunOrigin begun = origin;
+    const SavedPopulation* population = origin.population.get();
+    std::string notTakenUp = "it holds no random state";
+    const bool takesUpState = population && !origin.seed && !population->randomStateKind.empty()
+        && RandomState::restore(population->randomStateKind, population->randomState, notTakenUp);
+    if (!takesUpState) {
+        begun.seed = origin.seed ? *origin.seed : freshSeed();
+        std::srand(*begun.seed);
+    }
+
+    logLine = population ? "Evolution goes on from generation " + std::to_string(population->generation)
+                         : std::string("Evolution started");
+    logLine += takesUpState ? " with the random state of " + origin.populationName
+                            : " with seed " + std::to_string(*begun.seed);
+    if (population && !origin.seed && !takesUpState)
+        logLine += " (" + origin.populationName + " cannot go on exactly: " + notTakenUp + ")";
+    logLine += ": " + StartPlan::valueOptions(origin.parameters);
+
+    if (population) {
+        world.resumeEvolution(origin.parameters, *population);
+        // The end of a generation shows its new cars to the scene in the
+        // same pass; their collision response starts from where they stand.
+        world.animateCars(timeMs);
+    } else {
+        world.startEvolution(origin.parameters);
+    }
+    return begun;
+}
+
+std::string RunStarter::randomSource(const RunOrigin& begun)
+{
+    return begun.seed ? "seed " + std::to_string(*begun.seed) : std::string("saved random state");
+}
+
+} // namespace modules

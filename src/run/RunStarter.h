@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "evolution/EvolutionParameters.h"
+#include "evolution/SavedPopulation.h"
+
+namespace modules {
+
+class World;
+
+// How a run begins: its values, its seed, and the population it goes on
+// from, if any. Begun twice in the same world, it computes the same run.
+struct RunOrigin {
+    EvolutionParameters parameters;
+    // None: the saved population's random state where it can be taken up,
+    // otherwise a fresh seed.
+    std::optional<unsigned> seed;
+    std::shared_ptr<const SavedPopulation> population;
+    // How the log names the population.
+    std::string populationName;
+};
+
+// Begins runs in the world with the random draws in the order
+// velmora-headless makes them, so that the window and the batch program
+// compute the same generations from the same origin.
+class RunStarter {
+public:
+    // Begins the run at the engine's time `timeMs`; returns the origin with
+    // the seed it used filled in, unless it took up the population's random
+    // state. `logLine` says how the run began and with which values.
+    static RunOrigin begin(World& world, const RunOrigin& origin, unsigned timeMs, std::string& logLine);
+    // What the progress panel calls the run's source of randomness.
+    static std::string randomSource(const RunOrigin& begun);
+};
+
+} // namespace modules

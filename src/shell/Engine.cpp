@@ -1,0 +1,330 @@
+#include "shell/Engine.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "shell/CameraController.h"
+#include "shell/CarVisibility.h"
+#include "platform/Display.h"
+#include "shell/FramePacing.h"
+#include "shell/IdleFrames.h"
+#include "media/MediaFileCheck.h"
+#include "media/MediaLocator.h"
+#include "platform/WindowIcon.h"
+#include "monitor/CarView.h"
+#include "world/Vehicle.h"
+#include "world/VehicleSensor.h"
+#include "world/WorkerPool.h"
+#include "world/World.h"
+
+using namespace irr;
+
+namespace modules {
+
+Engine engine;
+
+namespace {
+
+const video::SColor CLEAR_COLOR(0x00000000);
+const video::SColor SENSOR_LINE_COLOR(0xFFFF0000);
+
+const char* programName = "velmora";
+
+void reportFailure(const std::string& what)
+{
+    std::fprintf(stderr, "%s: %s\n", programName, what.c_str());
+}
+
+// Makes the folder holding "media" the working directory, because the
+// engine resolves the font and the media archive against it.
+bool enterMediaRoot()
+{
+    const std::vector<std::string> candidates = mediaRootCandidates();
+    const std::string root = findMediaRoot(candidates);
+    if (root.empty()) {
+        std::string searched;
+        for (const std::string& candidate : candidates)
+            searched += (searched.empty() ? "" : ", ") + (std::filesystem::path(candidate) / "media").string();
+        reportFailure("cannot find the media folder (looked in " + searched + ")");
+        return false;
+    }
+    if (chdir(root.c_str()) != 0) {
+        reportFailure("cannot enter the folder " + root);
+        return false;
+    }
+    return true;
+}
+
+bool meshLoads(const char* name, bool needsBuffer)
+{
+    scene::IAnimatedMesh* mesh = engine.sceneManager->getMesh(name);
+    if (!mesh) {
+        reportFailure(std::string("cannot load the mesh media/") + name);
+        return false;
+    }
+    if (needsBuffer && (mesh->getMesh(0) == nullptr || mesh->getMesh(0)->getMeshBufferCount() == 0)) {
+        reportFailure(std::string("the mesh media/") + name + " holds no mesh buffer");
+        return false;
+    }
+    return true;
+}
+
+// The engine's loaders trust their input, so every file that start-up reads
+// is checked first; the ground is the World's, which goes on without it.
+std::string damagedMedia()
+{
+    const MediaFileCheck media(engine.fileSystem);
+    std::string problem = MediaFileCheck::irregularFileIn("media");
+    if (problem.empty())
+        problem = media.meshProblem("walls.b3d", true);
+    if (problem.empty())
+        problem = media.meshProblem("vehicle.b3d", false);
+    return problem;
+}
+
+} // namespace
+
+bool Engine::main(const StartOptions& options)
+{
+    if (!startUp(options))
+        return false;
+    runFrameLoop();
+    shutDown();
+    return true;
+}
+
+bool Engine::startUp(const StartOptions& options)
+{
+    programName = options.programName;
+    if (!enterMediaRoot())
+        return false;
+
+    core::dimension2d<u32> windowSize = options.windowSize;
+    if (options.driverType != video::EDT_NULL) {
+        const std::string problem = displayProblem();
+        if (!problem.empty()) {
+            reportFailure("cannot open a window: " + problem);
+            return false;
+        }
+        if (windowSize.Width == 0 || windowSize.Height == 0)
+            windowSize = desktopResolution();
+    } else if (windowSize.Width == 0 || windowSize.Height == 0) {
+        windowSize = core::dimension2d<u32>(640, 480);
+    }
+
+    SIrrlichtCreationParameters parameters;
+    parameters.DriverType = options.driverType;
+    parameters.WindowSize = windowSize;
+    parameters.Bits = 32;
+    parameters.Fullscreen = options.fullscreen;
+    parameters.Stencilbuffer = false;
+    parameters.Vsync = false;
+    messageReceiver = options.messageReceiver;
+    parameters.EventReceiver = messageReceiver;
+    // The engine's one-line-per-file information messages are not the user's business.
+    parameters.LoggingLevel = ELL_WARNING;
+    device = createDeviceEx(parameters);
+    if (!device) {
+        reportFailure("cannot create the graphics device");
+        return false;
+    }
+
+    guiEnvironment = device->getGUIEnvironment();
+    driver = device->getVideoDriver();
+    sceneManager = device->getSceneManager();
+    timer = device->getTimer();
+    cursorControl = device->getCursorControl();
+    fileSystem = device->getFileSystem();
+    logger = device->getLogger();
+
+    if (!fileSystem->addFileArchive("media", true, true, io::EFAT_FOLDER)) {
+        reportFailure("cannot open the media folder");
+        shutDown();
+        return false;
+    }
+    device->setWindowCaption(L"Velmora");
+    showWindowIcon(*device);
+    fastMode = false;
+    pause.reset();
+    sensorLinesHidden = false;
+    otherCarsHidden = false;
+    const std::string mediaProblem = damagedMedia();
+    if (!mediaProblem.empty()) {
+        reportFailure(mediaProblem);
+        shutDown();
+        return false;
+    }
+
+    cameraController = new CameraController();
+    if (!meshLoads("walls.b3d", false) || !meshLoads("vehicle.b3d", true)) {
+        shutDown();
+        return false;
+    }
+    WorldServices services;
+    services.sceneManager = sceneManager;
+    services.logger = logger;
+    services.writeLine = [this](const wchar_t* line) {
+        if (panel)
+            panel->writeLine(line);
+    };
+    services.carsGoing = [this]() {
+        if (cameraController)
+            cameraController->followedVehicle = nullptr;
+    };
+    world = new World(services);
+    world->setThreadCount(options.threadCount > 0 ? options.threadCount : WorkerPool::coreCount());
+    if (options.makePanel) {
+        // Reachable through the engine while it opens, as the panel's parts expect.
+        panel = options.makePanel().release();
+        const std::string problem = panel->open(options);
+        if (!problem.empty()) {
+            reportFailure(problem);
+            shutDown();
+            return false;
+        }
+    }
+    lastFrameTime = timer->getTime();
+    return true;
+}
+
+void Engine::runFrameLoop()
+{
+    lastFrameTime = timer->getTime();
+    while (runPass()) {
+    }
+}
+
+bool Engine::runPass()
+{
+    if (!device->run())
+        return false;
+    if (isFrameDue(timer->getTime(), lastFrameTime)) {
+        if (frameNeeded())
+            renderFrame();
+        else
+            lastFrameTime = timer->getTime();
+    } else if (fastMode && !pause.paused()) {
+        stepWorld();
+        world->animateCars(timer->getTime());
+    } else {
+        // Nothing is due before the next frame: sleep until then rather than spin.
+        device->sleep(millisecondsUntilFrameDue(timer->getTime(), lastFrameTime));
+    }
+    return true;
+}
+
+bool Engine::frameNeeded()
+{
+    const u32 now = timer->getTime();
+    gui::IGUIElement* focus = guiEnvironment->getFocus();
+    const IdleFrames::State state{world->evolver != nullptr,
+                                  inputSinceFrame,
+                                  now - lastInputTime,
+                                  now - lastDrawnTime,
+                                  focus && focus->getType() == gui::EGUIET_EDIT_BOX,
+                                  driver->getScreenSize() != lastDrawnSize,
+                                  cameraController->moving()};
+    return IdleFrames::frameNeeded(state);
+}
+
+void Engine::stepWorld()
+{
+    world->update(TIME_STEP);
+    if (panel)
+        panel->countStep();
+}
+
+void Engine::renderFrame()
+{
+    if (pause.takeStep())
+        stepWorld();
+    cameraController->update();
+    driver->beginScene(true, true, CLEAR_COLOR);
+    runHighlightCycle();
+    // The cars' collision responses, on the world's threads; the scene's
+    // animation pass in drawAll then leaves them out.
+    world->respondToWalls(timer->getTime());
+    showCarBodies(world->vehicles, cameraController->followedVehicle, otherCarsHidden);
+    sceneManager->drawAll();
+    drawSensorLines();
+    if (panel)
+        panel->drawOverScene();
+    driver->endScene();
+    lastFrameTime = timer->getTime();
+    lastDrawnTime = lastFrameTime;
+    lastDrawnSize = driver->getScreenSize();
+    inputSinceFrame = false;
+}
+
+void Engine::drawSensorLines()
+{
+    if (world->vehicles.empty())
+        return;
+    // The scene leaves the last node's transformation and material behind;
+    // the lines are given in world coordinates and must not be shaded.
+    video::SMaterial lineMaterial;
+    lineMaterial.Lighting = false;
+    // The lines lie on the floor; a depth test against it would break them up.
+    lineMaterial.ZBuffer = video::ECFN_ALWAYS;
+    driver->setTransform(video::ETS_WORLD, core::IdentityMatrix);
+    driver->setMaterial(lineMaterial);
+    for (Vehicle* vehicle : world->vehicles) {
+        if (!CarView::sensorLinesDrawn(vehicle == cameraController->followedVehicle, sensorLinesHidden,
+                                       otherCarsHidden))
+            continue;
+        for (VehicleSensor* sensor : vehicle->sensors)
+            driver->draw3DLine(sensor->absoluteLine.start, sensor->absoluteLine.end, SENSOR_LINE_COLOR);
+    }
+}
+
+void Engine::runHighlightCycle()
+{
+    if (world->highlightCountdown <= 0) {
+        Vehicle* best = nullptr;
+        for (Vehicle* vehicle : world->vehicles) {
+            if (!best || vehicle->fitness > best->fitness)
+                best = vehicle;
+        }
+        world->bestVehicle = best;
+        if (best && best != world->highlightedVehicle) {
+            if (world->highlightedVehicle)
+                world->highlightedVehicle->setHighlight(false);
+            best->setHighlight(true);
+            world->highlightCountdown = HIGHLIGHT_PERIOD;
+            cameraController->followedVehicle = best;
+            world->highlightedVehicle = best;
+        }
+    }
+    world->highlightCountdown -= TIME_STEP;
+}
+
+void Engine::shutDown()
+{
+    // It watches the world, so it goes first.
+    delete panel;
+    panel = nullptr;
+    if (device)
+        device->setEventReceiver(messageReceiver);
+    delete world;
+    world = nullptr;
+    delete cameraController;
+    cameraController = nullptr;
+    if (device) {
+        device->drop();
+        device = nullptr;
+    }
+    driver = nullptr;
+    guiEnvironment = nullptr;
+    sceneManager = nullptr;
+    timer = nullptr;
+    cursorControl = nullptr;
+    fileSystem = nullptr;
+    logger = nullptr;
+    messageReceiver = nullptr;
+    fastMode = false;
+    pause.reset();
+}
+
+} // namespace modules

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <irrlicht.h>
+#include <optional>
+#include <string>
+
+#include "shell/Panel.h"
+#include "shell/PauseControl.h"
+
+namespace modules {
+
+class World;
+class CameraController;
+class SavedPopulation;
+
+// The fixed simulation step: every world step advances by exactly this.
+constexpr irr::f32 TIME_STEP = 1.0f / 30.0f;
+constexpr irr::f32 HIGHLIGHT_PERIOD = 3.0f;
+
+// What the program needs from the outside world before it can open a window.
+struct StartOptions {
+    irr::video::E_DRIVER_TYPE driverType = irr::video::EDT_OPENGL;
+    // Zero means the desktop resolution.
+    irr::core::dimension2d<irr::u32> windowSize = {0, 0};
+    bool fullscreen = true;
+    // Makes the window's panel; none runs the world without one.
+    PanelMaker makePanel;
+    // Begins every failure line.
+    const char* programName = "velmora";
+    // Sees the engine's messages from the device's creation on, and after
+    // the panel has taken the device's events; null leaves them to the
+    // engine, which prints them on standard output.
+    irr::IEventReceiver* messageReceiver = nullptr;
+    // A population for the panel's runs to go on from instead of a random
+    // one; read only during start-up.
+    const SavedPopulation* startingPopulation = nullptr;
+    // Threads that step the world; 0 means one per core.
+    unsigned threadCount = 0;
+    std::string startingPopulationName;
+    // The panel's seed box; none leaves it empty.
+    std::optional<unsigned> seed;
+};
+
+// The one record of engine services and long-lived objects, reached through
+// the global `engine`. Static storage starts every field as null or false.
+class Engine {
+public:
+    irr::IrrlichtDevice* device;
+    irr::video::IVideoDriver* driver;
+    irr::gui::IGUIEnvironment* guiEnvironment;
+    irr::scene::ISceneManager* sceneManager;
+    irr::ITimer* timer;
+    irr::gui::ICursorControl* cursorControl;
+    irr::io::IFileSystem* fileSystem;
+    irr::ILogger* logger;
+    World* world;
+    CameraController* cameraController;
+    // What the window shows over the arena; null without one.
+    Panel* panel;
+    // Takes the engine's messages whichever receiver takes the user's input.
+    irr::IEventReceiver* messageReceiver;
+    bool fastMode;
+    // While paused the world advances only by single steps; frames are still drawn.
+    PauseControl pause;
+    // The user's last mouse or key event, and whether one came since the
+    // last drawn frame (see IdleFrames).
+    irr::u32 lastInputTime;
+    bool inputSinceFrame;
+    // What the user has hidden of the arena (keys L and B); drawing only.
+    bool sensorLinesHidden;
+    bool otherCarsHidden;
+    irr::u32 lastFrameTime;
+    irr::u32 lastDrawnTime;
+    irr::core::dimension2d<irr::u32> lastDrawnSize;
+
+    // Start-up, frame loop and shutdown; false when start-up failed, after
+    // one line on standard error naming what failed.
+    bool main(const StartOptions& options = StartOptions());
+
+    bool startUp(const StartOptions& options);
+    void runFrameLoop();
+    // One pass of the frame loop; false once the device has stopped.
+    bool runPass();
+    // One fixed step of the world, counted for the panels.
+    void stepWorld();
+    void renderFrame();
+    // Whether a frame that is due is worth drawing (IdleFrames).
+    bool frameNeeded();
+    void runHighlightCycle();
+    void drawSensorLines();
+    void shutDown();
+};
+
+extern Engine engine;
+
+} // namespace modules

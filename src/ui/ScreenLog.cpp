@@ -1,0 +1,100 @@
+#include "ui/ScreenLog.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "shell/Engine.h"
+
+using namespace irr;
+
+namespace modules {
+
+namespace {
+
+const video::SColor TEXT_COLOUR(0xFF101010);
+const video::SColor BACKING_COLOUR(0xE0E8E8E8);
+const s32 PADDING = 3;
+const s32 MAX_WIDTH = 500;
+
+} // namespace
+
+ScreenLog::ScreenLog(bool echoed) : echoed(echoed)
+{
+    const core::rect<s32>& viewPort = engine.driver->getViewPort();
+    const s32 height = viewPort.LowerRightCorner.Y - viewPort.UpperLeftCorner.Y;
+    for (int i = 0; i < LINE_COUNT; ++i) {
+        const s32 top = height - 90 + 16 * i;
+        lines[i] = engine.guiEnvironment->addStaticText(
+            L"", core::rect<s32>(10, top, 510, top + 16), false, false, nullptr, -1, false);
+        lines[i]->setOverrideColor(TEXT_COLOUR);
+        lines[i]->setBackgroundColor(BACKING_COLOUR);
+        // Setting the colour turns the backing on; an empty line has none.
+        lines[i]->setDrawBackground(false);
+    }
+}
+
+namespace {
+
+// The program widens its narrow texts byte by byte, so narrowing them the
+// same way gives back their bytes.
+void printLine(const wchar_t* line)
+{
+    std::string narrow;
+    for (const wchar_t* c = line; *c; ++c)
+        narrow += static_cast<char>(*c);
+    narrow += '\n';
+    std::fputs(narrow.c_str(), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+void ScreenLog::writeLine(const wchar_t* line)
+{
+    if (echoed)
+        printLine(line);
+    show(line);
+}
+
+void ScreenLog::writeLines(const wchar_t* first, const wchar_t* second)
+{
+    if (echoed) {
+        printLine(first);
+        printLine(second);
+    }
+    // The newest line is shown on top.
+    show(second);
+    show(first);
+}
+
+void ScreenLog::show(const wchar_t* line)
+{
+    for (int i = LINE_COUNT - 1; i > 0; --i)
+        setLine(i, lines[i - 1]->getText());
+    setLine(0, line);
+}
+
+void ScreenLog::clear()
+{
+    for (int i = 0; i < LINE_COUNT; ++i)
+        setLine(i, L"");
+}
+
+void ScreenLog::setLine(int index, const wchar_t* text)
+{
+    gui::IGUIStaticText* line = lines[index];
+    // The text is read first: it may be this line's own.
+    const core::stringw kept(text);
+    line->setText(kept.c_str());
+    // A backing as wide as the text, so that it stays readable over the
+    // cars without covering more of the arena than it must.
+    core::rect<s32> area = line->getRelativePosition();
+    gui::IGUIFont* font = engine.guiEnvironment->getSkin()->getFont();
+    const s32 width = font && !kept.empty() ? static_cast<s32>(font->getDimension(kept.c_str()).Width) + 2 * PADDING : 0;
+    area.LowerRightCorner.X = area.UpperLeftCorner.X + std::min(width, MAX_WIDTH);
+    line->setRelativePosition(area);
+    line->setDrawBackground(!kept.empty());
+}
+
+} // namespace modules

@@ -1,0 +1,74 @@
+#include "ui/WindowPanel.h"
+
+#include "media/MediaFileCheck.h"
+#include "shell/Engine.h"
+#include "ui/Dashboard.h"
+#include "ui/GUI.h"
+#include "ui/ScreenLog.h"
+
+namespace modules {
+
+WindowPanel::~WindowPanel()
+{
+    // The overlays watch the world and the control panel, so they go first.
+    delete dashboard;
+    dashboard = nullptr;
+    delete gui;
+    gui = nullptr;
+    delete screenLog;
+    screenLog = nullptr;
+}
+
+std::string WindowPanel::open(const StartOptions& options)
+{
+    // The engine's loaders trust their input: the font and layout are checked first.
+    const MediaFileCheck media(engine.fileSystem);
+    std::string problem = media.fontProblem(GUI::FONT_PATH);
+    if (problem.empty())
+        problem = media.layoutProblem(GUI::LAYOUT_NAME);
+    if (!problem.empty())
+        return problem;
+    screenLog = new ScreenLog(true);
+    gui = new GUI(engine.world, engine.cameraController);
+    if (!gui->loadError.empty())
+        return gui->loadError;
+    if (options.startingPopulation)
+        gui->setStartingPopulation(*options.startingPopulation, options.startingPopulationName);
+    gui->seed = options.seed;
+    gui->updateGuiContents();
+    dashboard = new Dashboard(*engine.world);
+    return "";
+}
+
+void WindowPanel::countStep()
+{
+    if (dashboard)
+        dashboard->countStep();
+}
+
+void WindowPanel::drawOverScene()
+{
+    if (dashboard)
+        dashboard->draw();
+    engine.guiEnvironment->drawAll();
+    if (dashboard)
+        dashboard->drawHelp();
+}
+
+void WindowPanel::writeLine(const wchar_t* line)
+{
+    if (screenLog)
+        screenLog->writeLine(line);
+}
+
+PanelMaker WindowPanel::maker()
+{
+    return [] { return std::make_unique<WindowPanel>(); };
+}
+
+WindowPanel* windowPanel()
+{
+    return dynamic_cast<WindowPanel*>(engine.panel);
+}
+
+} // namespace modules

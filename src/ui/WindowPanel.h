@@ -1,0 +1,36 @@
+#pragma once
+
+#include "shell/Panel.h"
+
+namespace modules {
+
+class Dashboard;
+class GUI;
+class ScreenLog;
+
+// The window's panel: the log, the control panel with its parameters and
+// keys, and the run's overlays (Dashboard).
+class WindowPanel : public Panel {
+public:
+    ScreenLog* screenLog = nullptr;
+    GUI* gui = nullptr;
+    Dashboard* dashboard = nullptr;
+
+    WindowPanel() = default;
+    ~WindowPanel() override;
+    WindowPanel(const WindowPanel&) = delete;
+    WindowPanel& operator=(const WindowPanel&) = delete;
+
+    std::string open(const StartOptions& options) override;
+    void countStep() override;
+    void drawOverScene() override;
+    void writeLine(const wchar_t* line) override;
+
+    // What the engine's start-up takes to give the window its panel.
+    static PanelMaker maker();
+};
+
+// The engine's panel while it has the window's, else null.
+WindowPanel* windowPanel();
+
+} // namespace modules

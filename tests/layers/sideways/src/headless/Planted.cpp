@@ -1,0 +1,2 @@
+#include "ui/GUI.h"
+#include "shell/Engine.h"

@@ -1,0 +1,2 @@
+#include "shell/Engine.h"
+#include "nn/Neuron.h"

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "shell/CameraController.h"
+#include "shell/Engine.h"
+#include "shell/FramePacing.h"
+#include "ui/ScreenLog.h"
+#include "evolution/Evolver.h"
+#include "nn/NeuralNetwork.h"
+#include "support/NullEngine.h"
+#include "world/Vehicle.h"
+#include "world/World.h"
+
+namespace fs = std::filesystem;
+using namespace irr;
+using modules::engine;
+
+namespace {
+
+scene::ILightSceneNode* findLight()
+{
+    for (scene::ISceneNode* child : engine.sceneManager->getRootSceneNode()->getChildren()) {
+        if (child->getType() == scene::ESNT_LIGHT)
+            return static_cast<scene::ILightSceneNode*>(child);
+    }
+    return nullptr;
+}
+
+int countNodes(scene::ESCENE_NODE_TYPE type)
+{
+    int count = 0;
+    for (scene::ISceneNode* child : engine.sceneManager->getRootSceneNode()->getChildren())
+        count += child->getType() == type;
+    return count;
+}
+
+void startRun(int populationSize)
+{
+    modules::NeuralNetwork templateNetwork(1.0f);
+    templateNetwork.addLayer(4);
+    templateNetwork.addLayer(4);
+    templateNetwork.addLayer(2);
+    engine.world->itemCount = 10;
+    engine.world->vehicleCount = populationSize;
+    engine.world->generationTime = 20.0f;
+    engine.world->evolver = new modules::Evolver(populationSize, 2, 0, 0.8f, 0.05f, 10.0f, templateNetwork);
+    engine.world->createVehicles(engine.world->evolver->population);
+}
+
+// A copy of the media folder with one file left out, as the working directory.
+class PartialMedia {
+public:
+    explicit PartialMedia(const std::string& missing)
+        : previous(fs::current_path()),
+          root(fs::temp_directory_path() / ("velmora-media-" + std::to_string(getpid()) + "-" + missing))
+    {
+        fs::remove_all(root);
+        fs::create_directories(root);
+        fs::copy(previous / "media", root / "media", fs::copy_options::recursive);
+        fs::remove(root / "media" / missing);
+        fs::current_path(root);
+    }
+    ~PartialMedia()
+    {
+        fs::current_path(previous);
+        fs::remove_all(root);
+    }
+
+private:
+    fs::path previous;
+    fs::path root;
+};
+
+} // namespace
+
+TEST(EngineStartUp, BuildsTheArenaAndTheCameraAndNoPanelUnlessOneIsMade)
+{
+    NullEngine env;
+    ASSERT_TRUE(env.started);
+    EXPECT_NE(engine.device, nullptr);
+    EXPECT_NE(engine.driver, nullptr);
+    EXPECT_NE(engine.guiEnvironment, nullptr);
+    EXPECT_NE(engine.timer, nullptr);
+    EXPECT_NE(engine.cursorControl, nullptr);
+    EXPECT_NE(engine.fileSystem, nullptr);
+    EXPECT_NE(engine.logger, nullptr);
+    EXPECT_FALSE(engine.fastMode);
+    ASSERT_NE(engine.cameraController, nullptr);
+    ASSERT_NE(engine.world, nullptr);
+    EXPECT_EQ(engine.panel, nullptr);
+
+    scene::ILightSceneNode* light = findLight();
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->getPosition(), core::vector3df(0, 3, 0));
+    const video::SLight& data = light->getLightData();
+    EXPECT_EQ(data.Attenuation, core::vector3df(1, 0, 0));
+    EXPECT_FLOAT_EQ(data.AmbientColor.b, 0.4f);
+    EXPECT_FLOAT_EQ(data.DiffuseColor.r, 0.7f);
+    EXPECT_FLOAT_EQ(data.DiffuseColor.b, 0.3f);
+    EXPECT_FLOAT_EQ(data.SpecularColor.g, 0.5f);
+
+    EXPECT_EQ(countNodes(scene::ESNT_ANIMATED_MESH), 2) << "ground and walls";
+    EXPECT_NE(engine.world->wallSelector, nullptr);
+    EXPECT_GT(engine.world->wallSelector->getTriangleCount(), 0);
+    EXPECT_EQ(engine.world->evolver, nullptr);
+    EXPECT_TRUE(engine.world->vehicles.empty());
+}
+
+TEST(EngineShutDown, ReleasesEverythingAndCanStartAgain)
+{
+    for (int round = 0; round < 2; ++round) {
+        {
+            NullEngine env;
+            ASSERT_TRUE(env.started);
+            startRun(5);
+            engine.fastMode = true;
+        }
+        EXPECT_EQ(engine.device, nullptr);
+        EXPECT_EQ(engine.world, nullptr);
+        EXPECT_EQ(engine.panel, nullptr);
+        EXPECT_EQ(engine.cameraController, nullptr);
+        EXPECT_EQ(engine.sceneManager, nullptr);
+        EXPECT_FALSE(engine.fastMode);
+    }
+}
+
+TEST(EngineFrameLoop, AnIdlePassSleepsUntilAFrameIsDueAndAFastPassStepsWithoutDrawing)
+{
+    NullEngine env;
+    ASSERT_TRUE(env.started);
+    startRun(3);
+    modules::World& world = *engine.world;
+    world.highlightCountdown = 1.0f;
+
+    engine.lastFrameTime = engine.timer->getTime() + 1000000;
+    engine.timer->setTime(engine.lastFrameTime + 10);
+    ASSERT_TRUE(engine.runPass());
+    EXPECT_EQ(world.elapsedTime, 0.0f);
+    // The engine's clock follows the real one at the next run of the device.
+    engine.device->run();
+    EXPECT_TRUE(modules::isFrameDue(engine.timer->getTime(), engine.lastFrameTime))
+        << "the idle pass returned before the next frame was due";
+
+    engine.timer->setTime(engine.lastFrameTime + 10);
+    engine.fastMode = true;
+    ASSERT_TRUE(engine.runPass());
+    ASSERT_TRUE(engine.runPass());
+    EXPECT_FLOAT_EQ(world.elapsedTime, 2 * modules::TIME_STEP);
+    EXPECT_EQ(world.highlightCountdown, 1.0f) << "fast steps do not count down the highlight";
+
+    engine.timer->setTime(engine.lastFrameTime + 34);
+    ASSERT_TRUE(engine.runPass());
+    EXPECT_FLOAT_EQ(world.elapsedTime, 3 * modules::TIME_STEP);
+    EXPECT_FLOAT_EQ(world.highlightCountdown, 1.0f - modules::TIME_STEP);
+}
+
+TEST(EngineFrameLoop, StopsOnceTheDeviceIsClosed)
+{
+    NullEngine env;
+    ASSERT_TRUE(env.started);
+    engine.device->closeDevice();
+    EXPECT_FALSE(engine.runPass());
+}
+
+TEST(EngineStartUp, ToleratesAMissingGround)
+{
+    PartialMedia media("ground.b3d");
+    NullEngine env;
+    ASSERT_TRUE(env.started);
+    EXPECT_EQ(countNodes(scene::ESNT_ANIMATED_MESH), 1);
+    EXPECT_NE(engine.world->wallSelector, nullptr);
+}
+
+TEST(EngineStartUp, RefusesMissingMediaWithOneLine)
+{
+    for (const std::string missing : {"walls.b3d", "vehicle.b3d"}) {
+        PartialMedia media(missing);
+        testing::internal::CaptureStderr();
+        {
+            NullEngine env;
+            EXPECT_FALSE(env.started) << missing;
+            EXPECT_EQ(engine.device, nullptr);
+        }
+        const std::string message = testing::internal::GetCapturedStderr();
+        EXPECT_NE(message.find(missing), std::string::npos) << message;
+        EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
+    }
+}
+
+namespace {
+
+struct CarState {
+    core::vector3df position;
+    float fitness;
+    bool operator==(const CarState& other) const
+    {
+        return position == other.position && fitness == other.fitness;
+    }
+};
+
+// Where the cars of a seeded run are after some drawn frames.
+std::vector<CarState> driveDrawn(bool hideSensorLinesAndOtherCars)
+{
+    NullEngine env;
+    EXPECT_TRUE(env.started);
+    std::srand(7);
+    startRun(12);
+    engine.sensorLinesHidden = hideSensorLinesAndOtherCars;
+    engine.otherCarsHidden = hideSensorLinesAndOtherCars;
+    for (u32 frame = 1; frame <= 120; ++frame) {
+        engine.timer->setTime(1000 + 34 * frame);
+        engine.renderFrame();
+    }
+    std::vector<CarState> cars;
+    for (modules::Vehicle* vehicle : engine.world->vehicles)
+        cars.push_back({vehicle->node->getPosition(), vehicle->fitness});
+    return cars;
+}
+
+} // namespace
+
+TEST(EngineFrameLoop, HidingSensorLinesAndOtherCarsChangesNothingInTheRun)
+{
+    const std::vector<CarState> shown = driveDrawn(false);
+    const std::vector<CarState> hidden = driveDrawn(true);
+    ASSERT_EQ(shown.size(), 12u);
+    EXPECT_TRUE(shown == hidden);
+    bool moved = false;
+    for (const CarState& car : shown)
+        moved = moved || car.position != shown.front().position;
+    EXPECT_TRUE(moved) << "the cars did not drive";
+}

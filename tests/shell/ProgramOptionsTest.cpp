@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "shell/ProgramOptions.h"
+#include "shell/Version.h"
+
+using modules::ProgramOptions;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const GOOD_FILE = "velmora-population 1\ngeneration-time 3.5\nitems 9\npopulation 1\nelite 0\n"
+                              "selector tournament\ncrossover-rate 0.5\nmutation-rate 0.25\n"
+                              "mutation-magnitude 2\nhidden 1\nweight-range 1\ngeneration 4\nshape 4 1 2\n"
+                              "networks 1\nnetwork 2 1 2 3 4 5 6 7 8 9 10 11 12 13\nend\n";
+
+class ProgramOptionsTest : public ::testing::Test {
+protected:
+    fs::path folder = fs::temp_directory_path() / ("velmora-options-" + std::to_string(getpid()));
+    std::string good = (folder / "good.txt").string();
+    std::string broken = (folder / "broken.txt").string();
+
+    void SetUp() override
+    {
+        fs::create_directories(folder);
+        std::ofstream(good) << GOOD_FILE;
+        std::ofstream(broken) << "velmora-population 7\n";
+    }
+    void TearDown() override { fs::remove_all(folder); }
+};
+
+} // namespace
+
+TEST_F(ProgramOptionsTest, NoOptionsStartsAsBefore)
+{
+    ProgramOptions options;
+    EXPECT_EQ(options.parse({}), "");
+    EXPECT_FALSE(options.helpRequested);
+    EXPECT_FALSE(options.loaded);
+}
+
+TEST_F(ProgramOptionsTest, LoadReadsThePopulationBeforeAnyWindow)
+{
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--load", good}, std::vector<std::string>{"--load=" + good}}) {
+        ProgramOptions options;
+        ASSERT_EQ(options.parse(arguments), "");
+        ASSERT_TRUE(options.loaded);
+        EXPECT_EQ(options.loaded->generation, 4);
+        EXPECT_EQ(options.loaded->parameters.itemCount, 9);
+        EXPECT_EQ(options.loaded->networks.size(), 1u);
+    }
+}
+
+TEST_F(ProgramOptionsTest, HelpIsAnsweredWhateverElseIsGiven)
+{
+    for (const char* help : {"--help", "-h"}) {
+        ProgramOptions options;
+        EXPECT_EQ(options.parse({"--bogus", help}), "");
+        EXPECT_TRUE(options.helpRequested);
+    }
+    EXPECT_NE(ProgramOptions::usage().find("--load FILE"), std::string::npos);
+}
+
+TEST_F(ProgramOptionsTest, VersionIsAnsweredBeforeAnyFileIsRead)
+{
+    ProgramOptions options;
+    EXPECT_EQ(options.parse({"--load", broken, "--version"}), "");
+    EXPECT_TRUE(options.versionRequested);
+    EXPECT_FALSE(options.loaded);
+    EXPECT_EQ(ProgramOptions::versionLine(), std::string("velmora ") + modules::VERSION + "\n");
+    EXPECT_NE(ProgramOptions::usage().find("--version"), std::string::npos);
+
+    ProgramOptions both;
+    EXPECT_EQ(both.parse({"--version", "--help"}), "");
+    EXPECT_TRUE(both.helpRequested);
+    EXPECT_FALSE(both.versionRequested);
+}
+
+TEST_F(ProgramOptionsTest, RefusesWithOneLineNamingTheProblem)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        std::string expected;
+    } cases[] = {
+        {{"--bogus"}, "velmora: unknown option '--bogus' (see --help)"},
+        {{"file.txt"}, "velmora: unknown option 'file.txt' (see --help)"},
+        {{"--fullscreen\n"}, "velmora: unknown option '--fullscreen?' (see --help)"},
+        {{"--load"}, "velmora: --load needs a file name (see --help)"},
+        {{"--load="}, "velmora: --load needs a file name (see --help)"},
+        {{"--load", good, "--load", good}, "velmora: --load is given twice"},
+        {{"--load", (folder / "missing.txt").string()},
+         "velmora: " + (folder / "missing.txt").string() + ": cannot open it: No such file or directory"},
+        {{"--load", folder.string()}, "velmora: " + folder.string() + ": it is a folder, not a population file"},
+        {{"--load", broken},
+         "velmora: " + broken + ":1: format version '7' is not supported; this program reads version 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        ProgramOptions options;
+        EXPECT_EQ(options.parse(c.arguments), c.expected);
+        EXPECT_FALSE(options.loaded);
+    }
+}
+
+TEST_F(ProgramOptionsTest, SeedAndWindowedAreReadOrRefusedWithOneLine)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        std::string problem;
+        bool windowed;
+        unsigned width;
+        unsigned height;
+        long long seed;
+    } cases[] = {
+        {{"--seed", "17"}, "", false, 1280, 720, 17},
+        {{"--seed=4294967295"}, "", false, 1280, 720, 4294967295LL},
+        {{"--windowed"}, "", true, 1280, 720, -1},
+        {{"--windowed", "1024x768", "--seed", "0"}, "", true, 1024, 768, 0},
+        {{"--windowed=800x600"}, "", true, 800, 600, -1},
+        {{"--seed", "4294967296"}, "velmora: invalid value '4294967296' for --seed (expected a whole number from 0 to 4294967295)", false, 1280, 720, -1},
+        {{"--seed", "-3"}, "velmora: invalid value '-3' for --seed (expected a whole number from 0 to 4294967295)", false, 1280, 720, -1},
+        {{"--seed"}, "velmora: --seed needs a value (see --help)", false, 1280, 720, -1},
+        {{"--seed", "1", "--seed", "2"}, "velmora: --seed is given twice", false, 1280, 720, -1},
+        {{"--windowed", "799x600"}, "velmora: the window size 799x600 is too small (at least 800x600)", true, 799, 600, -1},
+        {{"--windowed", "1024"}, "velmora: invalid window size '1024' (expected WIDTHxHEIGHT, such as 1280x720)", true, 1280, 720, -1},
+        {{"--windowed", "--windowed"}, "velmora: --windowed is given twice", true, 1280, 720, -1},
+    };
+    for (const auto& c : cases) {
+        ProgramOptions options;
+        const std::string problem = options.parse(c.arguments);
+        SCOPED_TRACE(c.arguments.front() + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));
+        EXPECT_EQ(problem, c.problem);
+        if (!problem.empty())
+            continue;
+        EXPECT_EQ(options.windowed, c.windowed);
+        EXPECT_EQ(options.windowWidth, c.width);
+        EXPECT_EQ(options.windowHeight, c.height);
+        EXPECT_EQ(options.seed ? static_cast<long long>(*options.seed) : -1LL, c.seed);
+    }
+}
+
+TEST_F(ProgramOptionsTest, HelpListsEveryKeyAndOption)
+{
+    const std::string usage = ProgramOptions::usage();
+    for (const char* item : {"--load FILE", "--seed N", "--windowed [WIDTHxHEIGHT]", "--help", "Space", "Ctrl+S",
+                             "Escape", "  G ", "  N ", "  . "})
+        EXPECT_NE(usage.find(item), std::string::npos) << item;
+}

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/AtomicFile.h"
 #include "evolution/SavedPopulation.h"
 #include "world/GenerationObserver.h"
 
@@ -21,7 +22,7 @@ public:
     const SavedPopulation& last() const { return recorded; }
     // Writes the last generation to `path`, whole or not at all; empty on
     // success, otherwise why not.
-    std::string save(const std::string& path) const;
+    std::string save(const std::string& path, AtomicFile::Targets targets = AtomicFile::Targets::REGULAR_FILES) const;
 
 private:
     SavedPopulation recorded;

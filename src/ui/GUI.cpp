@@ -647,9 +647,10 @@ std::string GUI::saveInDataFolder(const std::string& name, std::string& where, s
         problem = error.message();
         return std::string();
     }
-    problem = recorder->save((std::filesystem::path(folder) / name).string());
+    const std::string file = (std::filesystem::path(folder) / name).string();
+    problem = recorder->save(file);
     if (!problem.empty()) {
-        where = " in " + folder + ":";
+        where = " in " + file + ":";
         return std::string();
     }
     return folder;

@@ -4,9 +4,14 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
 
 #include "app/Engine.h"
 #include "app/RandomState.h"
+#include "app/ScreenLog.h"
 #include "evolution/Evolver.h"
 #include "evolution/PopulationFile.h"
 #include "support/KeyPress.h"
@@ -72,6 +77,8 @@ protected:
     }
 
     static std::wstring text(s32 id) { return element(id)->getText(); }
+    static std::wstring logLine(int row) { return engine.screenLog->lines[row]->getText(); }
+    static std::wstring wide(const std::string& narrow) { return std::wstring(narrow.begin(), narrow.end()); }
     static int generation() { return engine.world->evolver ? engine.world->evolver->generation : -1; }
     static void finishGenerations(int count)
     {
@@ -217,6 +224,49 @@ TEST_F(SteeringPanelTest, ContinueGoesOnWithTheStoppedRunAndStartBeginsANewOne)
     EXPECT_EQ(generation(), 0);
     EXPECT_FALSE(element(GUIElementIDs::CONTINUE_BUTTON)->isVisible());
 }
+
+#ifndef _WIN32
+// A pipe would hold the window up until something read it, and a device
+// keeps nothing: neither can keep the run.
+TEST_F(SteeringPanelTest, StopKeepsTheRunOnlyInARegularFile)
+{
+    const fs::path lastRun = dataFolder / "last-run.txt";
+    fs::create_directories(dataFolder);
+    const struct {
+        const char* what;
+        // Where last-run.txt leads; none: it is a pipe itself.
+        fs::path linkTarget;
+    } cases[] = {
+        {"a pipe", fs::path()},
+        {"a link to a device", "/dev/null"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(lastRun);
+        int reader = -1;
+        if (c.linkTarget.empty()) {
+            ASSERT_EQ(mkfifo(lastRun.c_str(), 0600), 0);
+            // A reader that waits for nothing, so that a pipe opened all the
+            // same answers at once instead of hanging the test.
+            reader = ::open(lastRun.c_str(), O_RDONLY | O_NONBLOCK);
+            ASSERT_GE(reader, 0);
+        } else {
+            fs::create_symlink(c.linkTarget, lastRun);
+        }
+        click(GUIElementIDs::START_BUTTON);
+        finishGenerations(1);
+        click(GUIElementIDs::STOP_BUTTON);
+        if (reader >= 0)
+            ::close(reader);
+        const std::wstring said = logLine(0);
+        EXPECT_EQ(said.rfind(wide("The last run was not kept in " + lastRun.string() + ": "), 0), 0u) << said;
+        EXPECT_NE(said.find(L"not a regular file"), std::wstring::npos) << said;
+        EXPECT_NE(said.find(L"remove it"), std::wstring::npos) << said;
+        EXPECT_EQ(fs::symlink_status(lastRun).type(),
+                  c.linkTarget.empty() ? fs::file_type::fifo : fs::file_type::symlink);
+    }
+}
+#endif
 
 TEST_F(SteeringPanelTest, PopulationFilesAreListedNewestFirstWithTheirGeneration)
 {

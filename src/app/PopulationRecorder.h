@@ -17,6 +17,9 @@ public:
     explicit PopulationRecorder(const EvolutionParameters& parameters);
 
     void generationEnded(const World& world) override;
+    // Takes `generation` as the last that ended, as a run that goes on from
+    // a generation it finished before it was stopped has it.
+    void takeUp(const SavedPopulation& generation) { recorded = generation; }
 
     bool hasGeneration() const { return recorded.generation > 0; }
     const SavedPopulation& last() const { return recorded; }

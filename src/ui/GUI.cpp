@@ -516,6 +516,8 @@ void GUI::beginRun(const RunOrigin& origin)
     pauseButton->setText(L"Pause");
 
     recorder = std::make_unique<PopulationRecorder>(origin.parameters);
+    if (origin.populationFinishedByTheRun)
+        recorder->takeUp(*origin.population);
     world->addGenerationObserver(*recorder);
     std::string line;
     currentRun = RunStarter::begin(*world, origin, line);
@@ -534,6 +536,7 @@ void GUI::stopRun()
         if (recorder && recorder->hasGeneration()) {
             stoppedRun->population = std::make_shared<const SavedPopulation>(recorder->last());
             stoppedRun->populationName = "the stopped run";
+            stoppedRun->populationFinishedByTheRun = true;
             stoppedRun->seed.reset();
         }
         currentRun.reset();

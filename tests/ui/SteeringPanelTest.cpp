@@ -14,6 +14,7 @@
 #include "app/ScreenLog.h"
 #include "evolution/Evolver.h"
 #include "evolution/PopulationFile.h"
+#include "support/FileBytes.h"
 #include "support/KeyPress.h"
 #include "support/NullEngine.h"
 #include "support/ScopedEnvironment.h"
@@ -106,6 +107,17 @@ protected:
         out.close();
         fs::last_write_time(dataFolder / name, modified);
     }
+
+    // The population files Save population wrote.
+    std::vector<fs::path> savedFiles() const
+    {
+        std::vector<fs::path> saved;
+        for (const fs::directory_entry& entry : fs::directory_iterator(dataFolder)) {
+            if (entry.path().filename().string().rfind("population-", 0) == 0)
+                saved.push_back(entry.path());
+        }
+        return saved;
+    }
 };
 
 TEST_F(SteeringPanelTest, TheSeedBoxTakesWholeNumbersAndRefusesTheRestLikeAnyBox)
@@ -181,10 +193,7 @@ TEST_F(SteeringPanelTest, CtrlSSavesInFastModeAndWhilePaused)
     key(KEY_SPACE);
     finishGenerations(2);
     key(KEY_KEY_S, true);
-    int saved = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(dataFolder))
-        saved += entry.path().filename().string().rfind("population-", 0) == 0;
-    EXPECT_EQ(saved, 2);
+    EXPECT_EQ(savedFiles().size(), 2u);
 }
 
 TEST_F(SteeringPanelTest, ContinueGoesOnWithTheStoppedRunAndStartBeginsANewOne)
@@ -223,6 +232,29 @@ TEST_F(SteeringPanelTest, ContinueGoesOnWithTheStoppedRunAndStartBeginsANewOne)
     click(GUIElementIDs::START_BUTTON);
     EXPECT_EQ(generation(), 0);
     EXPECT_FALSE(element(GUIElementIDs::CONTINUE_BUTTON)->isVisible());
+}
+
+// Until it finishes a generation of its own, a continued run saves and keeps
+// what the stopped run would have.
+TEST_F(SteeringPanelTest, AContinuedRunHasTheStoppedRunsLastFinishedGeneration)
+{
+    click(GUIElementIDs::START_BUTTON);
+    finishGenerations(2);
+    engine.world->update(modules::TIME_STEP);
+    click(GUIElementIDs::STOP_BUTTON);
+    const fs::path lastRun = dataFolder / "last-run.txt";
+    const filebytes::Bytes kept = filebytes::readFile(lastRun.string());
+    ASSERT_FALSE(kept.empty());
+
+    click(GUIElementIDs::CONTINUE_BUTTON);
+    key(KEY_KEY_S, true);
+    const std::vector<fs::path> saved = savedFiles();
+    ASSERT_EQ(saved.size(), 1u) << "Ctrl+S after Continue saved nothing";
+    EXPECT_EQ(filebytes::readFile(saved.front().string()), kept);
+    fs::remove(lastRun);
+    click(GUIElementIDs::STOP_BUTTON);
+    EXPECT_EQ(logLine(0), wide("Generation 2 kept in " + lastRun.string()));
+    EXPECT_EQ(filebytes::readFile(lastRun.string()), kept);
 }
 
 #ifndef _WIN32

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "evolution/PopulationFile.h"
@@ -14,15 +15,25 @@ namespace {
 
 // The header's lines before the generation: the format line and the ten values.
 constexpr int HEADER_LINES = 13;
+// Many times what a population file's header takes. Reading no more keeps a
+// huge file without line breaks from holding the list up; a header that
+// does not fit is no population file's.
+constexpr std::streamsize HEADER_BYTES = 4096;
 
 // The generation a population file's header names; -1 when it is not one.
 long headerGeneration(const std::filesystem::path& path)
 {
-    std::ifstream in(path);
+    std::string header(HEADER_BYTES, '\0');
+    std::ifstream in(path, std::ios::binary);
+    in.read(&header[0], HEADER_BYTES);
+    header.resize(static_cast<std::size_t>(in.gcount()));
+    std::istringstream lines(header);
     std::string line;
-    if (!std::getline(in, line) || line.rfind(PopulationFile::FORMAT_NAME, 0) != 0)
+    // A line cut off by the bound ends without its line feed.
+    const auto readWholeLine = [&]() { return std::getline(lines, line) && !lines.eof(); };
+    if (!readWholeLine() || line.rfind(PopulationFile::FORMAT_NAME, 0) != 0)
         return -1;
-    for (int i = 0; i < HEADER_LINES && std::getline(in, line); ++i) {
+    for (int i = 0; i < HEADER_LINES && readWholeLine(); ++i) {
         if (line.rfind("generation ", 0) == 0) {
             try {
                 return std::stol(line.substr(11));

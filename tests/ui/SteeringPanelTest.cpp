@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #ifndef _WIN32
@@ -95,16 +96,21 @@ protected:
         return all;
     }
 
-    void writePopulation(const std::string& name, int generationNumber, fs::file_time_type modified)
+    std::string populationText(int generationNumber) const
     {
         modules::SavedPopulation population;
         population.parameters = gui->parameters;
         population.generation = generationNumber;
         population.networks.assign(4, modules::SavedPopulation::emptyNetwork(population.parameters));
+        std::ostringstream text;
+        modules::PopulationFile::write(population, text);
+        return text.str();
+    }
+
+    void writePopulation(const std::string& name, int generationNumber, fs::file_time_type modified)
+    {
         fs::create_directories(dataFolder);
-        std::ofstream out(dataFolder / name);
-        modules::PopulationFile::write(population, out);
-        out.close();
+        std::ofstream(dataFolder / name) << populationText(generationNumber);
         fs::last_write_time(dataFolder / name, modified);
     }
 
@@ -309,6 +315,11 @@ TEST_F(SteeringPanelTest, PopulationFilesAreListedNewestFirstWithTheirGeneration
     writePopulation("a-same.txt", 4, now - std::chrono::hours(1));
     std::ofstream(dataFolder / "notes.txt") << "not a population\n";
     std::ofstream(dataFolder / "other.csv") << "velmora-population 1\n";
+    // Only a bounded header is read: a first line longer than that is no
+    // population file's, whatever follows it.
+    std::string longFirstLine = populationText(6);
+    longFirstLine.insert(longFirstLine.find('\n'), std::string(3 << 20, ' '));
+    std::ofstream(dataFolder / "long.txt") << longFirstLine;
 
     const std::vector<modules::PopulationList::Entry> entries = modules::PopulationList::scan(dataFolder.string());
     std::string order;

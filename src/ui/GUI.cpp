@@ -2,7 +2,6 @@
 
 #include <ctime>
 #include <filesystem>
-#include <system_error>
 
 #include "app/CameraController.h"
 #include "app/Engine.h"
@@ -640,16 +639,9 @@ void GUI::savePopulation()
 std::string GUI::saveInDataFolder(const std::string& name, std::string& where, std::string& problem)
 {
     where = ":";
-    const std::string folder = UserDataFolder::path(problem);
+    const std::string folder = UserDataFolder::create(problem);
     if (folder.empty())
         return folder;
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        where = ": cannot create the folder " + folder;
-        problem = error.message();
-        return std::string();
-    }
     const std::string file = (std::filesystem::path(folder) / name).string();
     problem = recorder->save(file);
     if (!problem.empty()) {

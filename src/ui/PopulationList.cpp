@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -43,6 +44,27 @@ long headerGeneration(const std::filesystem::path& path)
         }
     }
     return -1;
+}
+
+// The bytes of the UTF-8 character that begins at `at`; 1 for a byte that
+// begins none.
+std::size_t utf8Length(const std::string& text, std::size_t at)
+{
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    if (at + length > text.size())
+        return 1;
+    for (std::size_t next = at + 1; next < at + length; ++next) {
+        if ((static_cast<unsigned char>(text[next]) & 0xC0) != 0x80)
+            return 1;
+    }
+    return length;
 }
 
 // The file clock need not share the system clock's epoch. One offset, taken
@@ -90,7 +112,34 @@ std::string PopulationList::describe(const Entry& entry)
     char date[32] = "undated";
     if (const std::tm* local = std::localtime(&entry.modified))
         std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", local);
-    return entry.name + "  (generation " + std::to_string(entry.generation) + ", " + date + ")";
+    return shownName(entry.name) + "  (generation " + std::to_string(entry.generation) + ", " + date + ")";
+}
+
+std::string PopulationList::shownName(const std::string& name)
+{
+    std::string shown;
+    for (std::size_t at = 0; at < name.size();) {
+        const unsigned char byte = static_cast<unsigned char>(name[at]);
+        if (byte >= 0x20 && byte < 0x7F) {
+            shown += name[at];
+        } else if (byte == '\n') {
+            shown += "\\n";
+        } else if (byte == '\t') {
+            shown += "\\t";
+        } else if (byte == '\r') {
+            shown += "\\r";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(byte));
+            shown += escape;
+        } else {
+            shown += '?';
+            at += utf8Length(name, at);
+            continue;
+        }
+        ++at;
+    }
+    return shown;
 }
 
 } // namespace modules

@@ -330,6 +330,48 @@ TEST_F(SteeringPanelTest, PopulationFilesAreListedNewestFirstWithTheirGeneration
     EXPECT_TRUE(modules::PopulationList::scan((dataHome / "missing").string()).empty());
 }
 
+TEST(PopulationList, ShowsANameOnOneLineInTheCharactersOfTheFont)
+{
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = {
+        {"plain name-1.txt", "plain name-1.txt"},
+        {"back\\slash", "back\\slash"},
+        {"two\nlines.txt", "two\\nlines.txt"},
+        {"tab\tand\rreturn", "tab\\tand\\rreturn"},
+        {"\x01\x1b\x7f", "\\x01\\x1B\\x7F"},
+        // One mark for each character, whatever its length in UTF-8.
+        {"caf\xc3\xa9.txt", "caf?.txt"},
+        {"\xe2\x82\xac \xf0\x9f\x98\x80", "? ?"},
+        // Bytes that are no UTF-8: one mark each.
+        {"\xff\xfe", "??"},
+        {"cut \xe2\x82", "cut ??"},
+        {"\xc3(", "?("},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(modules::PopulationList::shownName(c.name), c.shown) << c.shown;
+}
+
+#ifndef _WIN32
+// Such names cannot be made on Windows.
+TEST_F(SteeringPanelTest, AFileWithAnOddNameIsListedOnOneLineAndLoads)
+{
+    const std::string name = "caf\xc3\xa9\nrun.txt";
+    writePopulation(name, 7, fs::file_time_type::clock::now());
+    const std::vector<modules::PopulationList::Entry> entries = modules::PopulationList::scan(dataFolder.string());
+    ASSERT_EQ(entries.size(), 1u);
+    const std::string row = modules::PopulationList::describe(entries[0]);
+    EXPECT_EQ(row.rfind("caf?\\nrun.txt  (generation 7, ", 0), 0u) << row;
+
+    click(GUIElementIDs::LOAD_POPULATION_BUTTON);
+    click(LoadDialog::LOAD_BUTTON_ID);
+    ASSERT_TRUE(element(GUIElementIDs::NEW_POPULATION_BUTTON)->isVisible()) << "the file was not loaded";
+    click(GUIElementIDs::START_BUTTON);
+    EXPECT_EQ(generation(), 7);
+}
+#endif
+
 TEST_F(SteeringPanelTest, LoadPopulationTakesAFileFromTheListOrSaysWhyNot)
 {
     const fs::file_time_type now = fs::file_time_type::clock::now();

@@ -34,11 +34,12 @@ fs::path withLinksFollowed(fs::path path, std::string& problem)
 
 } // namespace
 
-AtomicFile::AtomicFile(std::string path) : path(std::move(path)) {}
+AtomicFile::AtomicFile(std::string path, Targets targets) : path(std::move(path)), targets(targets) {}
 
 std::string AtomicFile::open()
 {
-    ownDescriptor = streamToOwnDescriptor(path);
+    if (targets == Targets::ANY)
+        ownDescriptor = streamToOwnDescriptor(path);
     if (ownDescriptor) {
         out.rdbuf(ownDescriptor.get());
         direct = true;
@@ -55,6 +56,9 @@ std::string AtomicFile::open()
     if (fs::is_directory(status))
         return leadsTo + "it is a folder";
     if (fs::exists(status) && !fs::is_regular_file(status)) {
+        if (targets == Targets::REGULAR_FILES)
+            return leadsTo + "it is not a regular file (a pipe or a device?); remove it or move it aside so that a "
+                             "file can be written there";
         // A terminal, pipe or device cannot be replaced; it takes the data as it comes.
         if (!device.open(target, std::ios::out | std::ios::binary))
             return leadsTo + std::strerror(errno);

@@ -13,13 +13,24 @@ namespace modules {
 // the target's folder, flushed to disk, then renamed over the target, so
 // that a failure never leaves a half-written file where a good one was. A
 // symbolic link is followed to the file it leads to, which is written even
-// when it does not exist yet. A target that is one of the program's own
-// open descriptors (/dev/stdout, or the file standard output goes to) is
-// written through that descriptor, and one that is no regular file (a
-// terminal, a pipe) directly, since neither can be replaced.
+// when it does not exist yet. What becomes of a target that is no regular
+// file depends on the targets the file is made for.
 class AtomicFile {
 public:
-    explicit AtomicFile(std::string path);
+    enum class Targets {
+        // Only regular files; anything else is refused, since opening a pipe
+        // waits for a reader and a device keeps nothing: for the window's
+        // own files, which must neither hang the window nor be said to be
+        // kept when they were not.
+        REGULAR_FILES,
+        // Also the program's own open descriptors (/dev/stdout, or the file
+        // standard output goes to), written through that descriptor, and
+        // terminals, pipes and devices, written directly, since neither can
+        // be replaced: for a batch program's output, which may go anywhere.
+        ANY,
+    };
+
+    explicit AtomicFile(std::string path, Targets targets = Targets::REGULAR_FILES);
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
@@ -34,6 +45,7 @@ public:
 
 private:
     std::string path;
+    Targets targets;
     TemporaryFile temporary;
     // For targets written in place.
     std::unique_ptr<std::streambuf> ownDescriptor;

@@ -26,9 +26,9 @@ void PopulationRecorder::generationEnded(const World& world)
     }
 }
 
-std::string PopulationRecorder::save(const std::string& path) const
+std::string PopulationRecorder::save(const std::string& path, AtomicFile::Targets targets) const
 {
-    AtomicFile file(path);
+    AtomicFile file(path, targets);
     const std::string problem = file.open();
     if (!problem.empty())
         return problem;

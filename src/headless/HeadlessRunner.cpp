@@ -100,7 +100,7 @@ int HeadlessRunner::main(const std::vector<std::string>& arguments, std::ostream
 
 int HeadlessRunner::writeToFile(const HeadlessOptions& options)
 {
-    AtomicFile file(options.outPath);
+    AtomicFile file(options.outPath, AtomicFile::Targets::ANY);
     bool opened = false;
     const OutputOpener openFile = [&]() -> std::ostream* {
         const std::string problem = file.open();
@@ -142,7 +142,7 @@ bool HeadlessRunner::run(const HeadlessOptions& options, const OutputOpener& ope
         return false;
     // Opened before the run, so that a run whose population could not be
     // kept fails before it has taken any time.
-    AtomicFile saveFile(options.savePath);
+    AtomicFile saveFile(options.savePath, AtomicFile::Targets::ANY);
     if (!options.savePath.empty()) {
         const std::string problem = saveFile.open();
         if (!problem.empty()) {

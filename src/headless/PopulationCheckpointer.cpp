@@ -14,7 +14,7 @@ void PopulationCheckpointer::generationEnded(const World& world)
     const int generation = last().generation;
     if (generation % every != 0)
         return;
-    const std::string problem = save(path);
+    const std::string problem = save(path, AtomicFile::Targets::ANY);
     if (!problem.empty())
         errors << "velmora-headless: checkpoint of generation " << generation << " not written to " << path << ": "
                << problem << "; the run goes on" << std::endl;

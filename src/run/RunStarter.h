@@ -21,6 +21,9 @@ struct RunOrigin {
     std::shared_ptr<const SavedPopulation> population;
     // How the log names the population.
     std::string populationName;
+    // The population is the last generation the run itself finished before
+    // it was stopped: going on, the run has it as its last finished one.
+    bool populationFinishedByTheRun = false;
 };
 
 // Begins runs in the world with the random draws in the order

@@ -2,7 +2,6 @@
 
 #include <ctime>
 #include <filesystem>
-#include <system_error>
 
 #include "shell/CameraController.h"
 #include "shell/Engine.h"
@@ -517,6 +516,8 @@ void GUI::beginRun(const RunOrigin& origin)
     pauseButton->setText(L"Pause");
 
     recorder = std::make_unique<PopulationRecorder>(origin.parameters);
+    if (origin.populationFinishedByTheRun)
+        recorder->takeUp(*origin.population);
     world->addGenerationObserver(*recorder);
     std::string line;
     currentRun = RunStarter::begin(*world, origin, engine.timer->getTime(), line);
@@ -535,6 +536,7 @@ void GUI::stopRun()
         if (recorder && recorder->hasGeneration()) {
             stoppedRun->population = std::make_shared<const SavedPopulation>(recorder->last());
             stoppedRun->populationName = "the stopped run";
+            stoppedRun->populationFinishedByTheRun = true;
             stoppedRun->seed.reset();
         }
         currentRun.reset();
@@ -638,19 +640,13 @@ void GUI::savePopulation()
 std::string GUI::saveInDataFolder(const std::string& name, std::string& where, std::string& problem)
 {
     where = ":";
-    const std::string folder = UserDataFolder::path(problem);
+    const std::string folder = UserDataFolder::create(problem);
     if (folder.empty())
         return folder;
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        where = ": cannot create the folder " + folder;
-        problem = error.message();
-        return std::string();
-    }
-    problem = recorder->save((std::filesystem::path(folder) / name).string());
+    const std::string file = (std::filesystem::path(folder) / name).string();
+    problem = recorder->save(file);
     if (!problem.empty()) {
-        where = " in " + folder + ":";
+        where = " in " + file + ":";
         return std::string();
     }
     return folder;

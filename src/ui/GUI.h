@@ -109,8 +109,8 @@ private:
     // logs where, or why not.
     void savePopulation();
     // Writes the last finished generation into the user's data folder as
-    // `name`; the folder, or empty with where it failed (":" or more, to
-    // follow "not saved") and the reason.
+    // `name`; the folder, or empty with where it failed (":", or " in FILE:"
+    // when the file was refused, to follow "not saved") and the reason.
     std::string saveInDataFolder(const std::string& name, std::string& where, std::string& problem);
     void logLines(const std::string& first, const std::string& second);
 

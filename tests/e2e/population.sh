@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program's command line and its population files: --help, refusals
-# before any window opens, and a run started from a file made by
-# velmora-headless, saved again with the run window's button.
+# before any window opens, a run started from a file made by
+# velmora-headless, saved again with the run window's button, and Stop
+# refusing to keep the run in a pipe without holding the window up.
 set -u
 velmora="$(realpath "$1")"
 headless="$(realpath "$2")/velmora-headless"
@@ -87,6 +88,20 @@ grep -qx "population 6" "$saved" || e2e_fail "the saved file does not hold the l
     || e2e_fail "velmora-headless cannot go on from the saved file: $(cat "$work/resumed.err")"
 [ "$(tail -n 1 "$work/resumed.csv" | cut -d, -f1)" -eq $((generation + 1)) ] \
     || e2e_fail "the resumed run does not number its generation $((generation + 1)): $(cat "$work/resumed.csv")"
+
+# A pipe that nothing reads in place of last-run.txt: opening it would wait
+# for a reader for ever.
+last_run="$XDG_DATA_HOME/velmora/last-run.txt"
+mkfifo "$last_run"
+layout_click 402
+refused=""
+for _ in $(seq 50); do
+    refused=$(grep -F "The last run was not kept in $last_run: " "$e2e_artifacts/velmora.out") && break
+    sleep 0.1
+done
+[ -n "$refused" ] || e2e_fail "Stop did not refuse last-run.txt as a pipe: $(tail -n 3 "$e2e_artifacts/velmora.out")"
+echo "refused: $refused"
+[ -p "$last_run" ] || e2e_fail "Stop replaced the pipe last-run.txt"
 
 xdotool key Escape
 e2e_wait_exit "$pid" 10 || e2e_fail "Escape did not end the program within 10 s"

@@ -6,6 +6,10 @@
 #include <string>
 #include <system_error>
 #include <unistd.h>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
 
 #include "files/AtomicFile.h"
 
@@ -170,5 +174,56 @@ TEST_F(AtomicFileTest, ALinkThatLeadsNowhereWritableFailsAndStays)
     }
     EXPECT_EQ(strayFiles(), 0);
 }
+
+#ifndef _WIN32
+// Opening a pipe for writing waits for a reader, and a device keeps nothing.
+TEST_F(AtomicFileTest, WhatIsNoRegularFileIsRefusedUnlessAnyTargetIsTaken)
+{
+    const fs::path pipe = folder / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // A reader that waits for nothing, so that a pipe opened all the same
+    // answers at once instead of hanging the test.
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const fs::path link = folder / "link.csv";
+    const struct {
+        const char* what;
+        fs::path path;
+        // Where link.csv leads, if it is used.
+        fs::path linkTarget;
+    } cases[] = {
+        {"a pipe", pipe, fs::path()},
+        {"a link to a pipe", link, pipe},
+        {"a link to a device", link, "/dev/null"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(link);
+        if (!c.linkTarget.empty())
+            fs::create_symlink(c.linkTarget, link);
+        {
+            AtomicFile file(c.path.string());
+            const std::string problem = file.open();
+            EXPECT_NE(problem.find("it is not a regular file"), std::string::npos) << problem;
+            if (!c.linkTarget.empty())
+                EXPECT_EQ(problem.rfind("it leads to " + c.linkTarget.string() + ", ", 0), 0u) << problem;
+            EXPECT_NE(file.commit(), "");
+        }
+        char byte;
+        EXPECT_LE(read(reader, &byte, 1), 0) << "something was written into the pipe";
+        EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
+
+        // A batch program's output may go there.
+        AtomicFile file(c.path.string(), AtomicFile::Targets::ANY);
+        ASSERT_EQ(file.open(), "");
+        file.stream() << "row\n";
+        EXPECT_EQ(file.commit(), "");
+        char row[8];
+        const ssize_t got = read(reader, row, sizeof row);
+        EXPECT_EQ(std::string(row, got > 0 ? static_cast<size_t>(got) : 0), c.linkTarget == "/dev/null" ? "" : "row\n");
+    }
+    ::close(reader);
+}
+#endif
 
 } // namespace

@@ -669,16 +669,42 @@ TEST_F(SavingPanelTest, SavePopulationWritesTheLastFinishedGenerationIntoTheData
     }
 }
 
-TEST_F(SavingPanelTest, SavePopulationSaysWhyWhenTheFolderCannotBeMade)
+TEST_F(SavingPanelTest, SaveAndStopSayWhyWhenTheFolderCannotBeMade)
 {
-    std::ofstream(dataHome.string()) << "a file where the folder should be";
+    const std::filesystem::path folder = dataHome / "velmora";
+    const std::filesystem::path nowhere = dataHome / "gone";
+    const struct {
+        const char* what;
+        std::string reason;
+    } cases[] = {
+        {"a file where a folder should be", "Not a directory"},
+        {"a link that leads nowhere",
+         folder.string() + " is a symbolic link to " + nowhere.string() +
+             ", which does not exist; create that folder or remove the link"},
+    };
     enter(GUIElementIDs::GENERATION_TIME_BOX, L"0.2");
-    click(GUIElementIDs::START_BUTTON);
-    finishGenerations(1);
-    click(GUIElementIDs::SAVE_POPULATION_BUTTON);
-    EXPECT_EQ(logLine(0), wide("Population not saved: cannot create the folder " + (dataHome / "velmora").string()));
-    EXPECT_EQ(logLine(1), L"Not a directory");
-    EXPECT_TRUE(engine.world->evolver);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dataHome);
+        if (c.reason == "Not a directory") {
+            std::ofstream(dataHome.string()) << "a file where the folder should be";
+        } else {
+            std::filesystem::create_directories(dataHome);
+            std::error_code error;
+            std::filesystem::create_symlink(nowhere, folder, error);
+            if (error)
+                GTEST_SKIP() << "this system makes no symbolic links: " << error.message();
+        }
+        const std::string problem = "cannot create the folder " + folder.string() + ": " + c.reason;
+        click(GUIElementIDs::START_BUTTON);
+        finishGenerations(1);
+        click(GUIElementIDs::SAVE_POPULATION_BUTTON);
+        EXPECT_EQ(logLine(0), L"Population not saved:");
+        EXPECT_EQ(logLine(1), wide(problem));
+        EXPECT_TRUE(engine.world->evolver);
+        click(GUIElementIDs::STOP_BUTTON);
+        EXPECT_EQ(logLine(0), wide("The last run was not kept: " + problem));
+    }
 }
 
 TEST_F(PanelTest, ALoadedPopulationFillsThePanelAndEveryStartGoesOnFromIt)

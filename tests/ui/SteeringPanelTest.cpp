@@ -2,14 +2,21 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
 
 #include "shell/Engine.h"
+#include "ui/ScreenLog.h"
 #include "ui/WindowPanel.h"
 #include "platform/RandomState.h"
 #include "evolution/Evolver.h"
 #include "evolution/PopulationFile.h"
+#include "support/FileBytes.h"
 #include "support/KeyPress.h"
 #include "support/NullEngine.h"
 #include "support/ScopedEnvironment.h"
@@ -73,6 +80,8 @@ protected:
     }
 
     static std::wstring text(s32 id) { return element(id)->getText(); }
+    static std::wstring logLine(int row) { return modules::windowPanel()->screenLog->lines[row]->getText(); }
+    static std::wstring wide(const std::string& narrow) { return std::wstring(narrow.begin(), narrow.end()); }
     static int generation() { return engine.world->evolver ? engine.world->evolver->generation : -1; }
     static void finishGenerations(int count)
     {
@@ -88,17 +97,33 @@ protected:
         return all;
     }
 
-    void writePopulation(const std::string& name, int generationNumber, fs::file_time_type modified)
+    std::string populationText(int generationNumber) const
     {
         modules::SavedPopulation population;
         population.parameters = gui->parameters;
         population.generation = generationNumber;
         population.networks.assign(4, modules::SavedPopulation::emptyNetwork(population.parameters));
+        std::ostringstream text;
+        modules::PopulationFile::write(population, text);
+        return text.str();
+    }
+
+    void writePopulation(const std::string& name, int generationNumber, fs::file_time_type modified)
+    {
         fs::create_directories(dataFolder);
-        std::ofstream out(dataFolder / name);
-        modules::PopulationFile::write(population, out);
-        out.close();
+        std::ofstream(dataFolder / name) << populationText(generationNumber);
         fs::last_write_time(dataFolder / name, modified);
+    }
+
+    // The population files Save population wrote.
+    std::vector<fs::path> savedFiles() const
+    {
+        std::vector<fs::path> saved;
+        for (const fs::directory_entry& entry : fs::directory_iterator(dataFolder)) {
+            if (entry.path().filename().string().rfind("population-", 0) == 0)
+                saved.push_back(entry.path());
+        }
+        return saved;
     }
 };
 
@@ -175,10 +200,7 @@ TEST_F(SteeringPanelTest, CtrlSSavesInFastModeAndWhilePaused)
     key(KEY_SPACE);
     finishGenerations(2);
     key(KEY_KEY_S, true);
-    int saved = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(dataFolder))
-        saved += entry.path().filename().string().rfind("population-", 0) == 0;
-    EXPECT_EQ(saved, 2);
+    EXPECT_EQ(savedFiles().size(), 2u);
 }
 
 TEST_F(SteeringPanelTest, ContinueGoesOnWithTheStoppedRunAndStartBeginsANewOne)
@@ -219,6 +241,72 @@ TEST_F(SteeringPanelTest, ContinueGoesOnWithTheStoppedRunAndStartBeginsANewOne)
     EXPECT_FALSE(element(GUIElementIDs::CONTINUE_BUTTON)->isVisible());
 }
 
+// Until it finishes a generation of its own, a continued run saves and keeps
+// what the stopped run would have.
+TEST_F(SteeringPanelTest, AContinuedRunHasTheStoppedRunsLastFinishedGeneration)
+{
+    click(GUIElementIDs::START_BUTTON);
+    finishGenerations(2);
+    engine.world->update(modules::TIME_STEP);
+    click(GUIElementIDs::STOP_BUTTON);
+    const fs::path lastRun = dataFolder / "last-run.txt";
+    const filebytes::Bytes kept = filebytes::readFile(lastRun.string());
+    ASSERT_FALSE(kept.empty());
+
+    click(GUIElementIDs::CONTINUE_BUTTON);
+    key(KEY_KEY_S, true);
+    const std::vector<fs::path> saved = savedFiles();
+    ASSERT_EQ(saved.size(), 1u) << "Ctrl+S after Continue saved nothing";
+    EXPECT_EQ(filebytes::readFile(saved.front().string()), kept);
+    fs::remove(lastRun);
+    click(GUIElementIDs::STOP_BUTTON);
+    EXPECT_EQ(logLine(0), wide("Generation 2 kept in " + lastRun.string()));
+    EXPECT_EQ(filebytes::readFile(lastRun.string()), kept);
+}
+
+#ifndef _WIN32
+// A pipe would hold the window up until something read it, and a device
+// keeps nothing: neither can keep the run.
+TEST_F(SteeringPanelTest, StopKeepsTheRunOnlyInARegularFile)
+{
+    const fs::path lastRun = dataFolder / "last-run.txt";
+    fs::create_directories(dataFolder);
+    const struct {
+        const char* what;
+        // Where last-run.txt leads; none: it is a pipe itself.
+        fs::path linkTarget;
+    } cases[] = {
+        {"a pipe", fs::path()},
+        {"a link to a device", "/dev/null"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(lastRun);
+        int reader = -1;
+        if (c.linkTarget.empty()) {
+            ASSERT_EQ(mkfifo(lastRun.c_str(), 0600), 0);
+            // A reader that waits for nothing, so that a pipe opened all the
+            // same answers at once instead of hanging the test.
+            reader = ::open(lastRun.c_str(), O_RDONLY | O_NONBLOCK);
+            ASSERT_GE(reader, 0);
+        } else {
+            fs::create_symlink(c.linkTarget, lastRun);
+        }
+        click(GUIElementIDs::START_BUTTON);
+        finishGenerations(1);
+        click(GUIElementIDs::STOP_BUTTON);
+        if (reader >= 0)
+            ::close(reader);
+        const std::wstring said = logLine(0);
+        EXPECT_EQ(said.rfind(wide("The last run was not kept in " + lastRun.string() + ": "), 0), 0u) << said;
+        EXPECT_NE(said.find(L"not a regular file"), std::wstring::npos) << said;
+        EXPECT_NE(said.find(L"remove it"), std::wstring::npos) << said;
+        EXPECT_EQ(fs::symlink_status(lastRun).type(),
+                  c.linkTarget.empty() ? fs::file_type::fifo : fs::file_type::symlink);
+    }
+}
+#endif
+
 TEST_F(SteeringPanelTest, PopulationFilesAreListedNewestFirstWithTheirGeneration)
 {
     const fs::file_time_type now = fs::file_time_type::clock::now();
@@ -228,6 +316,11 @@ TEST_F(SteeringPanelTest, PopulationFilesAreListedNewestFirstWithTheirGeneration
     writePopulation("a-same.txt", 4, now - std::chrono::hours(1));
     std::ofstream(dataFolder / "notes.txt") << "not a population\n";
     std::ofstream(dataFolder / "other.csv") << "velmora-population 1\n";
+    // Only a bounded header is read: a first line longer than that is no
+    // population file's, whatever follows it.
+    std::string longFirstLine = populationText(6);
+    longFirstLine.insert(longFirstLine.find('\n'), std::string(3 << 20, ' '));
+    std::ofstream(dataFolder / "long.txt") << longFirstLine;
 
     const std::vector<modules::PopulationList::Entry> entries = modules::PopulationList::scan(dataFolder.string());
     std::string order;
@@ -237,6 +330,48 @@ TEST_F(SteeringPanelTest, PopulationFilesAreListedNewestFirstWithTheirGeneration
     EXPECT_EQ(modules::PopulationList::describe(entries[0]).rfind("new.txt  (generation 9, ", 0), 0u);
     EXPECT_TRUE(modules::PopulationList::scan((dataHome / "missing").string()).empty());
 }
+
+TEST(PopulationList, ShowsANameOnOneLineInTheCharactersOfTheFont)
+{
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = {
+        {"plain name-1.txt", "plain name-1.txt"},
+        {"back\\slash", "back\\slash"},
+        {"two\nlines.txt", "two\\nlines.txt"},
+        {"tab\tand\rreturn", "tab\\tand\\rreturn"},
+        {"\x01\x1b\x7f", "\\x01\\x1B\\x7F"},
+        // One mark for each character, whatever its length in UTF-8.
+        {"caf\xc3\xa9.txt", "caf?.txt"},
+        {"\xe2\x82\xac \xf0\x9f\x98\x80", "? ?"},
+        // Bytes that are no UTF-8: one mark each.
+        {"\xff\xfe", "??"},
+        {"cut \xe2\x82", "cut ??"},
+        {"\xc3(", "?("},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(modules::PopulationList::shownName(c.name), c.shown) << c.shown;
+}
+
+#ifndef _WIN32
+// Such names cannot be made on Windows.
+TEST_F(SteeringPanelTest, AFileWithAnOddNameIsListedOnOneLineAndLoads)
+{
+    const std::string name = "caf\xc3\xa9\nrun.txt";
+    writePopulation(name, 7, fs::file_time_type::clock::now());
+    const std::vector<modules::PopulationList::Entry> entries = modules::PopulationList::scan(dataFolder.string());
+    ASSERT_EQ(entries.size(), 1u);
+    const std::string row = modules::PopulationList::describe(entries[0]);
+    EXPECT_EQ(row.rfind("caf?\\nrun.txt  (generation 7, ", 0), 0u) << row;
+
+    click(GUIElementIDs::LOAD_POPULATION_BUTTON);
+    click(LoadDialog::LOAD_BUTTON_ID);
+    ASSERT_TRUE(element(GUIElementIDs::NEW_POPULATION_BUTTON)->isVisible()) << "the file was not loaded";
+    click(GUIElementIDs::START_BUTTON);
+    EXPECT_EQ(generation(), 7);
+}
+#endif
 
 TEST_F(SteeringPanelTest, LoadPopulationTakesAFileFromTheListOrSaysWhyNot)
 {

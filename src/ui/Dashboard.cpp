@@ -31,7 +31,7 @@ Box unite(const Box& a, const core::rect<s32>& r)
 MonitorLayout arrangeOnScreen()
 {
     Box runWindows;
-    for (gui::IGUIElement* window : {windowPanel()->gui->cameraWindow, windowPanel()->gui->runWindow, windowPanel()->gui->fastModeWindow})
+    for (gui::IGUIElement* window : {windowPanel()->gui->layout.cameraWindow, windowPanel()->gui->layout.runWindow, windowPanel()->gui->layout.fastModeWindow})
         runWindows = unite(runWindows, window->getAbsolutePosition());
     Box log;
     for (gui::IGUIStaticText* line : windowPanel()->screenLog->lines)

@@ -1,9 +1,9 @@
+#include "parameters/numberToString.h"
 #include "ui/FitnessGraph.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "ui/GUI.h"
 #include "ui/PanelCanvas.h"
 
 using namespace irr;
@@ -32,7 +32,7 @@ const video::SColor AXIS_COLOUR(0xB0000000);
 
 core::stringw fitnessLabel(double value)
 {
-    return GUI::numberToString(static_cast<float>(value));
+    return numberToString(static_cast<float>(value));
 }
 
 core::stringw generationLabel(double value)

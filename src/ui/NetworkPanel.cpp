@@ -1,3 +1,4 @@
+#include "parameters/numberToString.h"
 #include "ui/NetworkPanel.h"
 
 #include <algorithm>
@@ -5,7 +6,6 @@
 
 #include "monitor/NetworkStyle.h"
 #include "nn/NeuralNetwork.h"
-#include "ui/GUI.h"
 #include "ui/PanelCanvas.h"
 
 using namespace irr;
@@ -25,7 +25,7 @@ const wchar_t* const OUTPUT_NAMES[] = {L"turn", L"speed"};
 // Two decimals, in the program's number format.
 core::stringw reading(float value)
 {
-    return GUI::numberToString(std::round(value * 100) / 100);
+    return numberToString(std::round(value * 100) / 100);
 }
 
 core::stringw labelFor(const wchar_t* const* names, size_t nameCount, size_t index, float value)
@@ -61,7 +61,7 @@ int NetworkPanel::heightFor(const NeuralNetwork& network, const PanelCanvas& can
 void NetworkPanel::draw(PanelCanvas& canvas, const Box& box, const NeuralNetwork& network, float fitness)
 {
     core::stringw note(L"fitness ");
-    note += GUI::numberToString(fitness);
+    note += numberToString(fitness);
     const Box inside = canvas.window(box, L"Followed car's network", note.c_str(), true);
     const int height = canvas.lineHeight();
 

@@ -23,9 +23,9 @@ std::string WindowPanel::open(const StartOptions& options)
 {
     // The engine's loaders trust their input: the font and layout are checked first.
     const MediaFileCheck media(engine.fileSystem);
-    std::string problem = media.fontProblem(GUI::FONT_PATH);
+    std::string problem = media.fontProblem(PanelLayout::FONT_PATH);
     if (problem.empty())
-        problem = media.layoutProblem(GUI::LAYOUT_NAME);
+        problem = media.layoutProblem(PanelLayout::LAYOUT_NAME);
     if (!problem.empty())
         return problem;
     screenLog = new ScreenLog(true);
@@ -34,7 +34,7 @@ std::string WindowPanel::open(const StartOptions& options)
         return gui->loadError;
     if (options.startingPopulation)
         gui->setStartingPopulation(*options.startingPopulation, options.startingPopulationName);
-    gui->seed = options.seed;
+    gui->form.seed = options.seed;
     gui->updateGuiContents();
     dashboard = new Dashboard(*engine.world);
     return "";

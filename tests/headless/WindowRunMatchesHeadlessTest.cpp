@@ -109,8 +109,8 @@ TEST_P(WindowRunMatchesHeadlessTest, TheWindowSavesTheSamePopulationAsTheBatchPr
     ASSERT_TRUE(window.started);
     modules::HeadlessOptions values;
     ASSERT_EQ(values.parse(VALUES), "");
-    modules::windowPanel()->gui->parameters = values.parameters;
-    modules::windowPanel()->gui->seed = SEED;
+    modules::windowPanel()->gui->form.parameters = values.parameters;
+    modules::windowPanel()->gui->form.seed = SEED;
     click(GUIElementIDs::START_BUTTON);
     ASSERT_EQ(finished(), 0);
 

@@ -35,11 +35,11 @@ void click(s32 id)
 // Starts a run with small, quick generations.
 void startRun(int hiddenNeurons = 4, int populationSize = 6)
 {
-    modules::windowPanel()->gui->parameters.generationTime = 0.5f;
-    modules::windowPanel()->gui->parameters.populationSize = populationSize;
-    modules::windowPanel()->gui->parameters.eliteCount = populationSize > 0 ? 1 : 0;
-    modules::windowPanel()->gui->parameters.itemCount = 10;
-    modules::windowPanel()->gui->parameters.hiddenNeuronCount = hiddenNeurons;
+    modules::windowPanel()->gui->form.parameters.generationTime = 0.5f;
+    modules::windowPanel()->gui->form.parameters.populationSize = populationSize;
+    modules::windowPanel()->gui->form.parameters.eliteCount = populationSize > 0 ? 1 : 0;
+    modules::windowPanel()->gui->form.parameters.itemCount = 10;
+    modules::windowPanel()->gui->form.parameters.hiddenNeuronCount = hiddenNeurons;
     click(modules::GUIElementIDs::START_BUTTON);
 }
 
@@ -211,7 +211,7 @@ TEST(Dashboard, NeverShowsWithTheParameterWindowItCouldCover)
     NullEngine env(true, 1024, 768);
     ASSERT_TRUE(env.started);
     const modules::Dashboard& dashboard = *modules::windowPanel()->dashboard;
-    gui::IGUIElement* parameters = modules::windowPanel()->gui->parameterWindow;
+    gui::IGUIElement* parameters = modules::windowPanel()->gui->layout.parameterWindow;
     // On the smallest screen the centred window reaches under the graph.
     ASSERT_TRUE(dashboard.layout.graph.overlaps(boxOf(parameters)));
     EXPECT_TRUE(parameters->isVisible());
@@ -233,9 +233,9 @@ TEST(Dashboard, PanelsKeepClearOfTheRunWindowsAndTheLogOnEveryScreen)
         ASSERT_TRUE(env.started);
         const modules::MonitorLayout& layout = modules::windowPanel()->dashboard->layout;
         std::vector<Box> taken;
-        for (gui::IGUIElement* window : {static_cast<gui::IGUIElement*>(modules::windowPanel()->gui->cameraWindow),
-                                         static_cast<gui::IGUIElement*>(modules::windowPanel()->gui->runWindow),
-                                         static_cast<gui::IGUIElement*>(modules::windowPanel()->gui->fastModeWindow)})
+        for (gui::IGUIElement* window : {static_cast<gui::IGUIElement*>(modules::windowPanel()->gui->layout.cameraWindow),
+                                         static_cast<gui::IGUIElement*>(modules::windowPanel()->gui->layout.runWindow),
+                                         static_cast<gui::IGUIElement*>(modules::windowPanel()->gui->layout.fastModeWindow)})
             taken.push_back(boxOf(window));
         for (gui::IGUIStaticText* line : modules::windowPanel()->screenLog->lines)
             taken.push_back(boxOf(line));

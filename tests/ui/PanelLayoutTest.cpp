@@ -9,7 +9,7 @@
 #include "shell/Engine.h"
 #include "support/NullEngine.h"
 #include "ui/GUI.h"
-#include "ui/PanelLayout.h"
+#include "ui/LayoutFileWriter.h"
 
 using irr::core::rect;
 using irr::s32;
@@ -68,7 +68,7 @@ public:
 
 struct Spoiled {
     const char* expectedError;
-    void (*spoil)(PanelLayout&);
+    void (*spoil)(LayoutFileWriter&);
 };
 
 struct Centring {
@@ -83,49 +83,49 @@ TEST(PanelLayout, LoadsAGeneratedCompleteLayout)
 {
     PanelFromFiles panel;
     ASSERT_TRUE(panel.env.started);
-    panel.write("gui.xml", PanelLayout().xml());
+    panel.write("gui.xml", LayoutFileWriter().xml());
     GUI& gui = panel.load();
     EXPECT_EQ(gui.loadError, "");
-    EXPECT_EQ(gui.parameterWindow->getID(), 100);
-    EXPECT_EQ(gui.weightRangeBox->getID(), 111);
+    EXPECT_EQ(gui.layout.parameterWindow->getID(), 100);
+    EXPECT_EQ(gui.layout.weightRangeBox->getID(), 111);
 }
 
 TEST(PanelLayout, NamesWhatIsWrongWithTheLayout)
 {
     const Spoiled cases[] = {
         {"media/gui.xml has no population size box (ID 104)",
-         [](PanelLayout& l) { l.window(100).controls.erase(l.window(100).controls.begin() + 3); }},
-        {"media/gui.xml has no run window (ID 400)", [](PanelLayout& l) { l.windows.pop_back(); }},
-        {"media/gui.xml has no stop button (ID 402)", [](PanelLayout& l) { l.window(400).controls.pop_back(); }},
+         [](LayoutFileWriter& l) { l.window(100).controls.erase(l.window(100).controls.begin() + 3); }},
+        {"media/gui.xml has no run window (ID 400)", [](LayoutFileWriter& l) { l.windows.pop_back(); }},
+        {"media/gui.xml has no stop button (ID 402)", [](LayoutFileWriter& l) { l.window(400).controls.pop_back(); }},
         {"media/gui.xml has no save population button (ID 403)",
-         [](PanelLayout& l) { l.window(400).controls.erase(l.window(400).controls.begin() + 1); }},
+         [](LayoutFileWriter& l) { l.window(400).controls.erase(l.window(400).controls.begin() + 1); }},
         {"media/gui.xml has no graph button (ID 404)",
-         [](PanelLayout& l) { l.window(400).controls.erase(l.window(400).controls.begin() + 2); }},
+         [](LayoutFileWriter& l) { l.window(400).controls.erase(l.window(400).controls.begin() + 2); }},
         {"the population size box (ID 104) in media/gui.xml is not an edit box",
-         [](PanelLayout& l) { l.window(100).controls[3].type = "staticText"; }},
+         [](LayoutFileWriter& l) { l.window(100).controls[3].type = "staticText"; }},
         {"the selector box (ID 106) in media/gui.xml is not a combo box",
-         [](PanelLayout& l) { l.window(100).controls[5].type = "editBox"; }},
+         [](LayoutFileWriter& l) { l.window(100).controls[5].type = "editBox"; }},
         {"the parameter window (ID 100) in media/gui.xml is not a window",
-         [](PanelLayout& l) { l.window(100).type = "tab"; }},
+         [](LayoutFileWriter& l) { l.window(100).type = "tab"; }},
         {"the quit button (ID 112) in media/gui.xml is not a button",
-         [](PanelLayout& l) { l.window(100).controls.back().type = "checkBox"; }},
+         [](LayoutFileWriter& l) { l.window(100).controls.back().type = "checkBox"; }},
         {"the status line (ID 120) in media/gui.xml is not a static text",
-         [](PanelLayout& l) { (l.window(100).controls.end() - 2)->type = "button"; }},
+         [](LayoutFileWriter& l) { (l.window(100).controls.end() - 2)->type = "button"; }},
         {"media/gui.xml holds more than one element with ID 201",
-         [](PanelLayout& l) { l.window(400).controls.push_back({201, "button"}); }},
+         [](LayoutFileWriter& l) { l.window(400).controls.push_back({201, "button"}); }},
         {"the camera window (ID 200) in media/gui.xml is not a top-level window",
-         [](PanelLayout& l) { l.window(400).inner.push_back(l.window(200)); l.windows.erase(l.windows.begin() + 1); }},
+         [](LayoutFileWriter& l) { l.window(400).inner.push_back(l.window(200)); l.windows.erase(l.windows.begin() + 1); }},
         {"the fast mode button (ID 401) in media/gui.xml does not lie inside window 400",
-         [](PanelLayout& l) { l.window(400).controls.erase(l.window(400).controls.begin()); l.window(200).controls.push_back({401, "button"}); }},
+         [](LayoutFileWriter& l) { l.window(400).controls.erase(l.window(400).controls.begin()); l.window(200).controls.push_back({401, "button"}); }},
         {"the selector box (ID 106) in media/gui.xml must hold exactly two items, it holds 3",
-         [](PanelLayout& l) { l.comboItemCount = 3; }},
+         [](LayoutFileWriter& l) { l.comboItemCount = 3; }},
         {"the selector box (ID 106) in media/gui.xml must hold exactly two items, it holds 0",
-         [](PanelLayout& l) { l.comboItemCount = 0; }},
+         [](LayoutFileWriter& l) { l.comboItemCount = 0; }},
     };
     for (const Spoiled& c : cases) {
         PanelFromFiles panel;
         ASSERT_TRUE(panel.env.started);
-        PanelLayout layout;
+        LayoutFileWriter layout;
         c.spoil(layout);
         panel.write("gui.xml", layout.xml());
         EXPECT_EQ(panel.load().loadError, c.expectedError);
@@ -165,14 +165,14 @@ TEST(PanelLayout, CentresTheParameterWindowOnce)
     for (const Centring& c : cases) {
         PanelFromFiles panel(c.screenWidth, c.screenHeight);
         ASSERT_TRUE(panel.env.started);
-        PanelLayout layout;
+        LayoutFileWriter layout;
         layout.window(100).width = c.windowWidth;
         layout.window(100).height = c.windowHeight;
         panel.write("gui.xml", layout.xml());
         GUI& gui = panel.load();
         ASSERT_EQ(gui.loadError, "");
-        EXPECT_EQ(gui.parameterWindow->getRelativePosition(), c.expected)
+        EXPECT_EQ(gui.layout.parameterWindow->getRelativePosition(), c.expected)
             << c.windowWidth << "x" << c.windowHeight << " on " << c.screenWidth << "x" << c.screenHeight;
-        EXPECT_EQ(gui.cameraWindow->getRelativePosition(), rect<s32>(0, 0, 200, 80));
+        EXPECT_EQ(gui.layout.cameraWindow->getRelativePosition(), rect<s32>(0, 0, 200, 80));
     }
 }

@@ -151,10 +151,10 @@ protected:
     void expectState(PanelState state)
     {
         SCOPED_TRACE(stateName(state));
-        EXPECT_EQ(gui->parameterWindow->isVisible(), state == PanelState::Idle);
-        EXPECT_EQ(gui->cameraWindow->isVisible(), state == PanelState::Running);
-        EXPECT_EQ(gui->runWindow->isVisible(), state == PanelState::Running);
-        EXPECT_EQ(gui->fastModeWindow->isVisible(), state == PanelState::RunningFast);
+        EXPECT_EQ(gui->layout.parameterWindow->isVisible(), state == PanelState::Idle);
+        EXPECT_EQ(gui->layout.cameraWindow->isVisible(), state == PanelState::Running);
+        EXPECT_EQ(gui->layout.runWindow->isVisible(), state == PanelState::Running);
+        EXPECT_EQ(gui->layout.fastModeWindow->isVisible(), state == PanelState::RunningFast);
         EXPECT_EQ(engine.fastMode, state == PanelState::RunningFast);
         EXPECT_EQ(engine.world->evolver != nullptr, state != PanelState::Idle);
     }
@@ -174,7 +174,7 @@ protected:
         EXPECT_EQ(text(103), L"60");
         EXPECT_EQ(text(104), L"20");
         EXPECT_EQ(text(105), L"2");
-        EXPECT_EQ(gui->selectorBox->getSelected(), 0);
+        EXPECT_EQ(gui->layout.selectorBox->getSelected(), 0);
         EXPECT_EQ(text(107), L"0.8");
         EXPECT_EQ(text(108), L"0.05");
         EXPECT_EQ(text(109), L"10.0");
@@ -184,16 +184,16 @@ protected:
 
     void expectDefaultParameters()
     {
-        EXPECT_FLOAT_EQ(gui->parameters.generationTime, 20.0f);
-        EXPECT_EQ(gui->parameters.itemCount, 60);
-        EXPECT_EQ(gui->parameters.populationSize, 20);
-        EXPECT_EQ(gui->parameters.eliteCount, 2);
-        EXPECT_EQ(gui->parameters.selectorType, 0);
-        EXPECT_FLOAT_EQ(gui->parameters.crossoverRate, 0.8f);
-        EXPECT_FLOAT_EQ(gui->parameters.mutationRate, 0.05f);
-        EXPECT_FLOAT_EQ(gui->parameters.mutationMagnitude, 10.0f);
-        EXPECT_EQ(gui->parameters.hiddenNeuronCount, 4);
-        EXPECT_FLOAT_EQ(gui->parameters.weightRange, 1.0f);
+        EXPECT_FLOAT_EQ(gui->form.parameters.generationTime, 20.0f);
+        EXPECT_EQ(gui->form.parameters.itemCount, 60);
+        EXPECT_EQ(gui->form.parameters.populationSize, 20);
+        EXPECT_EQ(gui->form.parameters.eliteCount, 2);
+        EXPECT_EQ(gui->form.parameters.selectorType, 0);
+        EXPECT_FLOAT_EQ(gui->form.parameters.crossoverRate, 0.8f);
+        EXPECT_FLOAT_EQ(gui->form.parameters.mutationRate, 0.05f);
+        EXPECT_FLOAT_EQ(gui->form.parameters.mutationMagnitude, 10.0f);
+        EXPECT_EQ(gui->form.parameters.hiddenNeuronCount, 4);
+        EXPECT_FLOAT_EQ(gui->form.parameters.weightRange, 1.0f);
     }
 };
 
@@ -206,10 +206,10 @@ TEST_F(PanelTest, StartsIdleCentredWithTheDefaults)
     expectState(PanelState::Idle);
     expectDefaultTexts();
     expectDefaultParameters();
-    for (gui::IGUIWindow* window : {gui->parameterWindow, gui->cameraWindow, gui->fastModeWindow, gui->runWindow})
+    for (gui::IGUIWindow* window : {gui->layout.parameterWindow, gui->layout.cameraWindow, gui->layout.fastModeWindow, gui->layout.runWindow})
         EXPECT_FALSE(window->getCloseButton()->isVisible());
 
-    const core::rect<s32> area = gui->parameterWindow->getRelativePosition();
+    const core::rect<s32> area = gui->layout.parameterWindow->getRelativePosition();
     EXPECT_EQ(area.UpperLeftCorner.X, 1280 / 2 - area.getWidth() / 2);
     EXPECT_EQ(area.UpperLeftCorner.Y, 720 / 2 - area.getHeight() / 2);
     EXPECT_EQ(engine.guiEnvironment->getSkin()->getFont(), engine.guiEnvironment->getFont("media/font1/font.xml"));
@@ -218,22 +218,22 @@ TEST_F(PanelTest, StartsIdleCentredWithTheDefaults)
 
 TEST_F(PanelTest, UpdateWritesEveryParameterIntoItsElement)
 {
-    gui->parameters.generationTime = 7.25f;
-    gui->parameters.itemCount = -3;
-    gui->parameters.populationSize = 0;
-    gui->parameters.eliteCount = 11;
-    gui->parameters.selectorType = 1;
-    gui->parameters.crossoverRate = 0.125f;
-    gui->parameters.mutationRate = 3.0f;
-    gui->parameters.mutationMagnitude = 0.0f;
-    gui->parameters.hiddenNeuronCount = 2147483647;
-    gui->parameters.weightRange = 0.1234567f;
+    gui->form.parameters.generationTime = 7.25f;
+    gui->form.parameters.itemCount = -3;
+    gui->form.parameters.populationSize = 0;
+    gui->form.parameters.eliteCount = 11;
+    gui->form.parameters.selectorType = 1;
+    gui->form.parameters.crossoverRate = 0.125f;
+    gui->form.parameters.mutationRate = 3.0f;
+    gui->form.parameters.mutationMagnitude = 0.0f;
+    gui->form.parameters.hiddenNeuronCount = 2147483647;
+    gui->form.parameters.weightRange = 0.1234567f;
     gui->updateGuiContents();
     EXPECT_EQ(text(102), L"7.25");
     EXPECT_EQ(text(103), L"-3");
     EXPECT_EQ(text(104), L"0");
     EXPECT_EQ(text(105), L"11");
-    EXPECT_EQ(gui->selectorBox->getSelected(), 1);
+    EXPECT_EQ(gui->layout.selectorBox->getSelected(), 1);
     EXPECT_EQ(text(107), L"0.125");
     EXPECT_EQ(text(108), L"3.0");
     EXPECT_EQ(text(109), L"0.0");
@@ -299,7 +299,7 @@ TEST_F(PanelTest, FocusEmptiesAnEditBoxAndLeavingItEmptyRestoresThePanel)
             EXPECT_NE(text(previous), L"") << "box " << previous << " after leaving it";
         previous = id;
     }
-    engine.guiEnvironment->setFocus(gui->selectorBox);
+    engine.guiEnvironment->setFocus(gui->layout.selectorBox);
     expectDefaultTexts();
     expectDefaultParameters();
 }
@@ -312,22 +312,22 @@ TEST_F(PanelTest, AClickIntoTheBoxBeingEditedSelectsItsTextSoThatTypingReplacesI
     EXPECT_EQ(text(box), L"");
     tap(KEY_KEY_7, L'7');
     tap(KEY_RETURN, L'\r');
-    EXPECT_EQ(gui->parameters.populationSize, 7);
+    EXPECT_EQ(gui->form.parameters.populationSize, 7);
     ASSERT_EQ(engine.guiEnvironment->getFocus(), element(box));
     click(box);
     EXPECT_EQ(text(box), L"7") << "the click keeps the text, selected";
     tap(KEY_KEY_5, L'5');
     tap(KEY_RETURN, L'\r');
-    EXPECT_EQ(gui->parameters.populationSize, 5);
+    EXPECT_EQ(gui->form.parameters.populationSize, 5);
     EXPECT_EQ(text(box), L"5");
 }
 
 TEST_F(PanelTest, EnterStoresAllBoxesAtOnceAndShowsWhatWasStored)
 {
-    gui->crossoverRateBox->setText(L"0.50");
+    gui->layout.crossoverRateBox->setText(L"0.50");
     enter(GUIElementIDs::POPULATION_SIZE_BOX, L"25.9");
-    EXPECT_EQ(gui->parameters.populationSize, 25);
-    EXPECT_FLOAT_EQ(gui->parameters.crossoverRate, 0.5f);
+    EXPECT_EQ(gui->form.parameters.populationSize, 25);
+    EXPECT_FLOAT_EQ(gui->form.parameters.crossoverRate, 0.5f);
     EXPECT_EQ(text(104), L"25");
     EXPECT_EQ(text(107), L"0.5");
 
@@ -344,11 +344,11 @@ TEST_F(PanelTest, AValueTooSmallToShowSurvivesOtherEditsAndStart)
 {
     enter(GUIElementIDs::MUTATION_RATE_BOX, L"0.0000004");
     EXPECT_EQ(text(108), L"0.0");
-    EXPECT_EQ(gui->parameters.mutationRate, 0.0000004f);
+    EXPECT_EQ(gui->form.parameters.mutationRate, 0.0000004f);
 
     enter(GUIElementIDs::ITEM_COUNT_BOX, L"30");
-    EXPECT_EQ(gui->parameters.itemCount, 30);
-    EXPECT_EQ(gui->parameters.mutationRate, 0.0000004f);
+    EXPECT_EQ(gui->form.parameters.itemCount, 30);
+    EXPECT_EQ(gui->form.parameters.mutationRate, 0.0000004f);
 
     click(GUIElementIDs::START_BUTTON);
     ASSERT_NE(engine.world->evolver, nullptr);
@@ -357,7 +357,7 @@ TEST_F(PanelTest, AValueTooSmallToShowSurvivesOtherEditsAndStart)
     // Typing the shown text on purpose stores what it says.
     click(GUIElementIDs::STOP_BUTTON);
     enter(GUIElementIDs::MUTATION_RATE_BOX, L"0.0");
-    EXPECT_EQ(gui->parameters.mutationRate, 0.0f);
+    EXPECT_EQ(gui->form.parameters.mutationRate, 0.0f);
 }
 
 TEST_F(PanelTest, ARefusedValueRestoresEveryBoxAndTheSelection)
@@ -366,8 +366,8 @@ TEST_F(PanelTest, ARefusedValueRestoresEveryBoxAndTheSelection)
     for (const wchar_t* typed : refused) {
         SCOPED_TRACE(core::stringc(typed).c_str());
         engine.guiEnvironment->removeFocus(engine.guiEnvironment->getFocus());
-        gui->generationTimeBox->setText(L"33");
-        gui->selectorBox->setSelected(1);
+        gui->layout.generationTimeBox->setText(L"33");
+        gui->layout.selectorBox->setSelected(1);
         enter(GUIElementIDs::POPULATION_SIZE_BOX, typed);
         expectDefaultTexts();
         expectDefaultParameters();
@@ -376,22 +376,22 @@ TEST_F(PanelTest, ARefusedValueRestoresEveryBoxAndTheSelection)
 
 TEST_F(PanelTest, TheComboBoxStoresItsSelectionWithTheBoxes)
 {
-    postGuiEvent(gui::EGET_EDITBOX_ENTER, gui->itemCountBox);
+    postGuiEvent(gui::EGET_EDITBOX_ENTER, gui->layout.itemCountBox);
     expectDefaultParameters();
 
-    gui->selectorBox->setSelected(1);
-    postGuiEvent(gui::EGET_COMBO_BOX_CHANGED, gui->selectorBox);
-    EXPECT_EQ(gui->parameters.selectorType, 1);
+    gui->layout.selectorBox->setSelected(1);
+    postGuiEvent(gui::EGET_COMBO_BOX_CHANGED, gui->layout.selectorBox);
+    EXPECT_EQ(gui->form.parameters.selectorType, 1);
 
-    gui->selectorBox->setSelected(-1);
-    postGuiEvent(gui::EGET_COMBO_BOX_CHANGED, gui->selectorBox);
-    EXPECT_EQ(gui->parameters.selectorType, 0);
+    gui->layout.selectorBox->setSelected(-1);
+    postGuiEvent(gui::EGET_COMBO_BOX_CHANGED, gui->layout.selectorBox);
+    EXPECT_EQ(gui->form.parameters.selectorType, 0);
 
-    gui->selectorBox->setSelected(1);
-    gui->itemCountBox->setText(L"x");
-    postGuiEvent(gui::EGET_COMBO_BOX_CHANGED, gui->selectorBox);
-    EXPECT_EQ(gui->parameters.selectorType, 0);
-    EXPECT_EQ(gui->selectorBox->getSelected(), 0);
+    gui->layout.selectorBox->setSelected(1);
+    gui->layout.itemCountBox->setText(L"x");
+    postGuiEvent(gui::EGET_COMBO_BOX_CHANGED, gui->layout.selectorBox);
+    EXPECT_EQ(gui->form.parameters.selectorType, 0);
+    EXPECT_EQ(gui->layout.selectorBox->getSelected(), 0);
 }
 
 TEST_F(PanelTest, StartBeginsARunFromTheStoredParameters)
@@ -475,7 +475,7 @@ TEST_F(PanelTest, StartIsRefusedWhileARunExists)
 {
     click(GUIElementIDs::START_BUTTON);
     const modules::Evolver* evolver = engine.world->evolver;
-    gui->parameterWindow->setVisible(true);
+    gui->layout.parameterWindow->setVisible(true);
     click(GUIElementIDs::START_BUTTON);
     EXPECT_EQ(engine.world->evolver, evolver);
     EXPECT_EQ(engine.world->vehicles.size(), 20u);
@@ -714,7 +714,7 @@ TEST_F(PanelTest, ALoadedPopulationFillsThePanelAndEveryStartGoesOnFromIt)
     EXPECT_EQ(text(103), L"7");
     EXPECT_EQ(text(104), L"5");
     EXPECT_EQ(text(105), L"1");
-    EXPECT_EQ(gui->selectorBox->getSelected(), 1);
+    EXPECT_EQ(gui->layout.selectorBox->getSelected(), 1);
     EXPECT_EQ(text(110), L"3");
 
     for (int start = 0; start < 2; ++start) {

@@ -49,8 +49,8 @@ protected:
     {
         ASSERT_TRUE(env.started);
         ASSERT_EQ(gui->loadError, "");
-        gui->parameters.generationTime = 0.2f;
-        gui->parameters.populationSize = 4;
+        gui->form.parameters.generationTime = 0.2f;
+        gui->form.parameters.populationSize = 4;
         gui->updateGuiContents();
     }
     void TearDown() override { fs::remove_all(dataHome); }
@@ -74,8 +74,8 @@ protected:
     // Types into the seed box and leaves it, as a click elsewhere would.
     void typeSeed(const wchar_t* text)
     {
-        engine.guiEnvironment->setFocus(gui->seedBox);
-        gui->seedBox->setText(text);
+        engine.guiEnvironment->setFocus(gui->layout.seedBox);
+        gui->layout.seedBox->setText(text);
         guiEvent(gui::EGET_EDITBOX_ENTER, GUIElementIDs::SEED_BOX);
     }
 
@@ -100,7 +100,7 @@ protected:
     std::string populationText(int generationNumber) const
     {
         modules::SavedPopulation population;
-        population.parameters = gui->parameters;
+        population.parameters = gui->form.parameters;
         population.generation = generationNumber;
         population.networks.assign(4, modules::SavedPopulation::emptyNetwork(population.parameters));
         std::ostringstream text;
@@ -143,9 +143,9 @@ TEST_F(SteeringPanelTest, TheSeedBoxTakesWholeNumbersAndRefusesTheRestLikeAnyBox
     // A refused seed keeps every other box's edit out too.
     element(GUIElementIDs::POPULATION_SIZE_BOX)->setText(L"9");
     typeSeed(L"x");
-    EXPECT_EQ(gui->parameters.populationSize, 4);
+    EXPECT_EQ(gui->form.parameters.populationSize, 4);
     EXPECT_EQ(text(GUIElementIDs::POPULATION_SIZE_BOX), L"4");
-    EXPECT_EQ(*gui->seed, 0u);
+    EXPECT_EQ(*gui->form.seed, 0u);
 }
 
 TEST_F(SteeringPanelTest, TheSameSeedBeginsTheSameRun)
@@ -186,7 +186,7 @@ TEST_F(SteeringPanelTest, SpaceAndThePauseButtonHoldTheWorldAndThePeriodStepsOnc
     EXPECT_GT(engine.world->elapsedTime, started);
 
     // No key acts while a box has the focus.
-    engine.guiEnvironment->setFocus(gui->seedBox);
+    engine.guiEnvironment->setFocus(gui->layout.seedBox);
     key(KEY_SPACE);
     EXPECT_FALSE(engine.pause.paused());
 }

@@ -7,7 +7,7 @@
 
 // Writes a panel layout in the engine's GUI file format, complete by default;
 // each test spoils it in one way to see how the program copes.
-class PanelLayout {
+class LayoutFileWriter {
 public:
     struct Control {
         int id;

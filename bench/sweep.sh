@@ -295,9 +295,11 @@ progress=()
 # Ctrl-C stops GNU parallel and its runs; the sweep then still counts and
 # summarises what finished.
 trap 'echo "sweep.sh: interrupted" >&2' INT TERM
+# GNU parallel joins a command's words into one shell line: -q quotes them,
+# so that a program at a path with spaces stays one word.
 PARALLEL_SHELL=bash parallel --colsep ' ' ${jobs:+--jobs "$jobs"} "${remote[@]}" "${progress[@]}" --env sweep_job \
     --joblog "$out/joblog" --resume-failed --results "$out/output/{1},seed={2}" \
-    sweep_job "$headless" {1} {2} {3} :::: "$out/jobs.txt" || true
+    -q sweep_job "$headless" {1} {2} {3} :::: "$out/jobs.txt" || true
 trap - INT TERM
 gather
 summarize_finished

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs bench/sweep.sh on a tiny grid (two population sizes, two seeds, two
 # generations) on this machine: the runs, their gathering, the summary's
-# statistics and learning curves, grids refused before they run, the counts
-# after Ctrl-C and after a failing run, resuming, and the Slurm task script
-# running the same jobs and keeping finished runs.
+# statistics and learning curves, grids refused before they run, a program at
+# a path with a space, the counts after Ctrl-C and after a failing run,
+# resuming, and the Slurm task script running the same jobs and keeping
+# finished runs.
 set -u
 headless="$(realpath "$1")"
 work=$(mktemp -d)
@@ -111,6 +112,15 @@ for refusal in "${refusals[@]}"; do
     [ "$(wc -l <"$work/refused.out")" -eq 1 ] || fail "${refusal%%|*}: more than one line: $(cat "$work/refused.out")"
     [ ! -e "$work/refused" ] || fail "${refusal%%|*}: the sweep folder was made"
 done
+
+# The program at a path with a space runs as it was checked.
+spaced="$work/with space"
+mkdir "$spaced"
+ln -s "$headless" "$spaced/velmora-headless"
+tiny=(--seeds 1 --generations 2 population=4 generation-time=2 items=200)
+bash bench/sweep.sh --out "$spaced/sweep" --headless "$spaced/velmora-headless" --last 2 "${tiny[@]}" >"$work/spaced.out" 2>&1 \
+    && grep -q "^1 run: 1 finished, 0 failed, 0 interrupted, 0 remain$" "$work/spaced.out" \
+    || fail "the program at a path with a space did not run: $(cat "$work/spaced.out")"
 
 # Interrupted as Ctrl-C would (the whole process group), the sweep counts
 # what finished, summarises it as partial and says what remains; the same

@@ -23,20 +23,21 @@ brightness() {
     convert "xwd:$screen" -colorspace Gray -format "%[fx:mean]" info: 2>/dev/null || echo 0
 }
 
-# From the server's log lines given: "CONNECTIONS DROPPED" of process $1, where
-# DROPPED is 1 when all its connections had closed before its last one opened.
+# From the server's log lines given: "CONNECTIONS DROPPED OPEN" of process
+# $1 (any process when empty), where DROPPED is 1 when all its connections had
+# closed before its last one opened, and OPEN counts those not closed yet.
 connections_of() {
     awk -v pid="$1" '
         match($0, /client [0-9]+ connected from .* pid=[0-9]+ /) {
             n = split(substr($0, RSTART, RLENGTH), word, /[ =]/)
-            if (word[n - 1] == pid) { open[word[2]] = 1; count++; connections++ }
+            if (pid == "" || word[n - 1] == pid) { open[word[2]] = 1; count++; connections++ }
             next
         }
         match($0, /client [0-9]+ disconnected/) {
             split(substr($0, RSTART, RLENGTH), word, " ")
             if (word[2] in open) { delete open[word[2]]; if (--count == 0) closed = 1 }
         }
-        END { print connections + 0, (closed && count > 0) ? 1 : 0 }'
+        END { print connections + 0, (closed && count > 0) ? 1 : 0, count + 0 }'
 }
 
 # The server forgets a root window property when it resets: without the reset
@@ -54,6 +55,15 @@ done
 $forgotten || e2e_fail "the server does not reset when its last client leaves: $property"
 
 for start in 1 2 3 4 5; do
+    # The server has seen every client leave, the last program and this
+    # script's own: a connection made before that would be cut by the reset
+    # that follows.
+    for _ in $(seq 100); do
+        read -r _ _ open <<<"$(connections_of "" <"$log")"
+        [ "$open" -eq 0 ] && break
+        sleep 0.1
+    done
+    [ "$open" -eq 0 ] || e2e_fail "start $start: a client stays connected: $(cat "$log")"
     # Black again: the last window has gone.
     for _ in $(seq 300); do
         awk -v b="$(brightness)" 'BEGIN { exit !(b < 0.01) }' && break
@@ -74,7 +84,7 @@ for start in 1 2 3 4 5; do
         sleep 0.1
     done
     $shown || e2e_fail "start $start: no window showed: $(cat "$e2e_artifacts/start$start.err")"
-    read -r connections dropped <<<"$(tail -n +"$((logged + 1))" "$log" | connections_of "$pid")"
+    read -r connections dropped _ <<<"$(tail -n +"$((logged + 1))" "$log" | connections_of "$pid")"
     [ "$dropped" -eq 0 ] \
         || e2e_fail "start $start: start-up left the server without a connection of its own before the window: $(tail -n +"$((logged + 1))" "$log")"
     [ "$connections" -ge 1 ] && [ "$connections" -le 2 ] \

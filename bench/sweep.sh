@@ -23,15 +23,17 @@ fixed. Example: bench/sweep.sh --seeds 1-10 mutation-rate=0.01,0.05,0.1 populati
   --seeds LIST         seeds, as 1-5, 1,3,7 or 1-3,9 (default 1-5)
   --generations N      generations per run (default 50)
   --last N             last generations averaged per run, at most
-                       --generations (default 10)
+                       --generations (default 10, or all of fewer)
   --jobs N             runs at once on each machine (default: one per core)
   --sshloginfile FILE  run on the machines listed in FILE, in GNU parallel's
                        format (':' stands for this machine); velmora-headless
                        must be at the same path on each of them
-  --headless PATH      the velmora-headless to run (default: build-bench's,
-                       built here when missing); the grid is checked with it
-                       before anything runs, or with build-bench's when PATH
-                       is only on the --sshloginfile machines
+  --headless PATH      the velmora-headless to run (default: build/'s or
+                       build-bench/current/'s when it is an optimised build up
+                       to date with the sources, else build-bench's, built
+                       here as needed); the grid is checked with it before
+                       anything runs, or with that default when PATH is only
+                       on the --sshloginfile machines
   --plan               only write DIR/jobs.txt, for bench/sweep.slurm
   --summarize          only gather and summarise the runs in DIR
   -h, --help           show this text
@@ -54,7 +56,7 @@ fail() {
 out=sweep
 seeds=1-5
 generations=50
-last=10
+last=""
 jobs=""
 sshloginfile=""
 headless=""
@@ -85,7 +87,7 @@ done
 
 whole_number() { [[ "$2" =~ ^[1-9][0-9]{0,6}$ ]] || fail "$1 must be a whole number from 1, not '$2'"; }
 whole_number --generations "$generations"
-whole_number --last "$last"
+[ -z "$last" ] || whole_number --last "$last"
 [ -z "$jobs" ] || whole_number --jobs "$jobs"
 [ -z "$sshloginfile" ] || [ -r "$sshloginfile" ] || fail "cannot read the SSH login file '$sshloginfile'"
 
@@ -220,16 +222,54 @@ summarize_finished() {
     fi
 }
 
-# build-bench's velmora-headless, built when missing.
-bench_headless() {
-    local program="$root/build-bench/velmora-headless"
-    if [ ! -x "$program" ]; then
-        echo "building $program" >&2
-        cmake -S "$root" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release \
-              -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_TOOLS=OFF >/dev/null
-        cmake --build "$root/build-bench" --target velmora-headless -j"$(nproc)" >/dev/null
+# Why the velmora-headless built in the folder $1 (relative to the source
+# tree) is no program to sweep with, or nothing: a slow build would cost a
+# sweep hours, and an old one would run other code than the sources hold.
+unfit_for_sweeping() {
+    local dir="$1" cache="$root/$1/CMakeCache.txt" program="$root/$1/velmora-headless" type newer
+    if [ ! -x "$program" ] || [ ! -r "$cache" ]; then
+        echo "there is no $dir/velmora-headless"
+        return
     fi
-    echo "$program"
+    type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$cache")
+    # No type is the project's default, RelWithDebInfo.
+    case "$type" in
+        "" | Release | RelWithDebInfo | MinSizeRel) ;;
+        *) echo "$dir/ is a $type build, not an optimised one"; return ;;
+    esac
+    if grep -qiE '^VELMORA_(THREAD_)?SANITIZE:BOOL=(ON|TRUE|YES|Y|1)$' "$cache"; then
+        echo "$dir/ is built with sanitizers"
+        return
+    fi
+    # The program's sources, the build's rules and the icons built into it.
+    newer=$(find "$root/CMakeLists.txt" "$root/src" "$root/packaging/icons" -newer "$program" -type f -print -quit)
+    [ -z "$newer" ] || echo "$dir/velmora-headless is older than ${newer#"$root/"}"
+}
+
+# The velmora-headless to sweep with when --headless is not given: one built
+# already (the developer's build/ or bench/run.sh's tree) when it is fit,
+# else build-bench's, configured and brought up to date here. Says which on
+# standard error, and why it builds.
+bench_headless() {
+    local dir problem reasons=()
+    for dir in build build-bench/current; do
+        problem=$(unfit_for_sweeping "$dir")
+        if [ -z "$problem" ]; then
+            echo "using $dir/velmora-headless, up to date with the sources" >&2
+            echo "$root/$dir/velmora-headless"
+            return
+        fi
+        reasons+=("$problem")
+    done
+    local because="${reasons[0]}" reason
+    for reason in "${reasons[@]:1}"; do
+        because+="; $reason"
+    done
+    echo "building build-bench/velmora-headless: $because" >&2
+    cmake -S "$root" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release \
+          -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_TOOLS=OFF >/dev/null
+    cmake --build "$root/build-bench" --target velmora-headless -j"$(nproc)" >/dev/null
+    echo "$root/build-bench/velmora-headless"
 }
 
 # Every configuration of the grid, as velmora-headless would be given it,
@@ -248,8 +288,14 @@ source "$bench/sweep-job.bash"
 if [ "$mode" = summarize ]; then
     [ -r "$out/jobs.txt" ] || fail "$out holds no sweep (no jobs.txt)"
     fewest=$(awk '{ print $3 }' "$out/jobs.txt" | sort -n | head -n 1)
+    if [ -z "$last" ]; then
+        last=$((fewest < 10 ? fewest : 10))
+    fi
     [ "$last" -le "$fewest" ] || fail "--last $last is more than the sweep's $fewest generations"
 else
+    if [ -z "$last" ]; then
+        last=$((generations < 10 ? generations : 10))
+    fi
     [ "$last" -le "$generations" ] || fail "--last $last is more than --generations $generations"
     [ -n "$headless" ] || headless=$(bench_headless)
     if [ -x "$headless" ]; then
@@ -295,9 +341,11 @@ progress=()
 # Ctrl-C stops GNU parallel and its runs; the sweep then still counts and
 # summarises what finished.
 trap 'echo "sweep.sh: interrupted" >&2' INT TERM
+# GNU parallel joins a command's words into one shell line: -q quotes them,
+# so that a program at a path with spaces stays one word.
 PARALLEL_SHELL=bash parallel --colsep ' ' ${jobs:+--jobs "$jobs"} "${remote[@]}" "${progress[@]}" --env sweep_job \
     --joblog "$out/joblog" --resume-failed --results "$out/output/{1},seed={2}" \
-    sweep_job "$headless" {1} {2} {3} :::: "$out/jobs.txt" || true
+    -q sweep_job "$headless" {1} {2} {3} :::: "$out/jobs.txt" || true
 trap - INT TERM
 gather
 summarize_finished

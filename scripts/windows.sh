@@ -196,7 +196,7 @@ unzip -l dist/velmora-windows.zip | tail -n 1
 
 echo "== tests under Wine =="
 status=0
-ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 600 || status=$?
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$jobs" --timeout 600 || status=$?
 # The unpacked zip on its own: from another folder, the headless program
 # finds the media beside it.
 mkdir "$scratch/unzipped" "$scratch/elsewhere"

@@ -30,11 +30,13 @@ bool isEmpty(const core::dimension2d<u32>& size)
 
 } // namespace
 
-core::dimension2d<u32> desktopResolution()
+core::dimension2d<u32> DisplayConnection::desktopResolution() const
 {
-    core::dimension2d<u32> resolution = engineDesktopResolution();
+    core::dimension2d<u32> resolution(0, 0);
+    if (switchesModes())
+        resolution = engineDesktopResolution();
     if (isEmpty(resolution))
-        resolution = systemScreenSize();
+        resolution = screenSize();
     if (isEmpty(resolution))
         resolution = FALLBACK_RESOLUTION;
     return resolution;

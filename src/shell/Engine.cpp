@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -102,14 +103,21 @@ bool Engine::startUp(const StartOptions& options)
         return false;
 
     core::dimension2d<u32> windowSize = options.windowSize;
+    bool fullscreen = options.fullscreen;
+    std::optional<DisplayConnection> display;
     if (options.driverType != video::EDT_NULL) {
-        const std::string problem = displayProblem();
-        if (!problem.empty()) {
-            reportFailure("cannot open a window: " + problem);
+        display.emplace();
+        if (!display->problem().empty()) {
+            reportFailure("cannot open a window: " + display->problem());
             return false;
         }
-        if (windowSize.Width == 0 || windowSize.Height == 0)
-            windowSize = desktopResolution();
+        if (windowSize.Width == 0 || windowSize.Height == 0) {
+            windowSize = display->desktopResolution();
+            // A window as large as the desktop needs no mode switch: where
+            // the engine cannot switch, asking it to only adds two warnings
+            // to the same window at the same place.
+            fullscreen = fullscreen && display->switchesModes();
+        }
     } else if (windowSize.Width == 0 || windowSize.Height == 0) {
         windowSize = core::dimension2d<u32>(640, 480);
     }
@@ -118,7 +126,7 @@ bool Engine::startUp(const StartOptions& options)
     parameters.DriverType = options.driverType;
     parameters.WindowSize = windowSize;
     parameters.Bits = 32;
-    parameters.Fullscreen = options.fullscreen;
+    parameters.Fullscreen = fullscreen;
     parameters.Stencilbuffer = false;
     parameters.Vsync = false;
     messageReceiver = options.messageReceiver;
@@ -126,6 +134,8 @@ bool Engine::startUp(const StartOptions& options)
     // The engine's one-line-per-file information messages are not the user's business.
     parameters.LoggingLevel = ELL_WARNING;
     device = createDeviceEx(parameters);
+    // The device holds its own connection now, or has failed.
+    display.reset();
     if (!device) {
         reportFailure("cannot create the graphics device");
         return false;

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs bench/sweep.sh on a tiny grid (two population sizes, two seeds, two
 # generations) on this machine: the runs, their gathering, the summary's
-# statistics and learning curves, grids refused before they run, the counts
-# after Ctrl-C and after a failing run, resuming, and the Slurm task script
-# running the same jobs and keeping finished runs.
+# statistics and learning curves, grids refused before they run, a program at
+# a path with a space, sweeps shorter than the default --last, the program
+# chosen without --headless, the counts after Ctrl-C and after a failing run,
+# resuming, and the Slurm task script running the same jobs and keeping
+# finished runs.
 set -u
 headless="$(realpath "$1")"
 work=$(mktemp -d)
@@ -110,6 +112,79 @@ for refusal in "${refusals[@]}"; do
         || fail "${refusal%%|*} was not refused with one line (status $status): $(cat "$work/refused.out")"
     [ "$(wc -l <"$work/refused.out")" -eq 1 ] || fail "${refusal%%|*}: more than one line: $(cat "$work/refused.out")"
     [ ! -e "$work/refused" ] || fail "${refusal%%|*}: the sweep folder was made"
+done
+
+# The program at a path with a space runs as it was checked.
+spaced="$work/with space"
+mkdir "$spaced"
+ln -s "$headless" "$spaced/velmora-headless"
+tiny=(--seeds 1 --generations 2 population=4 generation-time=2 items=200)
+bash bench/sweep.sh --out "$spaced/sweep" --headless "$spaced/velmora-headless" --last 2 "${tiny[@]}" >"$work/spaced.out" 2>&1 \
+    && grep -q "^1 run: 1 finished, 0 failed, 0 interrupted, 0 remain$" "$work/spaced.out" \
+    || fail "the program at a path with a space did not run: $(cat "$work/spaced.out")"
+
+# A sweep shorter than ten generations averages all of them when --last is
+# not given, and so does its summary on its own.
+last_generations() {
+    python3 -c 'import csv, sys
+print(*sorted({row["last_generations"] for row in csv.DictReader(open(sys.argv[1]))}))' "$1/summary.csv"
+}
+short="$work/short"
+bash bench/sweep.sh --out "$short" --headless "$headless" "${tiny[@]}" >"$work/short.out" 2>&1 \
+    || fail "a sweep of two generations without --last failed: $(cat "$work/short.out")"
+[ "$(last_generations "$short")" = 2 ] || fail "the two-generation sweep averaged $(last_generations "$short") generations"
+rm "$short/summary.csv"
+bash bench/sweep.sh --summarize --out "$short" >"$work/short.out" 2>&1 \
+    || fail "summarising a two-generation sweep without --last failed: $(cat "$work/short.out")"
+[ "$(last_generations "$short")" = 2 ] || fail "the two-generation summary averaged $(last_generations "$short") generations"
+
+# Without --headless the sweep runs an optimised velmora-headless that is up
+# to date with the sources, build/'s or the benchmark's, and else says in one
+# line why it builds its own. A copy of the scripts beside stand-in sources
+# and builds shows which program it takes; the stand-in source tree refuses
+# to be built.
+tree="$work/tree"
+mkdir -p "$tree/scripts" "$tree/src" "$tree/packaging/icons"
+cp -r bench "$tree/bench"
+cp scripts/deps.sh "$tree/scripts/"
+echo 'message(FATAL_ERROR "the stand-in sources were built")' >"$tree/CMakeLists.txt"
+touch "$tree/src/World.cpp" "$tree/packaging/icons/velmora.png"
+# stand_in DIR BUILD_TYPE SANITIZE: a velmora-headless built in DIR; the
+# type "default" is none given.
+stand_in() {
+    local type="$2"
+    [ "$type" != default ] || type=""
+    mkdir -p "$tree/$1"
+    printf '#!/usr/bin/env bash\nexec %q "$@"\n' "$headless" >"$tree/$1/velmora-headless"
+    chmod +x "$tree/$1/velmora-headless"
+    printf 'CMAKE_BUILD_TYPE:STRING=%s\nVELMORA_SANITIZE:BOOL=%s\nVELMORA_THREAD_SANITIZE:BOOL=OFF\n' "$type" "$3" \
+        >"$tree/$1/CMakeCache.txt"
+    touch -d '2000-01-02' "$tree/$1/velmora-headless"
+}
+touch -d '2000-01-01' "$tree/CMakeLists.txt" "$tree/src/World.cpp" "$tree/packaging/icons/velmora.png"
+choices=(
+    "build default OFF|using build/velmora-headless, up to date with the sources"
+    "build Debug OFF|building build-bench/velmora-headless: build/ is a Debug build, not an optimised one; there is no build-bench/current/velmora-headless"
+    "build Release ON|building build-bench/velmora-headless: build/ is built with sanitizers; there is no build-bench/current/velmora-headless"
+    "build-bench/current Release OFF|using build-bench/current/velmora-headless, up to date with the sources"
+    "|building build-bench/velmora-headless: there is no build/velmora-headless; there is no build-bench/current/velmora-headless"
+    "build Release OFF|building build-bench/velmora-headless: build/velmora-headless is older than src/World.cpp; there is no build-bench/current/velmora-headless"
+)
+for choice in "${choices[@]}"; do
+    rm -rf "$tree/build" "$tree/build-bench" "$work/chosen"
+    read -r -a built <<<"${choice%%|*}"
+    [ ${#built[@]} -eq 0 ] || stand_in "${built[@]}"
+    [[ "${choice#*|}" != *"older than src/World.cpp"* ]] || touch "$tree/src/World.cpp"
+    bash "$tree/bench/sweep.sh" --out "$work/chosen" "${tiny[@]}" >"$work/chosen.out" 2>&1
+    status=$?
+    grep -qxF "${choice#*|}" "$work/chosen.out" || fail "${choice%%|*}: the sweep did not say '${choice#*|}': $(cat "$work/chosen.out")"
+    if [[ "${choice#*|}" == using* ]]; then
+        [ "$status" -eq 0 ] && ! grep -q "the stand-in sources were built" "$work/chosen.out" \
+            || fail "${choice%%|*}: the sweep did not run the program it named (status $status): $(cat "$work/chosen.out")"
+    else
+        [ "$status" -ne 0 ] && grep -q "the stand-in sources were built" "$work/chosen.out" \
+            || fail "${choice%%|*}: the sweep did not build its own program: $(cat "$work/chosen.out")"
+    fi
 done
 
 # Interrupted as Ctrl-C would (the whole process group), the sweep counts

@@ -40,8 +40,8 @@ xdotool key Escape
 e2e_wait_exit "$pid" 10 || { kill -9 "$pid"; e2e_fail "Escape did not end the program within 10 s"; }
 [ "$exit_status" -eq 0 ] || e2e_fail "the program ended with status $exit_status after Escape; stderr: $(cat "$e2e_artifacts/velmora.err")"
 grep -q "X Error" "$e2e_artifacts/velmora.err" && e2e_fail "X errors: $(cat "$e2e_artifacts/velmora.err")"
-# The engine's warnings (this server has no VidMode) are the program's
-# messages: on standard error, each with its prefix, none on standard output.
+# The engine's messages are the program's: on standard error, each with its
+# prefix, none on standard output.
 grep -qi "vidmode\|windowed mode\|irrlicht" "$e2e_artifacts/velmora.out" \
     && e2e_fail "the engine wrote on standard output: $(cat "$e2e_artifacts/velmora.out")"
 grep -v "^velmora: " "$e2e_artifacts/velmora.err" \

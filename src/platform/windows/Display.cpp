@@ -7,14 +7,18 @@ using namespace irr;
 
 namespace modules {
 
-// A Windows session always has a desktop to open a window on; a failure to
-// create one is reported by the device.
-std::string displayProblem()
+// A Windows session always has a desktop to open a window on, with no
+// connection to hold; a failure to create one is reported by the device.
+DisplayConnection::DisplayConnection() = default;
+
+DisplayConnection::~DisplayConnection() = default;
+
+bool DisplayConnection::switchesModes() const
 {
-    return std::string();
+    return true;
 }
 
-core::dimension2d<u32> systemScreenSize()
+core::dimension2d<u32> DisplayConnection::screenSize() const
 {
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);

@@ -19,12 +19,7 @@ e2e_fail() {
 # number itself, so that scripts run side by side never share one, and it does
 # not reset when a client leaves, so one script can start several programs.
 e2e_start_xvfb() {
-    local size="${1:-1280x720x24}"
-    rm -rf "$e2e_artifacts"
-    mkdir -p "$e2e_artifacts"
-    Xvfb -displayfd 1 -screen 0 "$size" -nolisten tcp -noreset \
-        >"$e2e_artifacts/display" 2>"$e2e_artifacts/xvfb.log" &
-    xvfb_pid=$!
+    e2e_launch_xvfb "${1:-1280x720x24}" -noreset
     for _ in $(seq 100); do
         if [ -s "$e2e_artifacts/display" ] && xdpyinfo -display ":$(cat "$e2e_artifacts/display")" >/dev/null 2>&1; then
             export DISPLAY=":$(cat "$e2e_artifacts/display")"
@@ -34,6 +29,36 @@ e2e_start_xvfb() {
         sleep 0.1
     done
     e2e_fail "could not start Xvfb: $(cat "$e2e_artifacts/xvfb.log")"
+}
+
+# Starts a private Xvfb as a bare one runs: it resets whenever its last client
+# leaves. Its screen, black until drawn on, is kept in the file
+# $e2e_artifacts/Xvfb_screen0 (XWD), and its log (xvfb.log) names each
+# client's connection with the client's process id. Waits without connecting,
+# since a client's leaving would reset the server.
+e2e_start_resetting_xvfb() {
+    e2e_launch_xvfb "${1:-1280x720x24}" -br -audit 4 -fbdir "$e2e_artifacts"
+    for _ in $(seq 100); do
+        if [ -s "$e2e_artifacts/display" ]; then
+            export DISPLAY=":$(cat "$e2e_artifacts/display")"
+            return 0
+        fi
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    e2e_fail "could not start Xvfb: $(cat "$e2e_artifacts/xvfb.log")"
+}
+
+# e2e_launch_xvfb SIZE OPTION...: the server writes its display number into
+# $e2e_artifacts/display once it takes connections.
+e2e_launch_xvfb() {
+    local size="$1"
+    shift
+    rm -rf "$e2e_artifacts"
+    mkdir -p "$e2e_artifacts"
+    Xvfb -displayfd 1 -screen 0 "$size" -nolisten tcp "$@" \
+        >"$e2e_artifacts/display" 2>"$e2e_artifacts/xvfb.log" &
+    xvfb_pid=$!
 }
 
 e2e_stop_xvfb() {

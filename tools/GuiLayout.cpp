@@ -2,9 +2,14 @@
 
 #include <vector>
 
+#include "ui/GUIElementIDs.h"
+
 namespace mediagen {
 
 namespace {
+
+// The IDs the program looks the elements up by.
+using ID = modules::GUIElementIDs;
 
 struct Rect {
     int left, top, right, bottom;
@@ -196,7 +201,7 @@ void write(const Element& element, int depth, std::string& out)
     out += indent + "</element>\n";
 }
 
-// Window 100: a label and a box per row, then Start and Quit, then the
+// The parameter window: a label and a box per row, then Start and Quit, then the
 // status line that says why an edit was refused. The program
 // centres this window, so it sits at the origin here.
 Element parameterWindow()
@@ -206,10 +211,10 @@ Element parameterWindow()
         int id;
     };
     const Row rows[] = {
-        {"Generation time (s)", 102}, {"Number of items", 103},     {"Population size", 104},
-        {"Elite count", 105},         {"Selection method", 106},    {"Crossover rate", 107},
-        {"Mutation rate", 108},       {"Mutation magnitude", 109},  {"Hidden neurons", 110},
-        {"Initial weight range", 111}, {"Seed (empty: new)", 113},
+        {"Generation time (s)", ID::GENERATION_TIME_BOX}, {"Number of items", ID::ITEM_COUNT_BOX},     {"Population size", ID::POPULATION_SIZE_BOX},
+        {"Elite count", ID::ELITE_COUNT_BOX},         {"Selection method", ID::SELECTOR_BOX},    {"Crossover rate", ID::CROSSOVER_RATE_BOX},
+        {"Mutation rate", ID::MUTATION_RATE_BOX},       {"Mutation magnitude", ID::MUTATION_MAGNITUDE_BOX},  {"Hidden neurons", ID::HIDDEN_NEURON_COUNT_BOX},
+        {"Initial weight range", ID::WEIGHT_RANGE_BOX}, {"Seed (empty: new)", ID::SEED_BOX},
     };
     constexpr int WIDTH = 320;
     constexpr int FIRST_ROW = 30;
@@ -225,7 +230,7 @@ Element parameterWindow()
         const Rect labelRect{MARGIN, top, BOX_LEFT - MARGIN, top + ROW_HEIGHT};
         const Rect boxRect{BOX_LEFT, top, WIDTH - MARGIN, top + ROW_HEIGHT};
         children.push_back(label(row.caption, labelRect));
-        if (row.id == 106)
+        if (row.id == ID::SELECTOR_BOX)
             children.push_back(comboBox(row.id, boxRect, tabOrder++, {"Roulette wheel", "Tournament"}));
         else
             children.push_back(editBox(row.id, boxRect, tabOrder++));
@@ -233,31 +238,31 @@ Element parameterWindow()
     }
     // What Start will do; two lines, for the name of a loaded file.
     constexpr int PLAN_HEIGHT = 34;
-    children.push_back(label("Start: a new population", {MARGIN, top, WIDTH - MARGIN, top + PLAN_HEIGHT}, 114, true));
+    children.push_back(label("Start: a new population", {MARGIN, top, WIDTH - MARGIN, top + PLAN_HEIGHT}, ID::PLAN_TEXT, true));
     int buttonTop = top + PLAN_HEIGHT + 6;
     int buttonBottom = buttonTop + 28;
-    children.push_back(button(101, "Start", {MARGIN, buttonTop, WIDTH / 2 - 5, buttonBottom}, tabOrder++));
-    children.push_back(button(115, "Continue", {WIDTH / 2 + 5, buttonTop, WIDTH - MARGIN, buttonBottom}, tabOrder++));
+    children.push_back(button(ID::START_BUTTON, "Start", {MARGIN, buttonTop, WIDTH / 2 - 5, buttonBottom}, tabOrder++));
+    children.push_back(button(ID::CONTINUE_BUTTON, "Continue", {WIDTH / 2 + 5, buttonTop, WIDTH - MARGIN, buttonBottom}, tabOrder++));
     buttonTop = buttonBottom + 6;
     buttonBottom = buttonTop + 28;
     children.push_back(
-        button(116, "Load population", {MARGIN, buttonTop, WIDTH / 2 - 5, buttonBottom}, tabOrder++));
+        button(ID::LOAD_POPULATION_BUTTON, "Load population", {MARGIN, buttonTop, WIDTH / 2 - 5, buttonBottom}, tabOrder++));
     // Shown only while a loaded population would be continued.
     children.push_back(
-        button(117, "New population", {WIDTH / 2 + 5, buttonTop, WIDTH - MARGIN, buttonBottom}, tabOrder++));
+        button(ID::NEW_POPULATION_BUTTON, "New population", {WIDTH / 2 + 5, buttonTop, WIDTH - MARGIN, buttonBottom}, tabOrder++));
     buttonTop = buttonBottom + 6;
     buttonBottom = buttonTop + 28;
-    children.push_back(button(112, "Quit", {WIDTH / 2 + 5, buttonTop, WIDTH - MARGIN, buttonBottom}, tabOrder++));
+    children.push_back(button(ID::QUIT_BUTTON, "Quit", {WIDTH / 2 + 5, buttonTop, WIDTH - MARGIN, buttonBottom}, tabOrder++));
     constexpr int STATUS_HEIGHT = 36;
     const int statusTop = buttonBottom + 6;
-    children.push_back(statusLine(120, {MARGIN, statusTop, WIDTH - MARGIN, statusTop + STATUS_HEIGHT}));
-    return window(100, "Evolution parameters", {0, 0, WIDTH, statusTop + STATUS_HEIGHT + MARGIN / 2}, 1,
+    children.push_back(statusLine(ID::STATUS_LINE, {MARGIN, statusTop, WIDTH - MARGIN, statusTop + STATUS_HEIGHT}));
+    return window(ID::PARAMETER_WINDOW, "Evolution parameters", {0, 0, WIDTH, statusTop + STATUS_HEIGHT + MARGIN / 2}, 1,
                   std::move(children));
 }
 
 // The windows of a run sit at the top left, clear of the arena in the middle
-// and of the log at the bottom left. 300 takes the place of 200 and 400 while
-// fast mode is on.
+// and of the log at the bottom left. The fast mode window takes the place of
+// the camera and run windows while fast mode is on.
 constexpr int RUN_WINDOW_TOP = 10;
 constexpr int RUN_WINDOW_WIDTH = 170;
 constexpr int BUTTON_LEFT = 10;
@@ -296,18 +301,18 @@ std::string GuiLayout::xml()
     const Rect pauseRect{graphRect.left, fullRow[0].top, graphRect.right, fullRow[0].bottom};
     const std::vector<Element> windows = {
         parameterWindow(),
-        window(200, "Camera", runWindowRect(10, 2), 2,
-               {button(201, "Top-down camera", buttonRect(0), 1),
-                button(202, "Follow best car", buttonRect(1), 2)}),
-        window(300, "Fast mode", runWindowRect(10, 1), 3,
-               {button(301, "Normal speed", buttonRect(0), 1)}),
-        window(400, "Run", runWindowRect(besideCamera, 3, runControlsWidth), 4,
-               {button(401, "Fast mode", fastRect, 1),
-                button(405, "Pause", pauseRect, 2),
-                button(402, "Stop", fullRow[1], 3),
-                button(403, "Save population", saveRect, 4),
+        window(ID::CAMERA_WINDOW, "Camera", runWindowRect(10, 2), 2,
+               {button(ID::TOP_DOWN_CAMERA_BUTTON, "Top-down camera", buttonRect(0), 1),
+                button(ID::FOLLOW_CAMERA_BUTTON, "Follow best car", buttonRect(1), 2)}),
+        window(ID::FAST_MODE_WINDOW, "Fast mode", runWindowRect(10, 1), 3,
+               {button(ID::NORMAL_SPEED_BUTTON, "Normal speed", buttonRect(0), 1)}),
+        window(ID::RUN_WINDOW, "Run", runWindowRect(besideCamera, 3, runControlsWidth), 4,
+               {button(ID::FAST_MODE_BUTTON, "Fast mode", fastRect, 1),
+                button(ID::PAUSE_BUTTON, "Pause", pauseRect, 2),
+                button(ID::STOP_BUTTON, "Stop", fullRow[1], 3),
+                button(ID::SAVE_POPULATION_BUTTON, "Save population", saveRect, 4),
                 // The graph starts shown.
-                button(404, "Graph (G)", graphRect, 5, true, true)}),
+                button(ID::GRAPH_BUTTON, "Graph (G)", graphRect, 5, true, true)}),
     };
     std::string out = "<?xml version=\"1.0\"?>\n<irr_gui>\n";
     for (const Element& element : windows)

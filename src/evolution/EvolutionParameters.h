@@ -22,12 +22,19 @@ public:
     static constexpr int INPUT_COUNT = 4;
     static constexpr int OUTPUT_COUNT = 2;
 
+    // How the parents of a generation are chosen: the number is what the
+    // panel's selector box, the options and population files store, the
+    // name what command lines and files spell.
+    static constexpr int ROULETTE_WHEEL = 0;
+    static constexpr int TOURNAMENT = 1;
+    static constexpr int SELECTOR_COUNT = 2;
+    static constexpr const char* SELECTOR_NAMES[SELECTOR_COUNT] = {"roulette", "tournament"};
+
     float generationTime = 20.0f;
     int itemCount = 60;
     int populationSize = 20;
     int eliteCount = 2;
-    // 0 = roulette wheel, 1 = tournament.
-    int selectorType = 0;
+    int selectorType = ROULETTE_WHEEL;
     float crossoverRate = 0.8f;
     float mutationRate = 0.05f;
     float mutationMagnitude = 10.0f;

@@ -17,7 +17,6 @@ const char* const PopulationFile::FORMAT_NAME = "velmora-population";
 
 namespace {
 
-const char* const SELECTOR_NAMES[] = {"roulette", "tournament"};
 const char* const HEX_DIGITS = "0123456789abcdef";
 
 // Longer than any number the writer produces, short enough to bound a line.
@@ -283,8 +282,8 @@ private:
 
     int selector(std::string_view name)
     {
-        for (int type = 0; type < 2; ++type) {
-            if (name == SELECTOR_NAMES[type])
+        for (int type = 0; type < EvolutionParameters::SELECTOR_COUNT; ++type) {
+            if (name == EvolutionParameters::SELECTOR_NAMES[type])
                 return type;
         }
         fail(lines.number(), "selector must be roulette or tournament, not " + shown(name));
@@ -387,7 +386,9 @@ void PopulationFile::write(const SavedPopulation& population, std::ostream& out)
         << "items " << p.itemCount << '\n'
         << "population " << p.populationSize << '\n'
         << "elite " << p.eliteCount << '\n'
-        << "selector " << SELECTOR_NAMES[p.selectorType == 1 ? 1 : 0] << '\n'
+        << "selector " << EvolutionParameters::SELECTOR_NAMES[p.selectorType == EvolutionParameters::TOURNAMENT
+                                                              ? EvolutionParameters::TOURNAMENT
+                                                              : EvolutionParameters::ROULETTE_WHEEL] << '\n'
         << "crossover-rate " << floatText(p.crossoverRate) << '\n'
         << "mutation-rate " << floatText(p.mutationRate) << '\n'
         << "mutation-magnitude " << floatText(p.mutationMagnitude) << '\n'

@@ -104,9 +104,9 @@ void NeuralNetwork::setData(const std::vector<float>& data) {
     }
 }
 
-NeuralNetwork& NeuralNetwork::getFittest(std::vector<NeuralNetwork>& population) {
+NeuralNetwork* NeuralNetwork::getFittest(std::vector<NeuralNetwork>& population) {
     if (population.empty()) {
-        throw "Error: NeuralNetwork::getFittest: population of zero size";
+        return nullptr;
     }
     NeuralNetwork* best = &population.front();
     for (NeuralNetwork& network : population) {
@@ -114,7 +114,7 @@ NeuralNetwork& NeuralNetwork::getFittest(std::vector<NeuralNetwork>& population)
             best = &network;
         }
     }
-    return *best;
+    return best;
 }
 
 std::size_t NeuralNetwork::countValues() const {

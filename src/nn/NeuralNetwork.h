@@ -29,8 +29,8 @@ public:
     // Refuses, with one line, a vector whose length does not match the network.
     void setData(const std::vector<float>& data);
 
-    // The first network with the highest fitness; throws a const char* when empty.
-    static NeuralNetwork& getFittest(std::vector<NeuralNetwork>& population);
+    // The first network with the highest fitness; null when there is none.
+    static NeuralNetwork* getFittest(std::vector<NeuralNetwork>& population);
 
 private:
     std::size_t countValues() const;

@@ -48,7 +48,9 @@ std::string StartPlan::valueOptions(const EvolutionParameters& values)
     for (int box = 0; box < ParameterTexts::BOX_COUNT; ++box) {
         line += (box == 0 ? "" : " ") + std::string(BOX_OPTION_NAMES[box]) + " " + narrow(texts[box]);
         if (box == ParameterTexts::ELITE_COUNT)
-            line += std::string(" --selector ") + (values.selectorType == 1 ? "tournament" : "roulette");
+            line += std::string(" --selector ") + EvolutionParameters::SELECTOR_NAMES[values.selectorType == EvolutionParameters::TOURNAMENT
+                                                                      ? EvolutionParameters::TOURNAMENT
+                                                                      : EvolutionParameters::ROULETTE_WHEEL];
     }
     return line;
 }

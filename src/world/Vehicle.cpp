@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "evolution/EvolutionParameters.h"
 #include "world/Distance.h"
 #include "world/GridTriangleSelector.h"
 #include "world/ItemManager.h"
@@ -22,8 +23,6 @@ const f32 SENSOR_LENGTH = 2.0f;
 const f32 SENSOR_SPREAD = 0.25f;
 // Degrees per second at full turn.
 const f32 TURN_RATE = 500.0f;
-const size_t INPUT_COUNT = 4;
-const size_t OUTPUT_COUNT = 2;
 
 } // namespace
 
@@ -31,7 +30,7 @@ Vehicle::Vehicle(scene::ISceneManager* scene, const NeuralNetwork& network, scen
                  ItemManager* itemManager, core::vector3df position)
     : network(network), fitness(0.0f), node(nullptr), wallSelector(wallSelector),
       itemManager(itemManager), velocity(0, 0, 0), savedAmbientColor(0xFFFFFFFF), wallResponse(nullptr),
-      inputs(INPUT_COUNT, 0.0f), outputs(OUTPUT_COUNT, 0.0f),
+      inputs(EvolutionParameters::INPUT_COUNT, 0.0f), outputs(EvolutionParameters::OUTPUT_COUNT, 0.0f),
       wallGrid(dynamic_cast<GridTriangleSelector*>(wallSelector))
 {
     // Start-up has already made sure that this mesh loads and has a buffer.

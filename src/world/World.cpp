@@ -264,7 +264,7 @@ void World::update(f32 seconds)
             services.writeLine(L"Evolution stopped: the population is empty.");
         return;
     }
-    const f32 bestFitness = NeuralNetwork::getFittest(population).fitness;
+    const f32 bestFitness = NeuralNetwork::getFittest(population)->fitness;
     destroyVehicles();
     evolver->step();
     createVehicles(evolver->population);

@@ -275,8 +275,7 @@ TEST(NeuralNetworkGetFittest, returnsTheFirstOfTheHighestAndChangesNothing) {
         for (std::size_t i = 0; i < c.fitness.size(); ++i) {
             population.push_back(makeTagged(static_cast<float>(i), c.fitness[i]));
         }
-        NeuralNetwork& fittest = NeuralNetwork::getFittest(population);
-        EXPECT_EQ(&fittest, &population[c.fittest]) << testing::PrintToString(c.fitness);
+        EXPECT_EQ(NeuralNetwork::getFittest(population), &population[c.fittest]) << testing::PrintToString(c.fitness);
         for (std::size_t i = 0; i < c.fitness.size(); ++i) {
             EXPECT_EQ(tagOf(population[i]), static_cast<float>(i));
             EXPECT_EQ(population[i].fitness, c.fitness[i]);
@@ -284,12 +283,7 @@ TEST(NeuralNetworkGetFittest, returnsTheFirstOfTheHighestAndChangesNothing) {
     }
 }
 
-TEST(NeuralNetworkGetFittest, throwsItsMessageOnAnEmptyPopulation) {
+TEST(NeuralNetworkGetFittest, findsNoneInAnEmptyPopulation) {
     std::vector<NeuralNetwork> empty;
-    try {
-        NeuralNetwork::getFittest(empty);
-        FAIL() << "no exception";
-    } catch (const char* message) {
-        EXPECT_STREQ(message, "Error: NeuralNetwork::getFittest: population of zero size");
-    }
+    EXPECT_EQ(NeuralNetwork::getFittest(empty), nullptr);
 }

@@ -130,7 +130,7 @@ void Vehicle::readWalls(const WallAccess& walls)
 void Vehicle::think()
 {
     // A network that refuses the inputs leaves both outputs at 0.
-    outputs.assign(OUTPUT_COUNT, 0.0f);
+    outputs.assign(EvolutionParameters::OUTPUT_COUNT, 0.0f);
     network.process(inputs, outputs);
     if (outputs.size() < OUTPUT_COUNT)
         outputs.resize(OUTPUT_COUNT, 0.0f);

@@ -132,8 +132,8 @@ void Vehicle::think()
     // A network that refuses the inputs leaves both outputs at 0.
     outputs.assign(EvolutionParameters::OUTPUT_COUNT, 0.0f);
     network.process(inputs, outputs);
-    if (outputs.size() < OUTPUT_COUNT)
-        outputs.resize(OUTPUT_COUNT, 0.0f);
+    if (outputs.size() < static_cast<size_t>(EvolutionParameters::OUTPUT_COUNT))
+        outputs.resize(EvolutionParameters::OUTPUT_COUNT, 0.0f);
 }
 
 f32 Vehicle::wallProximity(VehicleSensor& sensor, const WallAccess& walls)

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace modules {
+
+// One option of a program's command line, as its --help shows it.
+struct OptionSpec {
+    // "--seed".
+    std::string name;
+    // What follows the name, "N" or "FILE"; empty for an option that takes
+    // no value.
+    std::string value;
+    // What the option does; more lines where it needs them.
+    std::string help;
+    // The value may be left out; a next argument that starts with '-' is
+    // then the next option.
+    bool valueOptional = false;
+};
+
+// A command line read against a program's option table, by the rules both
+// programs share:
+// - an option is given at most once;
+// - a value follows as the next argument, or after '=' (--name=value);
+// - an option without a value takes none, not even after '=';
+// - an unknown option is refused, naming the option meant where the name
+//   is near one.
+class CommandLine {
+public:
+    // One option as the user gave it; `value` is empty when left out.
+    struct Given {
+        const OptionSpec* option;
+        std::string value;
+    };
+
+    // Whether the line asks for --help (or -h), or for --version: answered
+    // whatever else it holds, help first.
+    static bool asksForHelp(const std::vector<std::string>& arguments);
+    static bool asksForVersion(const std::vector<std::string>& arguments);
+
+    // Reads `arguments` into `given`, in their order; empty on success,
+    // otherwise the one line, without the program's name, that says what
+    // is wrong.
+    static std::string read(const std::vector<OptionSpec>& options, const std::vector<std::string>& arguments,
+                            std::vector<Given>& given);
+
+    // The option list of --help: each option with its value, then its help
+    // indented below it.
+    static std::string optionList(const std::vector<OptionSpec>& options);
+
+    // The option whose name is nearest `name` (a few letters off, or a
+    // beginning of it), or empty.
+    static std::string nearest(const std::vector<OptionSpec>& options, const std::string& name);
+};
+
+} // namespace modules

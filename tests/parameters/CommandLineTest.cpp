@@ -1,0 +1,88 @@
+#include "parameters/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+using modules::CommandLine;
+using modules::OptionSpec;
+
+namespace {
+
+const std::vector<OptionSpec> OPTIONS = {
+    {"--seed", "N", "the seed"},
+    {"--population", "N", "cars"},
+    {"--check", "", "only check"},
+    {"--windowed", "WIDTHxHEIGHT", "a window\nof that size", true},
+};
+
+// The options read, as "name=value" words, or the refusal.
+std::string readLine(const std::vector<std::string>& arguments)
+{
+    std::vector<CommandLine::Given> given;
+    const std::string problem = CommandLine::read(OPTIONS, arguments, given);
+    if (!problem.empty())
+        return "refused: " + problem;
+    std::string words;
+    for (const CommandLine::Given& option : given)
+        words += (words.empty() ? "" : " ") + option.option->name + "=" + option.value;
+    return words;
+}
+
+} // namespace
+
+TEST(CommandLine, ReadsEveryOptionByTheSameRules)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{"--seed", "5", "--population", "20"}, "--seed=5 --population=20"},
+        {{"--seed=5"}, "--seed=5"},
+        {{"--seed="}, "--seed="},
+        {{"--seed", "-5"}, "--seed=-5"},
+        {{"--check"}, "--check="},
+        {{"--check=1"}, "refused: --check takes no value"},
+        {{"--seed", "1", "--seed", "2"}, "refused: --seed is given twice"},
+        {{"--seed=1", "--seed", "1"}, "refused: --seed is given twice"},
+        {{"--seed"}, "refused: --seed needs a value (see --help)"},
+        {{"--windowed"}, "--windowed="},
+        {{"--windowed", "--seed", "3"}, "--windowed= --seed=3"},
+        {{"--windowed", "800x600"}, "--windowed=800x600"},
+        {{"--windowed=800x600"}, "--windowed=800x600"},
+        {{"--populaton", "5"}, "refused: unknown option '--populaton' (did you mean --population?)"},
+        {{"--pop", "5"}, "refused: unknown option '--pop' (did you mean --population?)"},
+        {{"--sed"}, "refused: unknown option '--sed' (did you mean --seed?)"},
+        {{"--frobnicate"}, "refused: unknown option '--frobnicate' (see --help)"},
+        {{"seed"}, "refused: unknown option 'seed' (see --help)"},
+        {{"--x\n"}, "refused: unknown option '--x\\n' (see --help)"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& argument : c.arguments)
+            shown += argument + " ";
+        EXPECT_EQ(readLine(c.arguments), c.expected) << shown;
+    }
+}
+
+TEST(CommandLine, AnswersHelpBeforeVersionWhateverElseTheLineHolds)
+{
+    EXPECT_TRUE(CommandLine::asksForHelp({"--bogus", "-h"}));
+    EXPECT_TRUE(CommandLine::asksForHelp({"--seed", "x", "--help"}));
+    EXPECT_FALSE(CommandLine::asksForHelp({"--version"}));
+    EXPECT_TRUE(CommandLine::asksForVersion({"--bogus", "--version"}));
+    EXPECT_FALSE(CommandLine::asksForVersion({"--version=1"}));
+}
+
+TEST(CommandLine, ListsEachOptionWithItsValueAndItsHelpBelow)
+{
+    EXPECT_EQ(CommandLine::optionList(OPTIONS), "  --seed N\n"
+                                                "      the seed\n"
+                                                "  --population N\n"
+                                                "      cars\n"
+                                                "  --check\n"
+                                                "      only check\n"
+                                                "  --windowed [WIDTHxHEIGHT]\n"
+                                                "      a window\n"
+                                                "      of that size\n");
+}

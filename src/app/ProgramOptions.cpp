@@ -1,8 +1,11 @@
 #include "app/ProgramOptions.h"
 
+#include <climits>
+
 #include "app/Version.h"
 #include "evolution/PopulationFile.h"
 #include "evolution/RunSeed.h"
+#include "evolution/WholeNumber.h"
 
 namespace modules {
 
@@ -29,7 +32,8 @@ bool readSize(const std::string& text, unsigned& width, unsigned& height)
         return false;
     unsigned w = 0;
     unsigned h = 0;
-    if (!RunSeed::read(text.substr(0, cross), w) || !RunSeed::read(text.substr(cross + 1), h))
+    if (!readWholeNumber(text.substr(0, cross), UINT_MAX, w) ||
+        !readWholeNumber(text.substr(cross + 1), UINT_MAX, h))
         return false;
     width = w;
     height = h;
@@ -143,6 +147,8 @@ std::string ProgramOptions::usage()
            "      show this text\n"
            "  --version\n"
            "      show the program's version\n\n"
+           "Whole numbers (N, WIDTH, HEIGHT) are read as the panel's boxes read them: digits and at\n"
+           "most one '.', no sign or exponent; a fraction is dropped.\n\n"
            "Keys during a run (none acts while a box is being typed into):\n"
            "  Space     pause or resume the run\n"
            "  .         while paused: advance the world by one step\n"

@@ -142,7 +142,8 @@ const InvalidCase INVALID_CASES[] = {
     {{"--seed="}, "--seed"},
     {{"--generations", "0"}, "--generations"},
     {{"--generations", "1000001"}, "--generations"},
-    {{"--generations", "2.5"}, "--generations"},
+    {{"--generations", "0.5"}, "--generations"},
+    {{"--generations", "2.5.0"}, "--generations"},
     {{"--threads", "0"}, "--threads"},
     {{"--threads", "257"}, "--threads"},
     {{"--threads", "-2"}, "--threads"},
@@ -197,6 +198,50 @@ TEST(HeadlessOptionsTest, RefusesInvalidValuesWithOneLineNamingTheOption)
         EXPECT_NE(message.find(c.blamed), std::string::npos) << message;
         EXPECT_TRUE(std::none_of(message.begin(), message.end(), [](char ch) { return std::iscntrl(ch); }))
             << message;
+    }
+}
+
+// One rule for every whole-number option, the one the panel's boxes follow.
+TEST(HeadlessOptionsTest, ReadsEveryWholeNumberOptionAsThePanelReadsABox)
+{
+    const struct {
+        const char* name;
+        unsigned lowest;
+        unsigned highest;
+        std::function<unsigned(const HeadlessOptions&)> taken;
+    } options[] = {
+        {"--seed", 0, 4294967295u, [](const HeadlessOptions& o) { return o.seed; }},
+        {"--generations", 1, 1000000, [](const HeadlessOptions& o) { return unsigned(o.generations); }},
+        {"--checkpoint-every", 1, 1000000, [](const HeadlessOptions& o) { return unsigned(o.checkpointEvery); }},
+        {"--threads", 1, 256, [](const HeadlessOptions& o) { return o.threads; }},
+    };
+    // -1: refused.
+    const struct {
+        std::string text;
+        long long whole;
+    } texts[] = {
+        {"2", 2},     {"2.0", 2},    {"2.9", 2},   {"2.", 2},     {"002", 2},   {".5", 0},   {"0.9", 0},
+        {"2.0.0", -1}, {"-2", -1},   {"+2", -1},   {"2e0", -1},   {"", -1},     {" 2", -1},  {"2 ", -1},
+        {"1/2", -1},  {".", -1},     {"0x2", -1},  {"2,0", -1},
+    };
+    for (const auto& option : options) {
+        std::vector<std::pair<std::string, long long>> cases;
+        for (const auto& text : texts)
+            cases.emplace_back(text.text, text.whole);
+        cases.emplace_back(std::to_string(option.highest) + ".9", option.highest);
+        cases.emplace_back(std::to_string(option.highest + 1ull) + ".0", -1);
+        for (const auto& [text, whole] : cases) {
+            SCOPED_TRACE(std::string(option.name) + " '" + text + "'");
+            const bool accepted = whole >= option.lowest && whole <= option.highest;
+            HeadlessOptions parsed;
+            const std::string message = parsed.parse({option.name, text, "--checkpoint", "cp.pop"});
+            EXPECT_EQ(message.empty(), accepted) << message;
+            if (accepted)
+                EXPECT_EQ(static_cast<long long>(option.taken(parsed)), whole);
+            else
+                EXPECT_NE(message.find(std::string("invalid value '") + text + "' for " + option.name), std::string::npos)
+                    << message;
+        }
     }
 }
 

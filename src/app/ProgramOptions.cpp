@@ -40,6 +40,16 @@ bool readSize(const std::string& text, unsigned& width, unsigned& height)
     return true;
 }
 
+std::string smallestSize()
+{
+    return std::to_string(ProgramOptions::MIN_WIDTH) + "x" + std::to_string(ProgramOptions::MIN_HEIGHT);
+}
+
+std::string largestSize()
+{
+    return std::to_string(ProgramOptions::MAX_WIDTH) + "x" + std::to_string(ProgramOptions::MAX_HEIGHT);
+}
+
 bool isSize(const std::string& text)
 {
     return !text.empty() && text[0] >= '0' && text[0] <= '9';
@@ -113,10 +123,14 @@ std::string ProgramOptions::parse(const std::vector<std::string>& arguments)
             else
                 continue;
             if (!readSize(size, windowWidth, windowHeight))
-                return PROGRAM + ": invalid window size '" + printable(size) + "' (expected WIDTHxHEIGHT, such as 1280x720)";
+                return PROGRAM + ": invalid window size '" + printable(size) + "' (expected WIDTHxHEIGHT from "
+                    + smallestSize() + " to " + largestSize() + ", such as 1280x720)";
             if (windowWidth < MIN_WIDTH || windowHeight < MIN_HEIGHT)
                 return PROGRAM + ": the window size " + printable(size) + " is too small (at least "
-                    + std::to_string(MIN_WIDTH) + "x" + std::to_string(MIN_HEIGHT) + ")";
+                    + smallestSize() + ")";
+            if (windowWidth > MAX_WIDTH || windowHeight > MAX_HEIGHT)
+                return PROGRAM + ": the window size " + printable(size) + " is too large (at most " + largestSize()
+                    + ", the largest picture the renderer draws)";
             continue;
         }
         return PROGRAM + ": unknown option '" + printable(argument) + "' (see --help)";
@@ -142,7 +156,10 @@ std::string ProgramOptions::usage()
            "      fill the panel's Seed box with N (0 to 4294967295); runs with the same seed and\n"
            "      values compute the same generations as velmora-headless --seed N\n"
            "  --windowed [WIDTHxHEIGHT]\n"
-           "      open a window (1280x720 unless given, at least 800x600) instead of the full screen\n"
+           "      open a window (1280x720 unless given, from " + smallestSize() + " to " + largestSize() +
+           ") instead of the\n"
+           "      full screen; " + std::to_string(MAX_WIDTH) +
+           " is the largest side OpenGL renderers such as Mesa's draw\n"
            "  --help\n"
            "      show this text\n"
            "  --version\n"

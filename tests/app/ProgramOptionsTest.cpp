@@ -130,13 +130,19 @@ TEST_F(ProgramOptionsTest, SeedAndWindowedAreReadOrRefusedWithOneLine)
         {{"--seed", "1.2.3"}, "velmora: invalid value '1.2.3' for --seed (expected a whole number from 0 to 4294967295)", false, 1280, 720, -1},
         {{"--seed", "1e3"}, "velmora: invalid value '1e3' for --seed (expected a whole number from 0 to 4294967295)", false, 1280, 720, -1},
         {{"--seed", "4294967296.0"}, "velmora: invalid value '4294967296.0' for --seed (expected a whole number from 0 to 4294967295)", false, 1280, 720, -1},
+        // The largest picture the renderer draws, and beyond.
+        {{"--windowed", "16384x16384"}, "", true, 16384, 16384, -1},
+        {{"--windowed", "16385x600"}, "velmora: the window size 16385x600 is too large (at most 16384x16384, the largest picture the renderer draws)", true, 16385, 600, -1},
+        {{"--windowed", "800x32767"}, "velmora: the window size 800x32767 is too large (at most 16384x16384, the largest picture the renderer draws)", true, 800, 32767, -1},
+        {{"--windowed", "65536x65536"}, "velmora: the window size 65536x65536 is too large (at most 16384x16384, the largest picture the renderer draws)", true, 65536, 65536, -1},
+        {{"--windowed", "99999999999x600"}, "velmora: invalid window size '99999999999x600' (expected WIDTHxHEIGHT from 800x600 to 16384x16384, such as 1280x720)", true, 1280, 720, -1},
         {{"--seed", "4294967296"}, "velmora: invalid value '4294967296' for --seed (expected a whole number from 0 to 4294967295)", false, 1280, 720, -1},
         {{"--seed", "-3"}, "velmora: invalid value '-3' for --seed (expected a whole number from 0 to 4294967295)", false, 1280, 720, -1},
         {{"--seed"}, "velmora: --seed needs a value (see --help)", false, 1280, 720, -1},
         {{"--seed", "1", "--seed", "2"}, "velmora: --seed is given twice", false, 1280, 720, -1},
         {{"--windowed", "799x600"}, "velmora: the window size 799x600 is too small (at least 800x600)", true, 799, 600, -1},
-        {{"--windowed", "1024"}, "velmora: invalid window size '1024' (expected WIDTHxHEIGHT, such as 1280x720)", true, 1280, 720, -1},
-        {{"--windowed", "1024x7.6.8"}, "velmora: invalid window size '1024x7.6.8' (expected WIDTHxHEIGHT, such as 1280x720)", true, 1280, 720, -1},
+        {{"--windowed", "1024"}, "velmora: invalid window size '1024' (expected WIDTHxHEIGHT from 800x600 to 16384x16384, such as 1280x720)", true, 1280, 720, -1},
+        {{"--windowed", "1024x7.6.8"}, "velmora: invalid window size '1024x7.6.8' (expected WIDTHxHEIGHT from 800x600 to 16384x16384, such as 1280x720)", true, 1280, 720, -1},
         {{"--windowed", "--windowed"}, "velmora: --windowed is given twice", true, 1280, 720, -1},
     };
     for (const auto& c : cases) {
@@ -159,5 +165,7 @@ TEST_F(ProgramOptionsTest, HelpListsEveryKeyAndOption)
     for (const char* item : {"--load FILE", "--seed N", "--windowed [WIDTHxHEIGHT]", "--help", "Space", "Ctrl+S",
                              "Escape", "  G ", "  N ", "  . "})
         EXPECT_NE(usage.find(item), std::string::npos) << item;
-    EXPECT_NE(usage.find("a fraction is dropped"), std::string::npos);
+    // What the options take, and why a bound lies where it does.
+    for (const char* item : {"from 800x600 to 16384x16384", "16384 is the largest side", "a fraction is dropped"})
+        EXPECT_NE(usage.find(item), std::string::npos) << item;
 }

@@ -6,6 +6,7 @@
 #include "evolution/PopulationFile.h"
 #include "evolution/RunSeed.h"
 #include "evolution/WholeNumber.h"
+#include "parameters/ParameterRefusal.h"
 
 namespace modules {
 
@@ -147,6 +148,13 @@ std::string ProgramOptions::parse(const std::vector<std::string>& arguments)
 
 std::string ProgramOptions::usage()
 {
+    std::string panelValues;
+    for (int box = 0; box < ParameterTexts::BOX_COUNT; ++box) {
+        const auto index = static_cast<ParameterTexts::BoxIndex>(box);
+        const std::string note = ParameterRefusal::note(index);
+        panelValues += std::string("  ") + ParameterRefusal::label(index) + ": " +
+                       ParameterRefusal::acceptedValues(index) + (note.empty() ? "" : "; " + note) + "\n";
+    }
     return "Usage: " + PROGRAM + " [--load FILE] [--seed N] [--windowed [WIDTHxHEIGHT]]\n"
            "Breeds cars driven by small neural networks in a window; the control panel sets the run.\n\n"
            "  --load FILE\n"
@@ -166,6 +174,7 @@ std::string ProgramOptions::usage()
            "      show the program's version\n\n"
            "Whole numbers (N, WIDTH, HEIGHT) are read as the panel's boxes read them: digits and at\n"
            "most one '.', no sign or exponent; a fraction is dropped.\n\n"
+           "The panel's boxes take:\n" + panelValues + "\n"
            "Keys during a run (none acts while a box is being typed into):\n"
            "  Space     pause or resume the run\n"
            "  .         while paused: advance the world by one step\n"

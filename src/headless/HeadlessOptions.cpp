@@ -189,8 +189,7 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
     // The panel takes all boxes at once or none, and says which box it refuses first.
     const Box failed = ParameterRefusal::firstRefusedBox(texts, selectorType);
     if (failed != ParameterTexts::BOX_COUNT) {
-        const std::string expected =
-            ParameterRefusal::acceptedValues(failed, texts[ParameterTexts::POPULATION_SIZE]);
+        const std::string expected = ParameterRefusal::acceptedValues(failed);
         if (given[failed])
             return invalidValue(optionName(failed), narrow(texts[failed]), expected);
         const std::string origin = loaded ? "the " : "the default ";
@@ -232,9 +231,9 @@ std::string HeadlessOptions::usage()
         std::string meaning;
     };
     auto boxLine = [&](Box box, const char* argument) {
-        return Line{argument, std::string(ParameterRefusal::meaning(box)) + ": " +
-                                  ParameterRefusal::acceptedValues(box, core::stringw()) + " (default " +
-                                  narrow(texts[box]) + ")"};
+        const std::string note = ParameterRefusal::note(box);
+        return Line{argument, std::string(ParameterRefusal::meaning(box)) + " (default " + narrow(texts[box]) +
+                                  "): " + ParameterRefusal::acceptedValues(box) + (note.empty() ? "" : "; " + note)};
     };
     const Line lines[] = {
         {"--seed N", "seed of the random generator (default: a fresh random seed, printed on standard error)"},

@@ -64,12 +64,12 @@ bool ParameterTexts::read(const Texts& texts, s32 selectedItem, EvolutionParamet
         readFloat(texts[GENERATION_TIME], EvolutionParameters::MAX_GENERATION_TIME, read.generationTime)
         && readInteger(texts[ITEM_COUNT], 0, EvolutionParameters::MAX_ITEM_COUNT, read.itemCount)
         && readInteger(texts[POPULATION_SIZE], 1, EvolutionParameters::MAX_POPULATION_SIZE, read.populationSize)
-        && readInteger(texts[ELITE_COUNT], 0, read.populationSize, read.eliteCount)
+        && readInteger(texts[ELITE_COUNT], 0, EvolutionParameters::MAX_POPULATION_SIZE, read.eliteCount)
         && read.selectorType <= 1
         && readFloat(texts[CROSSOVER_RATE], unbounded, read.crossoverRate)
         && readFloat(texts[MUTATION_RATE], unbounded, read.mutationRate)
         && readFloat(texts[MUTATION_MAGNITUDE], EvolutionParameters::MAX_WEIGHT_SCALE, read.mutationMagnitude)
-        && readInteger(texts[HIDDEN_NEURON_COUNT], 1, EvolutionParameters::MAX_HIDDEN_NEURON_COUNT,
+        && readInteger(texts[HIDDEN_NEURON_COUNT], 0, EvolutionParameters::MAX_HIDDEN_NEURON_COUNT,
                        read.hiddenNeuronCount)
         && readFloat(texts[WEIGHT_RANGE], EvolutionParameters::MAX_WEIGHT_SCALE, read.weightRange);
     if (!valid)

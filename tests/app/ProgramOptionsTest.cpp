@@ -165,7 +165,12 @@ TEST_F(ProgramOptionsTest, HelpListsEveryKeyAndOption)
     for (const char* item : {"--load FILE", "--seed N", "--windowed [WIDTHxHEIGHT]", "--help", "Space", "Ctrl+S",
                              "Escape", "  G ", "  N ", "  . "})
         EXPECT_NE(usage.find(item), std::string::npos) << item;
-    // What the options take, and why a bound lies where it does.
-    for (const char* item : {"from 800x600 to 16384x16384", "16384 is the largest side", "a fraction is dropped"})
+    // What the options and the panel take, and why a bound lies where it does.
+    for (const char* item : {"from 800x600 to 16384x16384", "16384 is the largest side", "a fraction is dropped",
+                             "Generation time: a time from 0 to 524288 s (the clock's limit); the clock adds "
+                             "1/30 s steps to a float, which from 2^19 s on can no longer add one step",
+                             "Elite count: a whole number from 0 to 5000; the population size or more keeps every "
+                             "network",
+                             "Hidden neurons: a whole number from 0"})
         EXPECT_NE(usage.find(item), std::string::npos) << item;
 }

@@ -7,11 +7,16 @@ namespace modules {
 // and refuse anything beyond these limits.
 class EvolutionParameters {
 public:
+    // The generation clock adds steps of 1/30 s to a float, whose values lie
+    // at most 1/32 s apart below 2^19 s: up to there each step moves the
+    // clock by one step, rounded. From 2^19 s, 1/16 s apart, a step rounds
+    // up to nearly two, and from 2^20 s a step adds nothing and the
+    // generation would never end.
+    static constexpr float MAX_GENERATION_TIME = 524288.0f;
     // Generous limits that still keep a run responsive and within memory.
     // A car looks only at the walls and items near it, so a step grows with
     // the number of cars: at both limits it takes about 0.03 s (bench/), and
     // the panel answers Stop at once.
-    static constexpr float MAX_GENERATION_TIME = 3600.0f;
     static constexpr int MAX_ITEM_COUNT = 10000;
     static constexpr int MAX_POPULATION_SIZE = 5000;
     static constexpr int MAX_HIDDEN_NEURON_COUNT = 1000;

@@ -197,12 +197,12 @@ public:
         p.generationTime = floatField("generation-time", 0, EvolutionParameters::MAX_GENERATION_TIME);
         p.itemCount = wholeField("items", 0, EvolutionParameters::MAX_ITEM_COUNT);
         p.populationSize = wholeField("population", 1, EvolutionParameters::MAX_POPULATION_SIZE);
-        p.eliteCount = wholeField("elite", 0, p.populationSize, "elite (at most the population)");
+        p.eliteCount = wholeField("elite", 0, EvolutionParameters::MAX_POPULATION_SIZE);
         p.selectorType = selector(value("selector"));
         p.crossoverRate = floatField("crossover-rate", 0, HUGE_VALF);
         p.mutationRate = floatField("mutation-rate", 0, HUGE_VALF);
         p.mutationMagnitude = floatField("mutation-magnitude", 0, EvolutionParameters::MAX_WEIGHT_SCALE);
-        p.hiddenNeuronCount = wholeField("hidden", 1, EvolutionParameters::MAX_HIDDEN_NEURON_COUNT);
+        p.hiddenNeuronCount = wholeField("hidden", 0, EvolutionParameters::MAX_HIDDEN_NEURON_COUNT);
         p.weightRange = floatField("weight-range", 0, EvolutionParameters::MAX_WEIGHT_SCALE);
         population.generation = wholeField("generation", 1, PopulationFile::MAX_GENERATION);
         readShape(p);
@@ -267,10 +267,10 @@ private:
         return floatNumber(text, lowest, highest, key, lines.number());
     }
 
-    int wholeField(const char* key, int lowest, int highest, const char* what = nullptr)
+    int wholeField(const char* key, int lowest, int highest)
     {
         const std::string_view text = value(key);
-        return static_cast<int>(wholeNumber(text, lowest, highest, what ? what : key, lines.number()));
+        return static_cast<int>(wholeNumber(text, lowest, highest, key, lines.number()));
     }
 
     std::string_view value(const char* key)

@@ -2,22 +2,13 @@
 
 #include <climits>
 
+#include "evolution/WholeNumber.h"
+
 namespace modules {
 
 bool RunSeed::read(const std::string& text, unsigned& seed)
 {
-    if (text.empty())
-        return false;
-    unsigned long long value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + static_cast<unsigned>(c - '0');
-        if (value > UINT_MAX)
-            return false;
-    }
-    seed = static_cast<unsigned>(value);
-    return true;
+    return readWholeNumber(text, UINT_MAX, seed);
 }
 
 std::string RunSeed::refusal(const std::string& text)

@@ -8,8 +8,8 @@ namespace modules {
 // run given none takes a fresh one (see freshSeed).
 class RunSeed {
 public:
-    // Digits only, 0 to 4294967295, as the command lines take it; false
-    // leaves `seed` untouched.
+    // A whole number from 0 to 4294967295, read as every whole-number
+    // option is (see readWholeNumber); false leaves `seed` untouched.
     static bool read(const std::string& text, unsigned& seed);
     // Why the Seed box refuses the text, in the words of the other boxes'
     // refusals; empty when it takes it (an empty box asks for a new seed).

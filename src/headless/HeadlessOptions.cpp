@@ -6,6 +6,7 @@
 
 #include "shell/Version.h"
 #include "evolution/PopulationFile.h"
+#include "evolution/WholeNumber.h"
 #include "parameters/ParameterRefusal.h"
 #include "parameters/ParameterTexts.h"
 
@@ -56,22 +57,6 @@ const char* optionName(Box box)
             return option.name;
     }
     return "";
-}
-
-// Digits only, at most `highest`.
-bool readWholeNumber(const std::string& text, unsigned long long highest, unsigned long long& value)
-{
-    if (text.empty())
-        return false;
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + static_cast<unsigned>(c - '0');
-        if (value > highest)
-            return false;
-    }
-    return true;
 }
 
 std::string invalidValue(const std::string& name, const std::string& value, const std::string& expected)
@@ -148,14 +133,14 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
             value = arguments[++i];
         }
 
-        unsigned long long number = 0;
+        unsigned number = 0;
         if (boxOption) {
             texts[boxOption->box] = core::stringw(value.c_str());
             given[boxOption->box] = true;
         } else if (name == "--seed") {
             if (!readWholeNumber(value, UINT_MAX, number))
                 return invalidValue(name, value, "a whole number from 0 to " + std::to_string(UINT_MAX));
-            seed = static_cast<unsigned>(number);
+            seed = number;
             seedGiven = true;
         } else if (name == "--generations" || name == "--checkpoint-every") {
             if (!readWholeNumber(value, MAX_GENERATIONS, number) || number == 0)
@@ -165,7 +150,7 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
         } else if (name == "--threads") {
             if (!readWholeNumber(value, MAX_THREADS, number) || number == 0)
                 return invalidValue(name, value, "a whole number from 1 to " + std::to_string(MAX_THREADS));
-            threads = static_cast<unsigned>(number);
+            threads = number;
         } else if (name == "--selector") {
             if (value == SELECTOR_NAMES[0])
                 selectorType = 0;
@@ -204,8 +189,7 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
     // The panel takes all boxes at once or none, and says which box it refuses first.
     const Box failed = ParameterRefusal::firstRefusedBox(texts, selectorType);
     if (failed != ParameterTexts::BOX_COUNT) {
-        const std::string expected =
-            ParameterRefusal::acceptedValues(failed, texts[ParameterTexts::POPULATION_SIZE]);
+        const std::string expected = ParameterRefusal::acceptedValues(failed);
         if (given[failed])
             return invalidValue(optionName(failed), narrow(texts[failed]), expected);
         const std::string origin = loaded ? "the " : "the default ";
@@ -247,9 +231,9 @@ std::string HeadlessOptions::usage()
         std::string meaning;
     };
     auto boxLine = [&](Box box, const char* argument) {
-        return Line{argument, std::string(ParameterRefusal::meaning(box)) + ": " +
-                                  ParameterRefusal::acceptedValues(box, core::stringw()) + " (default " +
-                                  narrow(texts[box]) + ")"};
+        const std::string note = ParameterRefusal::note(box);
+        return Line{argument, std::string(ParameterRefusal::meaning(box)) + " (default " + narrow(texts[box]) +
+                                  "): " + ParameterRefusal::acceptedValues(box) + (note.empty() ? "" : "; " + note)};
     };
     const Line lines[] = {
         {"--seed N", "seed of the random generator (default: a fresh random seed, printed on standard error)"},

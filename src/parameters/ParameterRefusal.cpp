@@ -17,19 +17,22 @@ const wchar_t* const ALWAYS_ACCEPTED_TEXT = L"1";
 struct BoxWords {
     const char* label;
     const char* meaning;
+    const char* note;
 };
 
-// In the order of ParameterTexts::BoxIndex.
+// In the order of ParameterTexts::BoxIndex. The generation time's bound is
+// derived at EvolutionParameters::MAX_GENERATION_TIME.
 const BoxWords BOX_WORDS[ParameterTexts::BOX_COUNT] = {
-    {"Generation time", "simulated time of a generation"},
-    {"Number of items", "items in the arena"},
-    {"Population size", "cars, and networks, per generation"},
-    {"Elite count", "best networks kept unchanged"},
-    {"Crossover rate", "chance that two parents are crossed"},
-    {"Mutation rate", "chance that a weight is mutated"},
-    {"Mutation magnitude", "largest change of a mutation"},
-    {"Hidden neurons", "neurons in the hidden layer"},
-    {"Initial weight range", "largest initial weight"},
+    {"Generation time", "simulated time of a generation",
+     "the clock adds 1/30 s steps to a float, which from 2^19 s on can no longer add one step"},
+    {"Number of items", "items in the arena", ""},
+    {"Population size", "cars, and networks, per generation", ""},
+    {"Elite count", "best networks kept unchanged", "the population size or more keeps every network"},
+    {"Crossover rate", "chance that two parents are crossed", ""},
+    {"Mutation rate", "chance that a weight is mutated", ""},
+    {"Mutation magnitude", "largest change of a mutation", ""},
+    {"Hidden neurons", "neurons in the hidden layer", ""},
+    {"Initial weight range", "largest initial weight", ""},
 };
 
 std::string wholeNumber(float value)
@@ -51,18 +54,22 @@ const char* ParameterRefusal::meaning(Box box)
     return BOX_WORDS[box].meaning;
 }
 
-std::string ParameterRefusal::acceptedValues(Box box, const core::stringw& populationText)
+const char* ParameterRefusal::note(Box box)
+{
+    return BOX_WORDS[box].note;
+}
+
+std::string ParameterRefusal::acceptedValues(Box box)
 {
     switch (box) {
     case ParameterTexts::GENERATION_TIME:
-        return "a number of seconds from 0 to " + wholeNumber(EvolutionParameters::MAX_GENERATION_TIME);
+        return "a time from 0 to " + wholeNumber(EvolutionParameters::MAX_GENERATION_TIME) + " s (the clock's limit)";
     case ParameterTexts::ITEM_COUNT:
         return "a whole number from 0 to " + std::to_string(EvolutionParameters::MAX_ITEM_COUNT);
     case ParameterTexts::POPULATION_SIZE:
         return "a whole number from 1 to " + std::to_string(EvolutionParameters::MAX_POPULATION_SIZE);
     case ParameterTexts::ELITE_COUNT:
-        return "a whole number from 0 to the population size" +
-               (populationText.empty() ? std::string() : " (" + printable(narrow(populationText)) + ")");
+        return "a whole number from 0 to " + std::to_string(EvolutionParameters::MAX_POPULATION_SIZE);
     case ParameterTexts::CROSSOVER_RATE:
     case ParameterTexts::MUTATION_RATE:
         return "a number from 0 up, used as a probability";
@@ -70,7 +77,7 @@ std::string ParameterRefusal::acceptedValues(Box box, const core::stringw& popul
     case ParameterTexts::WEIGHT_RANGE:
         return "a number from 0 to " + wholeNumber(EvolutionParameters::MAX_WEIGHT_SCALE);
     case ParameterTexts::HIDDEN_NEURON_COUNT:
-        return "a whole number from 1 to " + std::to_string(EvolutionParameters::MAX_HIDDEN_NEURON_COUNT);
+        return "a whole number from 0 to " + std::to_string(EvolutionParameters::MAX_HIDDEN_NEURON_COUNT);
     case ParameterTexts::BOX_COUNT:
         break;
     }
@@ -97,7 +104,7 @@ std::string ParameterRefusal::message(const ParameterTexts::Texts& texts, s32 se
     const Box box = firstRefusedBox(texts, selectedItem);
     if (box == ParameterTexts::BOX_COUNT)
         return std::string();
-    const std::string accepted = acceptedValues(box, texts[ParameterTexts::POPULATION_SIZE]);
+    const std::string accepted = acceptedValues(box);
     if (texts[box].empty())
         return std::string(label(box)) + " is empty: type " + accepted;
     return std::string(label(box)) + ": '" + printable(narrow(texts[box])) + "' is not " + accepted;

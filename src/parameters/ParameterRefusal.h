@@ -18,12 +18,13 @@ public:
     static const char* label(Box box);
     // What the value does to a run.
     static const char* meaning(Box box);
-    // What a box accepts; a non-empty populationText names the elite
-    // count's bound.
-    static std::string acceptedValues(Box box, const irr::core::stringw& populationText);
-    // The first box, in the boxes' order, that read() refuses, each judged
-    // with the boxes before it (the elite count with the population size);
-    // BOX_COUNT when read() takes them all.
+    // What a box accepts, short enough for the panel's status line.
+    static std::string acceptedValues(Box box);
+    // What the help and the tooltips add to it: why a bound lies where it
+    // does, or what a value at it does; empty where the bound says enough.
+    static const char* note(Box box);
+    // The first box, in the boxes' order, that read() refuses; BOX_COUNT
+    // when read() takes them all.
     static Box firstRefusedBox(const ParameterTexts::Texts& texts, irr::s32 selectedItem);
     // "Population size: '50x' is not a whole number from 1 to 5000"; empty
     // when read() takes every text.

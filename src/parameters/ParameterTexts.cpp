@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cwchar>
+#include <string>
 
+#include "evolution/WholeNumber.h"
 #include "parameters/numberToString.h"
 #include "parameters/strIsNumber.h"
 
@@ -19,12 +21,13 @@ double readNumber(const core::stringw& text)
     return std::wcstod(text.c_str(), nullptr);
 }
 
-// Checked as a double before the conversion, since an int cannot hold
-// every text the panel admits.
+// The rule of both programs' whole-number options; the text is ASCII, as
+// strIsNumber has admitted it.
 bool readInteger(const core::stringw& text, s32 lowest, s32 highest, s32& value)
 {
-    const double number = std::trunc(readNumber(text));
-    if (!(number >= lowest && number <= highest))
+    const std::string narrow(text.c_str(), text.c_str() + text.size());
+    unsigned number = 0;
+    if (!readWholeNumber(narrow, static_cast<unsigned>(highest), number) || number < static_cast<unsigned>(lowest))
         return false;
     value = static_cast<s32>(number);
     return true;
@@ -61,12 +64,12 @@ bool ParameterTexts::read(const Texts& texts, s32 selectedItem, EvolutionParamet
         readFloat(texts[GENERATION_TIME], EvolutionParameters::MAX_GENERATION_TIME, read.generationTime)
         && readInteger(texts[ITEM_COUNT], 0, EvolutionParameters::MAX_ITEM_COUNT, read.itemCount)
         && readInteger(texts[POPULATION_SIZE], 1, EvolutionParameters::MAX_POPULATION_SIZE, read.populationSize)
-        && readInteger(texts[ELITE_COUNT], 0, read.populationSize, read.eliteCount)
+        && readInteger(texts[ELITE_COUNT], 0, EvolutionParameters::MAX_POPULATION_SIZE, read.eliteCount)
         && read.selectorType <= 1
         && readFloat(texts[CROSSOVER_RATE], unbounded, read.crossoverRate)
         && readFloat(texts[MUTATION_RATE], unbounded, read.mutationRate)
         && readFloat(texts[MUTATION_MAGNITUDE], EvolutionParameters::MAX_WEIGHT_SCALE, read.mutationMagnitude)
-        && readInteger(texts[HIDDEN_NEURON_COUNT], 1, EvolutionParameters::MAX_HIDDEN_NEURON_COUNT,
+        && readInteger(texts[HIDDEN_NEURON_COUNT], 0, EvolutionParameters::MAX_HIDDEN_NEURON_COUNT,
                        read.hiddenNeuronCount)
         && readFloat(texts[WEIGHT_RANGE], EvolutionParameters::MAX_WEIGHT_SCALE, read.weightRange);
     if (!valid)

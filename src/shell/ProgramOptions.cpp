@@ -1,8 +1,12 @@
 #include "shell/ProgramOptions.h"
 
+#include <climits>
+
 #include "shell/Version.h"
 #include "evolution/PopulationFile.h"
 #include "evolution/RunSeed.h"
+#include "evolution/WholeNumber.h"
+#include "parameters/ParameterRefusal.h"
 
 namespace modules {
 
@@ -29,11 +33,22 @@ bool readSize(const std::string& text, unsigned& width, unsigned& height)
         return false;
     unsigned w = 0;
     unsigned h = 0;
-    if (!RunSeed::read(text.substr(0, cross), w) || !RunSeed::read(text.substr(cross + 1), h))
+    if (!readWholeNumber(text.substr(0, cross), UINT_MAX, w) ||
+        !readWholeNumber(text.substr(cross + 1), UINT_MAX, h))
         return false;
     width = w;
     height = h;
     return true;
+}
+
+std::string smallestSize()
+{
+    return std::to_string(ProgramOptions::MIN_WIDTH) + "x" + std::to_string(ProgramOptions::MIN_HEIGHT);
+}
+
+std::string largestSize()
+{
+    return std::to_string(ProgramOptions::MAX_WIDTH) + "x" + std::to_string(ProgramOptions::MAX_HEIGHT);
 }
 
 bool isSize(const std::string& text)
@@ -109,10 +124,14 @@ std::string ProgramOptions::parse(const std::vector<std::string>& arguments)
             else
                 continue;
             if (!readSize(size, windowWidth, windowHeight))
-                return PROGRAM + ": invalid window size '" + printable(size) + "' (expected WIDTHxHEIGHT, such as 1280x720)";
+                return PROGRAM + ": invalid window size '" + printable(size) + "' (expected WIDTHxHEIGHT from "
+                    + smallestSize() + " to " + largestSize() + ", such as 1280x720)";
             if (windowWidth < MIN_WIDTH || windowHeight < MIN_HEIGHT)
                 return PROGRAM + ": the window size " + printable(size) + " is too small (at least "
-                    + std::to_string(MIN_WIDTH) + "x" + std::to_string(MIN_HEIGHT) + ")";
+                    + smallestSize() + ")";
+            if (windowWidth > MAX_WIDTH || windowHeight > MAX_HEIGHT)
+                return PROGRAM + ": the window size " + printable(size) + " is too large (at most " + largestSize()
+                    + ", the largest picture the renderer draws)";
             continue;
         }
         return PROGRAM + ": unknown option '" + printable(argument) + "' (see --help)";
@@ -129,6 +148,13 @@ std::string ProgramOptions::parse(const std::vector<std::string>& arguments)
 
 std::string ProgramOptions::usage()
 {
+    std::string panelValues;
+    for (int box = 0; box < ParameterTexts::BOX_COUNT; ++box) {
+        const auto index = static_cast<ParameterTexts::BoxIndex>(box);
+        const std::string note = ParameterRefusal::note(index);
+        panelValues += std::string("  ") + ParameterRefusal::label(index) + ": " +
+                       ParameterRefusal::acceptedValues(index) + (note.empty() ? "" : "; " + note) + "\n";
+    }
     return "Usage: " + PROGRAM + " [--load FILE] [--seed N] [--windowed [WIDTHxHEIGHT]]\n"
            "Breeds cars driven by small neural networks in a window; the control panel sets the run.\n\n"
            "  --load FILE\n"
@@ -138,11 +164,17 @@ std::string ProgramOptions::usage()
            "      fill the panel's Seed box with N (0 to 4294967295); runs with the same seed and\n"
            "      values compute the same generations as velmora-headless --seed N\n"
            "  --windowed [WIDTHxHEIGHT]\n"
-           "      open a window (1280x720 unless given, at least 800x600) instead of the full screen\n"
+           "      open a window (1280x720 unless given, from " + smallestSize() + " to " + largestSize() +
+           ") instead of the\n"
+           "      full screen; " + std::to_string(MAX_WIDTH) +
+           " is the largest side OpenGL renderers such as Mesa's draw\n"
            "  --help\n"
            "      show this text\n"
            "  --version\n"
            "      show the program's version\n\n"
+           "Whole numbers (N, WIDTH, HEIGHT) are read as the panel's boxes read them: digits and at\n"
+           "most one '.', no sign or exponent; a fraction is dropped.\n\n"
+           "The panel's boxes take:\n" + panelValues + "\n"
            "Keys during a run (none acts while a box is being typed into):\n"
            "  Space     pause or resume the run\n"
            "  .         while paused: advance the world by one step\n"

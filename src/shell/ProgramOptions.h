@@ -14,6 +14,11 @@ public:
     // The smallest window the panels fit into, and the default one.
     static constexpr unsigned MIN_WIDTH = 800;
     static constexpr unsigned MIN_HEIGHT = 600;
+    // The largest picture OpenGL renderers draw: 16384 is Mesa's software
+    // renderer's most (GL_MAX_VIEWPORT_DIMS), which crashes beyond it, and
+    // common for graphics cards; X11 sides end at 65535.
+    static constexpr unsigned MAX_WIDTH = 16384;
+    static constexpr unsigned MAX_HEIGHT = 16384;
     static constexpr unsigned DEFAULT_WINDOW_WIDTH = 1280;
     static constexpr unsigned DEFAULT_WINDOW_HEIGHT = 720;
 

@@ -9,19 +9,20 @@ namespace modules {
 namespace {
 
 const KeyBinding BINDINGS[] = {
-    {KEY_ESCAPE, false, L"Escape", KeyAction::QUIT, false, false, true,
+    {KEY_ESCAPE, ControlKey::EITHER, L"Escape", KeyAction::QUIT, false, false, true,
      L"quits the program (a run is kept as last-run.txt)"},
-    {KEY_F1, false, L"F1", KeyAction::TOGGLE_HELP, false, false, false, L"shows or hides this help"},
-    {KEY_SPACE, false, L"Space", KeyAction::TOGGLE_PAUSE, true, false, false, L"pauses or resumes the run"},
-    {KEY_PERIOD, false, L".", KeyAction::STEP, true, true, false, L"while paused, advances the world by one step"},
-    {KEY_KEY_S, true, L"Ctrl+S", KeyAction::SAVE, true, false, false,
+    {KEY_F1, ControlKey::UP, L"F1", KeyAction::TOGGLE_HELP, false, false, false, L"shows or hides this help"},
+    {KEY_SPACE, ControlKey::UP, L"Space", KeyAction::TOGGLE_PAUSE, true, false, false, L"pauses or resumes the run"},
+    {KEY_PERIOD, ControlKey::UP, L".", KeyAction::STEP, true, true, false,
+     L"while paused, advances the world by one step"},
+    {KEY_KEY_S, ControlKey::HELD, L"Ctrl+S", KeyAction::SAVE, true, false, false,
      L"saves the population of the last finished generation"},
-    {KEY_KEY_G, false, L"G", KeyAction::TOGGLE_GRAPH, true, false, false, L"shows or hides the fitness graph"},
-    {KEY_KEY_N, false, L"N", KeyAction::TOGGLE_NETWORK, true, false, false,
+    {KEY_KEY_G, ControlKey::UP, L"G", KeyAction::TOGGLE_GRAPH, true, false, false, L"shows or hides the fitness graph"},
+    {KEY_KEY_N, ControlKey::UP, L"N", KeyAction::TOGGLE_NETWORK, true, false, false,
      L"shows or hides the followed car's network (follow camera)"},
-    {KEY_KEY_L, false, L"L", KeyAction::TOGGLE_SENSOR_LINES, true, false, false,
+    {KEY_KEY_L, ControlKey::UP, L"L", KeyAction::TOGGLE_SENSOR_LINES, true, false, false,
      L"shows or hides the cars' sensor lines"},
-    {KEY_KEY_B, false, L"B", KeyAction::TOGGLE_OTHER_CARS, true, false, false,
+    {KEY_KEY_B, ControlKey::UP, L"B", KeyAction::TOGGLE_OTHER_CARS, true, false, false,
      L"draws only the followed car, or every car again"},
 };
 
@@ -63,7 +64,9 @@ KeyBindings::Decision KeyBindings::decide(const SEvent::SKeyInput& key, const Co
         return {KeyAction::NONE, false};
     // Quitting acts on the release too: a press the program missed (the
     // window was not yet focused) still ends it.
-    const bool acts = (key.PressedDown || binding->action == KeyAction::QUIT) && key.Control == binding->control &&
+    const bool controlFits = binding->control == ControlKey::EITHER ||
+                             key.Control == (binding->control == ControlKey::HELD);
+    const bool acts = (key.PressedDown || binding->action == KeyAction::QUIT) && controlFits &&
                       (!binding->whilePausedOnly || context.paused);
     return {acts ? binding->action : KeyAction::NONE, true};
 }

@@ -18,10 +18,17 @@ enum class KeyAction {
     SAVE,
 };
 
+// Which state of the Control key a binding asks for; Shift is never looked at.
+enum class ControlKey {
+    UP,
+    HELD,
+    // Whatever modifiers are held, as a way out must work.
+    EITHER,
+};
+
 struct KeyBinding {
     irr::EKEY_CODE key;
-    // Acts only with Control held (and then only with it).
-    bool control;
+    ControlKey control;
     const wchar_t* keyName;
     KeyAction action;
     // Acts only while a run exists.

@@ -1,6 +1,8 @@
 #include "ui/PanelTooltips.h"
 
+#include <cctype>
 #include <iterator>
+#include <string>
 
 #include "parameters/ParameterRefusal.h"
 #include "ui/GUIElementIDs.h"
@@ -85,9 +87,13 @@ core::stringw PanelTooltips::textFor(s32 id)
         if (BOX_IDS[box] != id)
             continue;
         const auto index = static_cast<ParameterTexts::BoxIndex>(box);
-        const std::string text = std::string(ParameterRefusal::label(index)) + ": " +
-                                 ParameterRefusal::meaning(index) + ".\nTakes " +
-                                 ParameterRefusal::acceptedValues(index, core::stringw()) + ".";
+        std::string text = std::string(ParameterRefusal::label(index)) + ": " + ParameterRefusal::meaning(index) +
+                           ".\nTakes " + ParameterRefusal::acceptedValues(index) + ".";
+        std::string note = ParameterRefusal::note(index);
+        if (!note.empty()) {
+            note[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(note[0])));
+            text += "\n" + note + ".";
+        }
         return core::stringw(text.c_str());
     }
     return core::stringw();

@@ -101,7 +101,7 @@ grep -q "holds another sweep" "$work/other.out" || fail "the refusal does not sa
 # A grid velmora-headless would refuse is refused before anything runs.
 refusals=(
     "popluation=20,40|velmora-headless refuses popluation=20: unknown option '--popluation'"
-    "population=4 elite=2,5|velmora-headless refuses population=4,elite=5: invalid value '5' for --elite"
+    "population=4 hidden=2,1001|velmora-headless refuses population=4,hidden=1001: invalid value '1001' for --hidden"
     "--generations 5 --last 6 population=4|--last 6 is more than --generations 5"
 )
 for refusal in "${refusals[@]}"; do

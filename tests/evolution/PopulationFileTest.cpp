@@ -168,6 +168,18 @@ TEST(PopulationFile, ReadsBackEveryValueBitForBit)
     expectSame(read, original);
 }
 
+// Values the panel takes at the edge of what a run can do: no hidden neuron,
+// more elites than networks, the longest generation.
+TEST(PopulationFile, ReadsBackTheValuesAtThePanelsLimits)
+{
+    SavedPopulation original = makePopulation(3, 0);
+    original.parameters.eliteCount = EvolutionParameters::MAX_POPULATION_SIZE;
+    original.parameters.generationTime = EvolutionParameters::MAX_GENERATION_TIME;
+    SavedPopulation read;
+    ASSERT_EQ(readText(textOf(original), read), "");
+    expectSame(read, original);
+}
+
 TEST(PopulationFile, ReadsBackAnyFiniteFloatBitForBit)
 {
     SavedPopulation original = makePopulation(10, 100);
@@ -292,20 +304,20 @@ const BrokenFile BROKEN_FILES[] = {
     {"a fractional count", lineBecomes(3, "items 7.0"), "pop.txt:3: items must be a whole number"},
     {"a count past any integer", lineBecomes(3, "items 99999999999999999999999"), "pop.txt:3: items must be a whole number"},
     {"no population", lineBecomes(4, "population 0"), "pop.txt:4: population must be a whole number from 1 to 5000"},
-    {"more elite than cars", lineBecomes(5, "elite 4"), "pop.txt:5: elite (at most the population) must be a whole number from 0 to 3, not '4'"},
+    {"more elite than the most cars", lineBecomes(5, "elite 5001"), "pop.txt:5: elite must be a whole number from 0 to 5000, not '5001'"},
     {"an unknown selector", lineBecomes(6, "selector best"), "pop.txt:6: selector must be roulette or tournament, not 'best'"},
-    {"a negative time", lineBecomes(2, "generation-time -1"), "pop.txt:2: generation-time must be a number from 0 to 3600, not '-1'"},
-    {"a time too long", lineBecomes(2, "generation-time 3600.5"), "pop.txt:2: generation-time must be a number from 0 to 3600"},
+    {"a negative time", lineBecomes(2, "generation-time -1"), "pop.txt:2: generation-time must be a number from 0 to 524288, not '-1'"},
+    {"a time too long", lineBecomes(2, "generation-time 524288.1"), "pop.txt:2: generation-time must be a number from 0 to 524288"},
     {"not a number", lineBecomes(2, "generation-time NaN"), "pop.txt:2: generation-time must be a number"},
     {"infinity", lineBecomes(7, "crossover-rate inf"), "pop.txt:7: crossover-rate must be a number from 0 up, not 'inf'"},
     {"a float past the range", lineBecomes(7, "crossover-rate 1e39"), "pop.txt:7: crossover-rate must be a number from 0 up, not '1e39', which is too large for a float"},
     {"negative zero", lineBecomes(7, "crossover-rate -0"), "pop.txt:7: crossover-rate must be a number from 0 up, not '-0', which has a sign"},
-    {"negative zero time", lineBecomes(2, "generation-time -0.0"), "pop.txt:2: generation-time must be a number from 0 to 3600, not '-0.0', which has a sign"},
+    {"negative zero time", lineBecomes(2, "generation-time -0.0"), "pop.txt:2: generation-time must be a number from 0 to 524288, not '-0.0', which has a sign"},
     {"a rate too close to 0 for a float", lineBecomes(8, "mutation-rate 1e-46"), "pop.txt:8: mutation-rate must be a number from 0 up, not '1e-46', which is too close to 0 for a float, yet not 0"},
     {"hexadecimal", lineBecomes(7, "crossover-rate 0x1p-2"), "pop.txt:7: crossover-rate must be a number from 0 up"},
     {"a negative rate", lineBecomes(8, "mutation-rate -0.5"), "pop.txt:8: mutation-rate must be a number from 0 up"},
     {"a wild magnitude", lineBecomes(9, "mutation-magnitude 1000001"), "pop.txt:9: mutation-magnitude must be a number from 0 to 1000000"},
-    {"too many hidden neurons", lineBecomes(10, "hidden 1001"), "pop.txt:10: hidden must be a whole number from 1 to 1000"},
+    {"too many hidden neurons", lineBecomes(10, "hidden 1001"), "pop.txt:10: hidden must be a whole number from 0 to 1000"},
     {"a wild weight range", lineBecomes(11, "weight-range 2e6"), "pop.txt:11: weight-range must be a number from 0 to 1000000"},
     {"generation 0", lineBecomes(12, "generation 0"), "pop.txt:12: generation must be a whole number from 1 to 1000000000"},
     {"a shape that is not the hidden count", lineBecomes(13, "shape 4 3 2"), "pop.txt:13: the network shape must be 4 2 2 (inputs, hidden = 2, outputs), not '4 3 2'"},

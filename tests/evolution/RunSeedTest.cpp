@@ -20,7 +20,10 @@ TEST(RunSeed, TakesWholeNumbersUpToTheLargestUnsigned)
         {"", false, 99},
         {"-1", false, 99},
         {"+1", false, 99},
-        {"1.0", false, 99},
+        // A fraction is dropped, as by every whole-number box and option.
+        {"1.0", true, 1},
+        {"4294967295.9", true, 4294967295u},
+        {"1.2.3", false, 99},
         {" 1", false, 99},
         {"1e3", false, 99},
         {"12a", false, 99},

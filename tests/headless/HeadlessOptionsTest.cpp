@@ -86,6 +86,7 @@ TEST(HeadlessOptionsTest, AcceptsValidValues)
         {{"--generations=1000000"}, [](HeadlessOptions& o) { o.generations = 1000000; }},
         {{"--generation-time", "2.5"}, [](HeadlessOptions& o) { o.parameters.generationTime = 2.5f; }},
         {{"--generation-time", "3600"}, [](HeadlessOptions& o) { o.parameters.generationTime = 3600.0f; }},
+        {{"--generation-time", "524288"}, [](HeadlessOptions& o) { o.parameters.generationTime = 524288.0f; }},
         {{"--items", "0"}, [](HeadlessOptions& o) { o.parameters.itemCount = 0; }},
         {{"--items", std::to_string(MAX_ITEMS)}, [](HeadlessOptions& o) { o.parameters.itemCount = MAX_ITEMS; }},
         {{"--items", "5", "--items", "7"}, [](HeadlessOptions& o) { o.parameters.itemCount = 7; }},
@@ -95,6 +96,8 @@ TEST(HeadlessOptionsTest, AcceptsValidValues)
         {{"--elite", "40", "--population", std::to_string(MAX_POPULATION)},
          [](HeadlessOptions& o) { o.parameters.populationSize = MAX_POPULATION; o.parameters.eliteCount = 40; }},
         {{"--elite", "20"}, [](HeadlessOptions& o) { o.parameters.eliteCount = 20; }},
+        {{"--elite", "21"}, [](HeadlessOptions& o) { o.parameters.eliteCount = 21; }},
+        {{"--population", "1"}, [](HeadlessOptions& o) { o.parameters.populationSize = 1; }},
         {{"--selector", "tournament"}, [](HeadlessOptions& o) { o.parameters.selectorType = 1; }},
         {{"--selector", "roulette"}, [](HeadlessOptions& o) { o.parameters.selectorType = 0; }},
         {{"--crossover-rate", "1.5"}, [](HeadlessOptions& o) { o.parameters.crossoverRate = 1.5f; }},
@@ -102,6 +105,7 @@ TEST(HeadlessOptionsTest, AcceptsValidValues)
         {{"--mutation-magnitude", "1000000"},
          [](HeadlessOptions& o) { o.parameters.mutationMagnitude = 1000000.0f; }},
         {{"--hidden", "1000"}, [](HeadlessOptions& o) { o.parameters.hiddenNeuronCount = 1000; }},
+        {{"--hidden", "0"}, [](HeadlessOptions& o) { o.parameters.hiddenNeuronCount = 0; }},
         {{"--weight-range", ".5"}, [](HeadlessOptions& o) { o.parameters.weightRange = 0.5f; }},
         {{"--threads", "1"}, [](HeadlessOptions& o) { o.threads = 1; }},
         {{"--threads=256"}, [](HeadlessOptions& o) { o.threads = 256; }},
@@ -142,12 +146,13 @@ const InvalidCase INVALID_CASES[] = {
     {{"--seed="}, "--seed"},
     {{"--generations", "0"}, "--generations"},
     {{"--generations", "1000001"}, "--generations"},
-    {{"--generations", "2.5"}, "--generations"},
+    {{"--generations", "0.5"}, "--generations"},
+    {{"--generations", "2.5.0"}, "--generations"},
     {{"--threads", "0"}, "--threads"},
     {{"--threads", "257"}, "--threads"},
     {{"--threads", "-2"}, "--threads"},
     {{"--threads"}, "--threads"},
-    {{"--generation-time", "3600.5"}, "--generation-time"},
+    {{"--generation-time", "524288.1"}, "--generation-time"},
     {{"--generation-time", "-1"}, "--generation-time"},
     {{"--generation-time", "1e3"}, "--generation-time"},
     {{"--items", std::to_string(MAX_ITEMS + 1)}, "--items"},
@@ -155,9 +160,7 @@ const InvalidCase INVALID_CASES[] = {
     {{"--population", "0"}, "--population"},
     {{"--population", std::to_string(MAX_POPULATION + 1)}, "--population"},
     {{"--population", "99999999999999999999"}, "--population"},
-    {{"--elite", "21"}, "--elite"},
-    {{"--population", "10", "--elite", "11"}, "--elite"},
-    {{"--population", "1"}, "--elite"},
+    {{"--elite", "5001"}, "--elite"},
     {{"--selector", "wheel"}, "--selector"},
     {{"--selector", "1"}, "--selector"},
     {{"--crossover-rate", ""}, "--crossover-rate"},
@@ -169,7 +172,6 @@ const InvalidCase INVALID_CASES[] = {
     {{"--items", "5\nvelmora-headless: done"}, "--items"},
     {{"--out\r"}, "--out"},
     {{"--mutation-magnitude", "1000001"}, "--mutation-magnitude"},
-    {{"--hidden", "0"}, "--hidden"},
     {{"--hidden", "1001"}, "--hidden"},
     {{"--weight-range", "1000000.5"}, "--weight-range"},
     {{"--out", ""}, "--out"},
@@ -200,6 +202,50 @@ TEST(HeadlessOptionsTest, RefusesInvalidValuesWithOneLineNamingTheOption)
     }
 }
 
+// One rule for every whole-number option, the one the panel's boxes follow.
+TEST(HeadlessOptionsTest, ReadsEveryWholeNumberOptionAsThePanelReadsABox)
+{
+    const struct {
+        const char* name;
+        unsigned lowest;
+        unsigned highest;
+        std::function<unsigned(const HeadlessOptions&)> taken;
+    } options[] = {
+        {"--seed", 0, 4294967295u, [](const HeadlessOptions& o) { return o.seed; }},
+        {"--generations", 1, 1000000, [](const HeadlessOptions& o) { return unsigned(o.generations); }},
+        {"--checkpoint-every", 1, 1000000, [](const HeadlessOptions& o) { return unsigned(o.checkpointEvery); }},
+        {"--threads", 1, 256, [](const HeadlessOptions& o) { return o.threads; }},
+    };
+    // -1: refused.
+    const struct {
+        std::string text;
+        long long whole;
+    } texts[] = {
+        {"2", 2},     {"2.0", 2},    {"2.9", 2},   {"2.", 2},     {"002", 2},   {".5", 0},   {"0.9", 0},
+        {"2.0.0", -1}, {"-2", -1},   {"+2", -1},   {"2e0", -1},   {"", -1},     {" 2", -1},  {"2 ", -1},
+        {"1/2", -1},  {".", -1},     {"0x2", -1},  {"2,0", -1},
+    };
+    for (const auto& option : options) {
+        std::vector<std::pair<std::string, long long>> cases;
+        for (const auto& text : texts)
+            cases.emplace_back(text.text, text.whole);
+        cases.emplace_back(std::to_string(option.highest) + ".9", option.highest);
+        cases.emplace_back(std::to_string(option.highest + 1ull) + ".0", -1);
+        for (const auto& [text, whole] : cases) {
+            SCOPED_TRACE(std::string(option.name) + " '" + text + "'");
+            const bool accepted = whole >= option.lowest && whole <= option.highest;
+            HeadlessOptions parsed;
+            const std::string message = parsed.parse({option.name, text, "--checkpoint", "cp.pop"});
+            EXPECT_EQ(message.empty(), accepted) << message;
+            if (accepted)
+                EXPECT_EQ(static_cast<long long>(option.taken(parsed)), whole);
+            else
+                EXPECT_NE(message.find(std::string("invalid value '") + text + "' for " + option.name), std::string::npos)
+                    << message;
+        }
+    }
+}
+
 TEST(HeadlessOptionsTest, ShowsControlCharactersInAValueEscaped)
 {
     HeadlessOptions options;
@@ -217,6 +263,7 @@ TEST(HeadlessOptionsTest, JudgesEachParameterExactlyAsThePanelDoes)
         L"20.0", L"60", L"20", L"2", L"0.8", L"0.05", L"10.0", L"4", L"1.0"};
     const char* const texts[] = {"0",    "1",     "2",    "20",    "21",      "25.9",    ".",
                                  "1/2",  "1.2.3", "-1",   "1e3",   "",        "3600",    "3600.01",
+                                 "524288", "524288.1",
                                  "2000", "2001",  "1000", "1001",  "5000", "5001", "10000",   "10001",   "1000000",
                                  "1000000.1",     "99999999999999999999999999999999999999999"};
     for (int box = 0; box < ParameterTexts::BOX_COUNT; ++box) {
@@ -271,7 +318,8 @@ TEST(HeadlessOptionsTest, CheckJudgesTheCommandLineWithoutRunning)
         int status;
     } cases[] = {
         {{"--check", "--population", "4", "--out", csv.string()}, 0},
-        {{"--population", "4", "--elite", "5", "--check"}, 2},
+        {{"--population", "4", "--elite", "5", "--check"}, 0},
+        {{"--population", "4", "--hidden", "1001", "--check"}, 2},
         {{"--popluation", "4", "--check"}, 2},
         {{"--check=yes"}, 2},
     };
@@ -298,6 +346,11 @@ TEST(HeadlessOptionsTest, HelpListsEveryOptionOnStandardOutput)
                                "--hidden", "--weight-range", "--out", "--load", "--save", "--checkpoint",
                                "--checkpoint-every", "--check", "--help", "--version"})
         EXPECT_NE(output.str().find(option), std::string::npos) << option;
+    // Why a bound lies where it does, and what a value at it does.
+    for (const char* note : {"a time from 0 to 524288 s (the clock's limit); the clock adds 1/30 s steps to a float",
+                             "from 0 to 5000; the population size or more keeps every network",
+                             "whole-number options drop a fraction"})
+        EXPECT_NE(output.str().find(note), std::string::npos) << note;
 }
 
 TEST(HeadlessOptionsTest, VersionPrintsTheBuildsVersionOnStandardOutput)
@@ -404,6 +457,12 @@ TEST(HeadlessOptionsTest, ALoadedRunsValuesStandInForTheDefaults)
     EXPECT_EQ(overridden.parameters.selectorType, 0);
     EXPECT_EQ(overridden.parameters.generationTime, 4e-07f);
     EXPECT_EQ(overridden.parameters.populationSize, 3);
+
+    // The saved elite of 2 is kept whole by a population of 1.
+    HeadlessOptions fewer;
+    ASSERT_EQ(fewer.parse({"--load", file.path, "--population", "1"}), "");
+    EXPECT_EQ(fewer.parameters.populationSize, 1);
+    EXPECT_EQ(fewer.parameters.eliteCount, 2);
 }
 
 TEST(HeadlessOptionsTest, RefusesPopulationOptionsThatCannotWorkWithOneLine)
@@ -421,9 +480,6 @@ TEST(HeadlessOptionsTest, RefusesPopulationOptionsThatCannotWorkWithOneLine)
         {{"--load", missing}, "velmora-headless: " + missing + ": cannot open it: No such file or directory"},
         {{"--load", file.path, "--hidden", "2"},
          "velmora-headless: --hidden 2 conflicts with the networks in " + file.path + ", which have 1 hidden neurons"},
-        {{"--load", file.path, "--population", "1"},
-         "velmora-headless: the --elite 2 from " + file.path +
-             " does not fit; give --elite a whole number from 0 to the population size (1)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.front());

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "evolution/WholeNumber.h"
 #include "parameters/numberToString.h"
 #include "parameters/strIsNumber.h"
 
@@ -50,4 +51,28 @@ TEST(StrIsNumber, AdmitsDigitsWithAtMostOnePoint)
     };
     for (const Checking& c : cases)
         EXPECT_EQ(strIsNumber(c.text), c.isNumber) << "text \"" << irr::core::stringc(c.text).c_str() << "\"";
+}
+
+// Every whole-number box and option of both programs reads its text so.
+TEST(ReadWholeNumber, TakesTheWholePartOfWhatStrIsNumberAdmits)
+{
+    const struct {
+        const char* text;
+        unsigned highest;
+        long long value; // -1: refused
+    } cases[] = {
+        {"0", 10, 0},          {"10", 10, 10},         {"11", 10, -1},       {"10.9", 10, 10},
+        {"2.", 10, 2},         {".9", 10, 0},          {"007", 10, 7},       {"", 10, -1},
+        {".", 10, -1},         {"1.2.3", 10, -1},      {"-1", 10, -1},       {"+1", 10, -1},
+        {"1e1", 10, -1},       {" 1", 10, -1},         {"1 ", 10, -1},       {"1/2", 10, -1},
+        {"1,5", 10, -1},       {"11.x", 10, -1},       {"4294967295", 4294967295u, 4294967295LL},
+        {"4294967295.99", 4294967295u, 4294967295LL},  {"4294967296", 4294967295u, -1},
+        {"99999999999999999999999999.0", 4294967295u, -1},
+    };
+    for (const auto& c : cases) {
+        unsigned value = 12345;
+        const bool read = modules::readWholeNumber(c.text, c.highest, value);
+        EXPECT_EQ(read, c.value >= 0) << "text \"" << c.text << "\"";
+        EXPECT_EQ(static_cast<long long>(value), c.value >= 0 ? c.value : 12345) << "text \"" << c.text << "\"";
+    }
 }

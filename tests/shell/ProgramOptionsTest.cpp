@@ -123,12 +123,26 @@ TEST_F(ProgramOptionsTest, SeedAndWindowedAreReadOrRefusedWithOneLine)
         {{"--windowed"}, "", true, 1280, 720, -1},
         {{"--windowed", "1024x768", "--seed", "0"}, "", true, 1024, 768, 0},
         {{"--windowed=800x600"}, "", true, 800, 600, -1},
+        // Whole numbers drop a fraction, as the panel's boxes and velmora-headless's options do.
+        {{"--seed", "17.9"}, "", false, 1280, 720, 17},
+        {{"--seed=.5"}, "", false, 1280, 720, 0},
+        {{"--windowed", "1024.5x768.0"}, "", true, 1024, 768, -1},
+        {{"--seed", "1.2.3"}, "velmora: invalid value '1.2.3' for --seed (expected a whole number from 0 to 4294967295)", false, 1280, 720, -1},
+        {{"--seed", "1e3"}, "velmora: invalid value '1e3' for --seed (expected a whole number from 0 to 4294967295)", false, 1280, 720, -1},
+        {{"--seed", "4294967296.0"}, "velmora: invalid value '4294967296.0' for --seed (expected a whole number from 0 to 4294967295)", false, 1280, 720, -1},
+        // The largest picture the renderer draws, and beyond.
+        {{"--windowed", "16384x16384"}, "", true, 16384, 16384, -1},
+        {{"--windowed", "16385x600"}, "velmora: the window size 16385x600 is too large (at most 16384x16384, the largest picture the renderer draws)", true, 16385, 600, -1},
+        {{"--windowed", "800x32767"}, "velmora: the window size 800x32767 is too large (at most 16384x16384, the largest picture the renderer draws)", true, 800, 32767, -1},
+        {{"--windowed", "65536x65536"}, "velmora: the window size 65536x65536 is too large (at most 16384x16384, the largest picture the renderer draws)", true, 65536, 65536, -1},
+        {{"--windowed", "99999999999x600"}, "velmora: invalid window size '99999999999x600' (expected WIDTHxHEIGHT from 800x600 to 16384x16384, such as 1280x720)", true, 1280, 720, -1},
         {{"--seed", "4294967296"}, "velmora: invalid value '4294967296' for --seed (expected a whole number from 0 to 4294967295)", false, 1280, 720, -1},
         {{"--seed", "-3"}, "velmora: invalid value '-3' for --seed (expected a whole number from 0 to 4294967295)", false, 1280, 720, -1},
         {{"--seed"}, "velmora: --seed needs a value (see --help)", false, 1280, 720, -1},
         {{"--seed", "1", "--seed", "2"}, "velmora: --seed is given twice", false, 1280, 720, -1},
         {{"--windowed", "799x600"}, "velmora: the window size 799x600 is too small (at least 800x600)", true, 799, 600, -1},
-        {{"--windowed", "1024"}, "velmora: invalid window size '1024' (expected WIDTHxHEIGHT, such as 1280x720)", true, 1280, 720, -1},
+        {{"--windowed", "1024"}, "velmora: invalid window size '1024' (expected WIDTHxHEIGHT from 800x600 to 16384x16384, such as 1280x720)", true, 1280, 720, -1},
+        {{"--windowed", "1024x7.6.8"}, "velmora: invalid window size '1024x7.6.8' (expected WIDTHxHEIGHT from 800x600 to 16384x16384, such as 1280x720)", true, 1280, 720, -1},
         {{"--windowed", "--windowed"}, "velmora: --windowed is given twice", true, 1280, 720, -1},
     };
     for (const auto& c : cases) {
@@ -150,5 +164,13 @@ TEST_F(ProgramOptionsTest, HelpListsEveryKeyAndOption)
     const std::string usage = ProgramOptions::usage();
     for (const char* item : {"--load FILE", "--seed N", "--windowed [WIDTHxHEIGHT]", "--help", "Space", "Ctrl+S",
                              "Escape", "  G ", "  N ", "  . "})
+        EXPECT_NE(usage.find(item), std::string::npos) << item;
+    // What the options and the panel take, and why a bound lies where it does.
+    for (const char* item : {"from 800x600 to 16384x16384", "16384 is the largest side", "a fraction is dropped",
+                             "Generation time: a time from 0 to 524288 s (the clock's limit); the clock adds "
+                             "1/30 s steps to a float, which from 2^19 s on can no longer add one step",
+                             "Elite count: a whole number from 0 to 5000; the population size or more keeps every "
+                             "network",
+                             "Hidden neurons: a whole number from 0"})
         EXPECT_NE(usage.find(item), std::string::npos) << item;
 }

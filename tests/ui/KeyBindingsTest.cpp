@@ -22,13 +22,21 @@ TEST(KeyBindings, DecidesEveryKeyForTheWholeWindow)
         KeyBindings::Context context;
         KeyAction action;
         bool taken;
+        bool shift = false;
     } cases[] = {
         {KEY_ESCAPE, false, true, idle, KeyAction::QUIT, true},
         {KEY_ESCAPE, false, false, running, KeyAction::QUIT, true},
         {KEY_ESCAPE, false, true, typing, KeyAction::QUIT, true},
+        // A way out works whatever modifiers are held.
+        {KEY_ESCAPE, true, true, idle, KeyAction::QUIT, true},
+        {KEY_ESCAPE, true, false, running, KeyAction::QUIT, true},
+        {KEY_ESCAPE, true, true, typing, KeyAction::QUIT, true},
+        {KEY_ESCAPE, false, true, paused, KeyAction::QUIT, true, true},
+        {KEY_ESCAPE, true, true, running, KeyAction::QUIT, true, true},
         {KEY_F1, false, true, idle, KeyAction::TOGGLE_HELP, true},
         {KEY_F1, false, true, running, KeyAction::TOGGLE_HELP, true},
         {KEY_F1, false, true, typingIdle, KeyAction::NONE, false},
+        {KEY_F1, true, true, idle, KeyAction::NONE, true},
         {KEY_SPACE, false, true, running, KeyAction::TOGGLE_PAUSE, true},
         {KEY_SPACE, false, true, paused, KeyAction::TOGGLE_PAUSE, true},
         // The release is kept from a focused button, which would click.
@@ -36,6 +44,7 @@ TEST(KeyBindings, DecidesEveryKeyForTheWholeWindow)
         // Without a run a focused button takes Space and Enter as a click.
         {KEY_SPACE, false, true, idle, KeyAction::NONE, false},
         {KEY_SPACE, false, true, typing, KeyAction::NONE, false},
+        {KEY_SPACE, true, true, running, KeyAction::NONE, true},
         {KEY_RETURN, false, true, running, KeyAction::NONE, false},
         {KEY_PERIOD, false, true, paused, KeyAction::STEP, true},
         {KEY_PERIOD, false, true, running, KeyAction::NONE, true},
@@ -43,10 +52,14 @@ TEST(KeyBindings, DecidesEveryKeyForTheWholeWindow)
         {KEY_KEY_S, true, true, running, KeyAction::SAVE, true},
         {KEY_KEY_S, true, true, paused, KeyAction::SAVE, true},
         {KEY_KEY_S, false, true, running, KeyAction::NONE, true},
+        // Shift is not looked at: it neither stops a key nor stands for Control.
+        {KEY_KEY_S, true, true, running, KeyAction::SAVE, true, true},
+        {KEY_KEY_S, false, true, running, KeyAction::NONE, true, true},
         {KEY_KEY_S, true, true, typing, KeyAction::NONE, false},
         {KEY_KEY_S, true, true, idle, KeyAction::NONE, false},
         {KEY_KEY_G, false, true, running, KeyAction::TOGGLE_GRAPH, true},
         {KEY_KEY_G, true, true, running, KeyAction::NONE, true},
+        {KEY_KEY_G, false, true, running, KeyAction::TOGGLE_GRAPH, true, true},
         {KEY_KEY_G, false, true, idle, KeyAction::NONE, false},
         {KEY_KEY_G, false, true, typing, KeyAction::NONE, false},
         {KEY_KEY_N, false, true, paused, KeyAction::TOGGLE_NETWORK, true},
@@ -60,10 +73,12 @@ TEST(KeyBindings, DecidesEveryKeyForTheWholeWindow)
         SEvent::SKeyInput key{};
         key.Key = c.key;
         key.Control = c.control;
+        key.Shift = c.shift;
         key.PressedDown = c.pressed;
         const KeyBindings::Decision decision = KeyBindings::decide(key, c.context);
         const testing::Message where = testing::Message()
-            << "key " << c.key << (c.control ? " with Control" : "") << (c.pressed ? " pressed" : " released")
+            << "key " << c.key << (c.control ? " with Control" : "") << (c.shift ? " with Shift" : "")
+            << (c.pressed ? " pressed" : " released")
             << ", edit box " << c.context.editBoxFocused << ", run " << c.context.runExists << ", paused "
             << c.context.paused;
         EXPECT_EQ(decision.action, c.action) << where;

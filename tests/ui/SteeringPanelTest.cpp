@@ -134,7 +134,7 @@ TEST_F(SteeringPanelTest, TheSeedBoxTakesWholeNumbersAndRefusesTheRestLikeAnyBox
         const wchar_t* shown;
     } cases[] = {
         {L"17", L"17"}, {L"4294967295", L"4294967295"}, {L"4294967296", L"4294967295"},
-        {L"-1", L"4294967295"}, {L"1.5", L"4294967295"}, {L"", L""}, {L"abc", L""}, {L"0", L"0"},
+        {L"-1", L"4294967295"}, {L"1.2.3", L"4294967295"}, {L"1.5", L"1"}, {L"", L""}, {L"abc", L""}, {L"0", L"0"},
     };
     for (const auto& c : cases) {
         typeSeed(c.typed);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "shell/CameraController.h"
-#include "ui/ScreenLog.h"
+#include "evolution/EvolutionParameters.h"
 #include "evolution/Evolver.h"
 #include "support/NullEngine.h"
 #include "world/GenerationObserver.h"
@@ -146,6 +146,33 @@ TEST_F(WorldTest, GenerationOfTwentySecondsEndsInTheSixHundredthStep)
     EXPECT_EQ(world->vehicles.size(), 4u);
     EXPECT_EQ(world->itemManager->items.size(), 0u);
     EXPECT_EQ(newestLogLine(), L"Generation 1. Best vehicle fitness in last generation was 0.0");
+}
+
+// The longest generation the panel takes still ends, its clock moving by
+// about a step at each step; beyond it the clock's float can no longer add
+// a step as a step.
+TEST_F(WorldTest, TheClockKeepsStepTimeUpToTheLongestGeneration)
+{
+    const float longest = modules::EvolutionParameters::MAX_GENERATION_TIME;
+    startRun(2, 0, longest);
+    world->elapsedTime = std::nextafter(longest, 0.0f) - 9 * TIME_STEP;
+    int steps = 0;
+    while (world->evolver->generation == 0 && steps < 20) {
+        const float before = world->elapsedTime;
+        world->update(TIME_STEP);
+        ++steps;
+        if (world->evolver->generation == 0)
+            EXPECT_NEAR(world->elapsedTime - before, TIME_STEP, TIME_STEP / 10) << "step " << steps;
+    }
+    EXPECT_EQ(world->evolver->generation, 1);
+    EXPECT_NEAR(steps, 10, 1);
+
+    world->generationTime = 4 * longest;
+    for (const float from : {longest, 2 * longest}) {
+        world->elapsedTime = from;
+        world->update(TIME_STEP);
+        EXPECT_GT(std::fabs(world->elapsedTime - from - TIME_STEP), TIME_STEP / 2) << "from " << from;
+    }
 }
 
 TEST_F(WorldTest, ZeroGenerationTimeEndsAGenerationEveryStep)

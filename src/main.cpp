@@ -5,7 +5,7 @@
 
 #include "shell/Engine.h"
 #include "shell/EngineMessages.h"
-#include "shell/ProgramOptions.h"
+#include "ui/ProgramOptions.h"
 #include "ui/WindowPanel.h"
 
 int main(int argc, char** argv)

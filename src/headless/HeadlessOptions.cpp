@@ -7,6 +7,7 @@
 #include "shell/Version.h"
 #include "evolution/PopulationFile.h"
 #include "evolution/WholeNumber.h"
+#include "parameters/CommandLine.h"
 #include "parameters/ParameterRefusal.h"
 #include "parameters/ParameterTexts.h"
 
@@ -38,8 +39,6 @@ const BoxOption BOX_OPTIONS[] = {
     {"--weight-range", ParameterTexts::WEIGHT_RANGE},
 };
 
-const char* const SELECTOR_NAMES[] = {"roulette", "tournament"};
-
 std::string narrow(const core::stringw& text)
 {
     return ParameterRefusal::narrow(text);
@@ -65,74 +64,45 @@ std::string invalidValue(const std::string& name, const std::string& value, cons
            " (expected " + expected + ")";
 }
 
-bool isHelp(const std::string& argument)
-{
-    return argument == "--help" || argument == "-h";
-}
-
-bool isVersion(const std::string& argument)
-{
-    return argument == "--version";
-}
-
 } // namespace
 
 std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
 {
     // Asking for help is answered whatever else the line holds.
-    if (std::any_of(arguments.begin(), arguments.end(), isHelp)) {
+    if (CommandLine::asksForHelp(arguments)) {
         helpRequested = true;
         return std::string();
     }
-    if (std::any_of(arguments.begin(), arguments.end(), isVersion)) {
+    if (CommandLine::asksForVersion(arguments)) {
         versionRequested = true;
         return std::string();
     }
+    std::vector<CommandLine::Given> givenOptions;
+    const std::string problem = CommandLine::read(options(), arguments, givenOptions);
+    if (!problem.empty())
+        return std::string(PROGRAM) + ": " + problem;
 
     core::stringw texts[ParameterTexts::BOX_COUNT];
     ParameterTexts::Edited given{};
     s32 selectorType = -1;
     bool checkpointEveryGiven = false;
-
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        std::string name = argument;
-        std::string value;
-        bool valueInline = false;
-        const size_t equals = argument.find('=');
-        if (argument.compare(0, 2, "--") == 0 && equals != std::string::npos) {
-            name = argument.substr(0, equals);
-            value = argument.substr(equals + 1);
-            valueInline = true;
-        }
-
-        if (isHelp(name) || isVersion(name) || (name == "--check" && valueInline))
-            return std::string(PROGRAM) + ": " + name + " takes no value";
+    for (const CommandLine::Given& option : givenOptions) {
+        const std::string& name = option.option->name;
+        const std::string& value = option.value;
         if (name == "--check") {
             checkOnly = true;
             continue;
         }
-
         const BoxOption* boxOption = nullptr;
-        for (const BoxOption& option : BOX_OPTIONS) {
-            if (name == option.name)
-                boxOption = &option;
+        for (const BoxOption& candidate : BOX_OPTIONS) {
+            if (name == candidate.name)
+                boxOption = &candidate;
         }
         std::string* path = name == "--out"          ? &outPath
                             : name == "--save"       ? &savePath
                             : name == "--checkpoint" ? &checkpointPath
                             : name == "--load"       ? &loadPath
                                                      : nullptr;
-        const bool known = boxOption || path || name == "--seed" || name == "--generations" ||
-                           name == "--selector" || name == "--checkpoint-every" || name == "--threads";
-        if (!known)
-            return std::string(PROGRAM) + ": unknown option '" + printable(argument) + "' (see --help)";
-        if (!valueInline) {
-            if (i + 1 == arguments.size())
-                return std::string(PROGRAM) + ": " + name + " needs a value (see --help)";
-            value = arguments[++i];
-        }
-
         unsigned number = 0;
         if (boxOption) {
             texts[boxOption->box] = core::stringw(value.c_str());
@@ -152,13 +122,12 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
                 return invalidValue(name, value, "a whole number from 1 to " + std::to_string(MAX_THREADS));
             threads = number;
         } else if (name == "--selector") {
-            if (value == SELECTOR_NAMES[0])
-                selectorType = 0;
-            else if (value == SELECTOR_NAMES[1])
-                selectorType = 1;
-            else
+            const auto* names = EvolutionParameters::SELECTOR_NAMES;
+            const auto* found = std::find(names, names + EvolutionParameters::SELECTOR_COUNT, value);
+            if (found == names + EvolutionParameters::SELECTOR_COUNT)
                 return invalidValue(name, value, "roulette or tournament");
-        } else {
+            selectorType = static_cast<s32>(found - names);
+        } else if (path) {
             if (value.empty())
                 return invalidValue(name, value, "a file name");
             *path = value;
@@ -221,53 +190,59 @@ void HeadlessOptions::anchorFilesIn(const std::filesystem::path& folder)
     }
 }
 
+const std::vector<OptionSpec>& HeadlessOptions::options()
+{
+    static const std::vector<OptionSpec> table = [] {
+        const EvolutionParameters defaults;
+        core::stringw texts[ParameterTexts::BOX_COUNT];
+        ParameterTexts::write(defaults, texts);
+        auto boxOption = [&](Box box, const char* value) {
+            const std::string note = ParameterRefusal::note(box);
+            return OptionSpec{optionName(box), value,
+                              std::string(ParameterRefusal::meaning(box)) + " (default " + narrow(texts[box]) +
+                                  "): " + ParameterRefusal::acceptedValues(box) + (note.empty() ? "" : "; " + note)};
+        };
+        return std::vector<OptionSpec>{
+            {"--seed", "N", "seed of the random generator (default: a fresh random seed, printed on standard error)"},
+            {"--generations", "N",
+             "generations to run, 1 to " + std::to_string(MAX_GENERATIONS) + " (default " +
+                 std::to_string(DEFAULT_GENERATIONS) + ")"},
+            boxOption(ParameterTexts::GENERATION_TIME, "S"),
+            boxOption(ParameterTexts::ITEM_COUNT, "N"),
+            boxOption(ParameterTexts::POPULATION_SIZE, "N"),
+            boxOption(ParameterTexts::ELITE_COUNT, "N"),
+            {"--selector", "KIND",
+             std::string("parent selection, roulette or tournament (default ") +
+                 EvolutionParameters::SELECTOR_NAMES[defaults.selectorType] + ")"},
+            boxOption(ParameterTexts::CROSSOVER_RATE, "P"),
+            boxOption(ParameterTexts::MUTATION_RATE, "P"),
+            boxOption(ParameterTexts::MUTATION_MAGNITUDE, "M"),
+            boxOption(ParameterTexts::HIDDEN_NEURON_COUNT, "N"),
+            boxOption(ParameterTexts::WEIGHT_RANGE, "W"),
+            {"--out", "FILE", "write the CSV to FILE instead of standard output"},
+            {"--load", "FILE", "go on from the population saved in FILE; its values replace the defaults above"},
+            {"--save", "FILE", "save the population of the last generation to FILE at the end of the run"},
+            {"--checkpoint", "FILE", "save the population to FILE, over the last checkpoint, during the run"},
+            {"--checkpoint-every", "N", "checkpoint after each generation whose number is a multiple of N (default 1)"},
+            {"--check", "", "only check the options, --load's file included: exit 0 when a run would start"},
+            {"--threads", "N",
+             "threads that step the world, 1 to " + std::to_string(MAX_THREADS) +
+                 "; the results are the same for every N (default: one per core)"},
+            {"--help", "", "show this text"},
+            {"--version", "", "show the program's version"},
+        };
+    }();
+    return table;
+}
+
 std::string HeadlessOptions::usage()
 {
-    const EvolutionParameters defaults;
-    core::stringw texts[ParameterTexts::BOX_COUNT];
-    ParameterTexts::write(defaults, texts);
-    struct Line {
-        const char* option;
-        std::string meaning;
-    };
-    auto boxLine = [&](Box box, const char* argument) {
-        const std::string note = ParameterRefusal::note(box);
-        return Line{argument, std::string(ParameterRefusal::meaning(box)) + " (default " + narrow(texts[box]) +
-                                  "): " + ParameterRefusal::acceptedValues(box) + (note.empty() ? "" : "; " + note)};
-    };
-    const Line lines[] = {
-        {"--seed N", "seed of the random generator (default: a fresh random seed, printed on standard error)"},
-        {"--generations N", "generations to run, 1 to " + std::to_string(MAX_GENERATIONS) + " (default " +
-                                std::to_string(DEFAULT_GENERATIONS) + ")"},
-        boxLine(ParameterTexts::GENERATION_TIME, "--generation-time S"),
-        boxLine(ParameterTexts::ITEM_COUNT, "--items N"),
-        boxLine(ParameterTexts::POPULATION_SIZE, "--population N"),
-        boxLine(ParameterTexts::ELITE_COUNT, "--elite N"),
-        {"--selector KIND", std::string("parent selection, roulette or tournament (default ") +
-                                SELECTOR_NAMES[defaults.selectorType] + ")"},
-        boxLine(ParameterTexts::CROSSOVER_RATE, "--crossover-rate P"),
-        boxLine(ParameterTexts::MUTATION_RATE, "--mutation-rate P"),
-        boxLine(ParameterTexts::MUTATION_MAGNITUDE, "--mutation-magnitude M"),
-        boxLine(ParameterTexts::HIDDEN_NEURON_COUNT, "--hidden N"),
-        boxLine(ParameterTexts::WEIGHT_RANGE, "--weight-range W"),
-        {"--out FILE", "write the CSV to FILE instead of standard output"},
-        {"--load FILE", "go on from the population saved in FILE; its values replace the defaults above"},
-        {"--save FILE", "save the population of the last generation to FILE at the end of the run"},
-        {"--checkpoint FILE", "save the population to FILE, over the last checkpoint, during the run"},
-        {"--checkpoint-every N", "checkpoint after each generation whose number is a multiple of N (default 1)"},
-        {"--check", "only check the options, --load's file included: exit 0 when a run would start"},
-        {"--threads N", "threads that step the world, 1 to " + std::to_string(MAX_THREADS) +
-                            "; the results are the same for every N (default: one per core)"},
-        {"--help", "show this text"},
-        {"--version", "show the program's version"},
-    };
-
     std::string text = std::string("Usage: ") + PROGRAM + " [option value]...\n"
                        "Runs the evolution without a window and writes one CSV row per generation.\n\n";
-    for (const Line& line : lines)
-        text += std::string("  ") + line.option + "\n      " + line.meaning + "\n";
+    text += CommandLine::optionList(options());
     text += "\nNumbers are read as the control panel reads them: digits and '.' only, no sign or\n"
-            "exponent; whole-number options drop a fraction. An option may also be written --name=value.\n"
+            "exponent; whole-number options drop a fraction. An option is given once, its value after a\n"
+            "space or '=' (--seed=5).\n"
             "Columns: generation, best, mean, median and worst fitness, items collected, seconds,\n"
             "world steps per second.\n"
             "Standard error takes the seed, on a terminal a progress line, and a closing line:\n"

@@ -7,12 +7,14 @@
 
 #include "evolution/EvolutionParameters.h"
 #include "evolution/SavedPopulation.h"
+#include "parameters/CommandLine.h"
 #include "parameters/ParameterTexts.h"
 
 namespace modules {
 
-// The command line of velmora-headless. The ten evolution parameters are
-// read and limited exactly as the control panel reads its boxes.
+// The command line of velmora-headless, read by the rules both programs
+// share (CommandLine). The ten evolution parameters are read and limited
+// exactly as the control panel reads its boxes.
 class HeadlessOptions {
 public:
     static constexpr int DEFAULT_GENERATIONS = 10;
@@ -51,6 +53,9 @@ public:
     // them from. Absolute names and --out - (standard output) stay as they are.
     void anchorFilesIn(const std::filesystem::path& folder);
 
+    // Every option, as --help and the manual list them.
+    static const std::vector<OptionSpec>& options();
+    // --help's text, written from the option table.
     static std::string usage();
     // The line --version prints.
     static std::string versionLine();

@@ -11,7 +11,7 @@ namespace {
 const KeyBinding BINDINGS[] = {
     {KEY_ESCAPE, ControlKey::EITHER, L"Escape", KeyAction::QUIT, false, false, true,
      L"quits the program (a run is kept as last-run.txt)"},
-    {KEY_F1, ControlKey::UP, L"F1", KeyAction::TOGGLE_HELP, false, false, false, L"shows or hides this help"},
+    {KEY_F1, ControlKey::UP, L"F1", KeyAction::TOGGLE_HELP, false, false, false, L"shows or hides the help of every key and button"},
     {KEY_SPACE, ControlKey::UP, L"Space", KeyAction::TOGGLE_PAUSE, true, false, false, L"pauses or resumes the run"},
     {KEY_PERIOD, ControlKey::UP, L".", KeyAction::STEP, true, true, false,
      L"while paused, advances the world by one step"},

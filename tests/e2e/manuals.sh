@@ -31,4 +31,12 @@ for program in velmora velmora-headless; do
     fi
     [ -z "$missing$stale" ] && echo "$program: $(echo "$help" | wc -l) options in both --help and $manual"
 done
+# Every key velmora --help lists (from the window's key table) is a bold term
+# of its manual too.
+keys=$("$binary_dir/velmora" --help | sed -n '/^Keys/,/^$/s/^  \([^ ]*\) .*/\1/p')
+[ -n "$keys" ] || { echo "FAIL: velmora --help lists no keys" >&2; status=1; }
+for key in $keys; do
+    grep -qF "*$key*" docs/man/velmora.6.scd || { echo "FAIL: docs/man/velmora.6.scd lacks the key $key" >&2; status=1; }
+done
+[ -n "$keys" ] && echo "velmora: $(echo "$keys" | wc -l) keys in both --help and docs/man/velmora.6.scd"
 exit "$status"

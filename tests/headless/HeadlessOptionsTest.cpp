@@ -89,7 +89,6 @@ TEST(HeadlessOptionsTest, AcceptsValidValues)
         {{"--generation-time", "524288"}, [](HeadlessOptions& o) { o.parameters.generationTime = 524288.0f; }},
         {{"--items", "0"}, [](HeadlessOptions& o) { o.parameters.itemCount = 0; }},
         {{"--items", std::to_string(MAX_ITEMS)}, [](HeadlessOptions& o) { o.parameters.itemCount = MAX_ITEMS; }},
-        {{"--items", "5", "--items", "7"}, [](HeadlessOptions& o) { o.parameters.itemCount = 7; }},
         {{"--population", "25.9"}, [](HeadlessOptions& o) { o.parameters.populationSize = 25; }},
         {{"--population", "1", "--elite", "0"},
          [](HeadlessOptions& o) { o.parameters.populationSize = 1; o.parameters.eliteCount = 0; }},
@@ -463,6 +462,26 @@ TEST(HeadlessOptionsTest, ALoadedRunsValuesStandInForTheDefaults)
     ASSERT_EQ(fewer.parse({"--load", file.path, "--population", "1"}), "");
     EXPECT_EQ(fewer.parameters.populationSize, 1);
     EXPECT_EQ(fewer.parameters.eliteCount, 2);
+}
+
+// The rules velmora's command line follows too: velmora --seed 1 --seed 2
+// is refused, and so is the same line here.
+TEST(HeadlessOptionsTest, ReadsTheCommandLineByTheRulesOfBothPrograms)
+{
+    const struct {
+        Arguments arguments;
+        std::string expected;
+    } cases[] = {
+        {{"--seed", "1", "--seed", "2", "--check"}, "velmora-headless: --seed is given twice"},
+        {{"--items", "5", "--items=7"}, "velmora-headless: --items is given twice"},
+        {{"--populaton", "5"}, "velmora-headless: unknown option '--populaton' (did you mean --population?)"},
+        {{"--check=yes"}, "velmora-headless: --check takes no value"},
+        {{"--items=7", "--selector=tournament", "--check"}, ""},
+    };
+    for (const auto& c : cases) {
+        HeadlessOptions options;
+        EXPECT_EQ(options.parse(c.arguments), c.expected) << c.arguments.front();
+    }
 }
 
 TEST(HeadlessOptionsTest, RefusesPopulationOptionsThatCannotWorkWithOneLine)

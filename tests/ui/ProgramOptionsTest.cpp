@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
-#include "shell/ProgramOptions.h"
+#include "ui/KeyBindings.h"
+#include "ui/ProgramOptions.h"
 #include "shell/Version.h"
 
 using modules::ProgramOptions;
@@ -90,8 +92,9 @@ TEST_F(ProgramOptionsTest, RefusesWithOneLineNamingTheProblem)
     } cases[] = {
         {{"--bogus"}, "velmora: unknown option '--bogus' (see --help)"},
         {{"file.txt"}, "velmora: unknown option 'file.txt' (see --help)"},
-        {{"--fullscreen\n"}, "velmora: unknown option '--fullscreen?' (see --help)"},
-        {{"--load"}, "velmora: --load needs a file name (see --help)"},
+        {{"--fullscreen\n"}, "velmora: unknown option '--fullscreen\\n' (see --help)"},
+        {{"--sead", "5"}, "velmora: unknown option '--sead' (did you mean --seed?)"},
+        {{"--load"}, "velmora: --load needs a value (see --help)"},
         {{"--load="}, "velmora: --load needs a file name (see --help)"},
         {{"--load", good, "--load", good}, "velmora: --load is given twice"},
         {{"--load", (folder / "missing.txt").string()},
@@ -162,9 +165,19 @@ TEST_F(ProgramOptionsTest, SeedAndWindowedAreReadOrRefusedWithOneLine)
 TEST_F(ProgramOptionsTest, HelpListsEveryKeyAndOption)
 {
     const std::string usage = ProgramOptions::usage();
-    for (const char* item : {"--load FILE", "--seed N", "--windowed [WIDTHxHEIGHT]", "--help", "Space", "Ctrl+S",
-                             "Escape", "  G ", "  N ", "  . "})
+    for (const char* item : {"--load FILE", "--seed N", "--windowed [WIDTHxHEIGHT]", "--help"})
         EXPECT_NE(usage.find(item), std::string::npos) << item;
+    for (const modules::OptionSpec& option : ProgramOptions::options())
+        EXPECT_NE(usage.find("\n  " + option.name), std::string::npos) << option.name;
+    // Every key of the window's table, each on its own line with what it does.
+    for (const modules::KeyBinding* key = modules::KeyBindings::begin(); key != modules::KeyBindings::end(); ++key) {
+        const std::string name(key->keyName, key->keyName + std::wcslen(key->keyName));
+        const std::string description(key->description, key->description + std::wcslen(key->description));
+        const size_t line = usage.find("\n  " + name + " ");
+        ASSERT_NE(line, std::string::npos) << name;
+        EXPECT_EQ(usage.substr(usage.find_first_not_of(' ', line + 3 + name.size()), description.size()), description)
+            << name;
+    }
     // What the options and the panel take, and why a bound lies where it does.
     for (const char* item : {"from 800x600 to 16384x16384", "16384 is the largest side", "a fraction is dropped",
                              "Generation time: a time from 0 to 524288 s (the clock's limit); the clock adds "

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "evolution/SavedPopulation.h"
+#include "parameters/CommandLine.h"
 
 namespace modules {
 
-// The command line of the windowed program.
+// The command line of the window program, read by the rules both programs
+// share (CommandLine).
 class ProgramOptions {
 public:
     // The smallest window the panels fit into, and the default one.
@@ -37,6 +39,9 @@ public:
     // Empty on success; otherwise the one line that tells the user what is wrong.
     std::string parse(const std::vector<std::string>& arguments);
 
+    // Every option, as --help and the manual list them.
+    static const std::vector<OptionSpec>& options();
+    // --help's text, written from the option and key tables.
     static std::string usage();
     // The line --version prints.
     static std::string versionLine();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "evolution/EvolutionParameters.h"
 #include "evolution/RouletteWheelSelector.h"
 #include "evolution/TournamentSelector.h"
 #include "nn/NoteLines.h"
@@ -98,10 +99,10 @@ void Evolver::rank() {
 }
 
 std::unique_ptr<Selector> Evolver::makeSelector() {
-    if (selectorType == 1) {
+    if (selectorType == EvolutionParameters::TOURNAMENT) {
         return std::make_unique<TournamentSelector>(this);
     }
-    if (selectorType != 0) {
+    if (selectorType != EvolutionParameters::ROULETTE_WHEEL) {
         char line[128];
         std::snprintf(line, sizeof line,
                       "Note: Evolver::step: unknown selector type %d, using the roulette wheel",

@@ -65,7 +65,7 @@ bool ParameterTexts::read(const Texts& texts, s32 selectedItem, EvolutionParamet
         && readInteger(texts[ITEM_COUNT], 0, EvolutionParameters::MAX_ITEM_COUNT, read.itemCount)
         && readInteger(texts[POPULATION_SIZE], 1, EvolutionParameters::MAX_POPULATION_SIZE, read.populationSize)
         && readInteger(texts[ELITE_COUNT], 0, EvolutionParameters::MAX_POPULATION_SIZE, read.eliteCount)
-        && read.selectorType <= 1
+        && read.selectorType < EvolutionParameters::SELECTOR_COUNT
         && readFloat(texts[CROSSOVER_RATE], unbounded, read.crossoverRate)
         && readFloat(texts[MUTATION_RATE], unbounded, read.mutationRate)
         && readFloat(texts[MUTATION_MAGNITUDE], EvolutionParameters::MAX_WEIGHT_SCALE, read.mutationMagnitude)

@@ -1,5 +1,6 @@
 #include "ui/PanelLayout.h"
 
+#include "evolution/EvolutionParameters.h"
 #include "shell/Engine.h"
 #include "ui/GUIElementIDs.h"
 #include "ui/PanelTooltips.h"
@@ -110,8 +111,9 @@ std::string layoutProblem()
     }
     const auto* selector = static_cast<gui::IGUIComboBox*>(
         GUIElementIDs::getElementFromID(GUIElementIDs::SELECTOR_BOX, nullptr));
-    if (selector->getItemCount() != 2)
-        return "the selector box (ID " + std::to_string(GUIElementIDs::SELECTOR_BOX) + ") in " + LAYOUT_PATH + " must hold exactly two items, it holds "
+    if (selector->getItemCount() != EvolutionParameters::SELECTOR_COUNT)
+        return "the selector box (ID " + std::to_string(GUIElementIDs::SELECTOR_BOX) + ") in " + LAYOUT_PATH
+            + " must hold exactly " + std::to_string(EvolutionParameters::SELECTOR_COUNT) + " items, it holds "
             + std::to_string(selector->getItemCount());
     return std::string();
 }

@@ -218,7 +218,9 @@ MainResult runMain(std::vector<std::string> arguments, const fs::path& csv)
 std::vector<std::string> smallRun(const char* seed, const char* generations)
 {
     std::vector<std::string> arguments = withSeed(seed);
-    arguments.insert(arguments.end(), {"--generations", generations});
+    // An option is given once: the small run's own count gives way.
+    const auto option = std::find(arguments.begin(), arguments.end(), "--generations");
+    *(option + 1) = generations;
     return arguments;
 }
 

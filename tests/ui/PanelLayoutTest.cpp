@@ -117,9 +117,9 @@ TEST(PanelLayout, NamesWhatIsWrongWithTheLayout)
          [](LayoutFileWriter& l) { l.window(400).inner.push_back(l.window(200)); l.windows.erase(l.windows.begin() + 1); }},
         {"the fast mode button (ID 401) in media/gui.xml does not lie inside window 400",
          [](LayoutFileWriter& l) { l.window(400).controls.erase(l.window(400).controls.begin()); l.window(200).controls.push_back({401, "button"}); }},
-        {"the selector box (ID 106) in media/gui.xml must hold exactly two items, it holds 3",
+        {"the selector box (ID 106) in media/gui.xml must hold exactly 2 items, it holds 3",
          [](LayoutFileWriter& l) { l.comboItemCount = 3; }},
-        {"the selector box (ID 106) in media/gui.xml must hold exactly two items, it holds 0",
+        {"the selector box (ID 106) in media/gui.xml must hold exactly 2 items, it holds 0",
          [](LayoutFileWriter& l) { l.comboItemCount = 0; }},
     };
     for (const Spoiled& c : cases) {

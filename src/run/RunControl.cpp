@@ -1,5 +1,6 @@
 #include "run/RunControl.h"
 
+#include <cassert>
 #include <ctime>
 #include <filesystem>
 
@@ -60,6 +61,8 @@ std::string RunControl::continueStopped(unsigned timeMs)
 
 std::string RunControl::begin(const RunOrigin& origin, unsigned timeMs)
 {
+    // One run at a time: a second would put a second set of cars in the arena.
+    assert(!running());
     recorder = std::make_unique<PopulationRecorder>(origin.parameters);
     if (origin.populationFinishedByTheRun)
         recorder->takeUp(*origin.population);

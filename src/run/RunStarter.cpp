@@ -1,5 +1,6 @@
 #include "run/RunStarter.h"
 
+#include <cassert>
 #include <cstdlib>
 
 #include "platform/FreshSeed.h"
@@ -13,6 +14,8 @@ RunOrigin RunStarter::begin(World& world, const RunOrigin& origin, unsigned time
 {
     RunOrigin begun = origin;
     const SavedPopulation* population = origin.population.get();
+    // The saved networks fix the hidden layer (StartPlan::startable, the batch program's options).
+    assert(!population || population->parameters.hiddenNeuronCount == origin.parameters.hiddenNeuronCount);
     std::string notTakenUp = "it holds no random state";
     const bool takesUpState = population && !origin.seed && !population->randomStateKind.empty()
         && RandomState::restore(population->randomStateKind, population->randomState, notTakenUp);

@@ -107,3 +107,24 @@ TEST_F(RandomStateTest, RefusesStatesItDidNotMakeAndLeavesTheGeneratorAlone)
         EXPECT_EQ(draws(20), expected);
     }
 }
+
+#include "nn/RandomGenerator.h"
+
+TEST_F(RandomStateTest, TheProgramsGeneratorSavesTheBytesOfTheCLibrarysTable)
+{
+    for (const unsigned seed : {0u, 1u, 7u, 4294967295u}) {
+        for (const int count : {0, 1, 30, 31, 1000}) {
+            std::srand(seed);
+            draws(count);
+            modules::RandomGenerator generator;
+            generator.seed(seed);
+            for (int i = 0; i < count; ++i)
+                generator.next();
+            Captured owned;
+            generator.capture(owned.kind, owned.bytes);
+            const Captured old = capture();
+            EXPECT_EQ(owned.kind, old.kind);
+            EXPECT_EQ(owned.bytes, old.bytes) << "seed " << seed << " after " << count;
+        }
+    }
+}

@@ -1,7 +1,6 @@
 #include "evolution/Evolver.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 #include "evolution/EvolutionParameters.h"
@@ -9,6 +8,7 @@
 #include "evolution/TournamentSelector.h"
 #include "nn/NoteLines.h"
 #include "nn/Random.h"
+#include "nn/RandomGenerator.h"
 
 namespace modules {
 
@@ -123,7 +123,7 @@ void Evolver::crossover(NeuralNetwork& a, NeuralNetwork& b) {
     if (n < 2) {
         return;
     }
-    const std::size_t cut = static_cast<std::size_t>(static_cast<unsigned>(std::rand())) % (n - 1) + 1;
+    const std::size_t cut = static_cast<std::size_t>(static_cast<unsigned>(programRandom().next())) % (n - 1) + 1;
     for (std::size_t index = cut; index < n; ++index) {
         std::swap(dataA[index], dataB[index]);
     }

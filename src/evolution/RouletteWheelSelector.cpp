@@ -1,10 +1,9 @@
 #include "evolution/RouletteWheelSelector.h"
 
-#include <cstdlib>
-
 #include "evolution/Evolver.h"
 #include "nn/NoteLines.h"
 #include "nn/Random.h"
+#include "nn/RandomGenerator.h"
 
 namespace modules {
 
@@ -26,7 +25,7 @@ NeuralNetwork RouletteWheelSelector::select() {
     }
     // Only negative fitness values can leave the threshold unreached.
     writeNoteLine("Note: RouletteWheelSelector::select: roulette wheel failed");
-    return population[static_cast<unsigned>(std::rand()) % population.size()];
+    return population[static_cast<unsigned>(programRandom().next()) % population.size()];
 }
 
 }  // namespace modules

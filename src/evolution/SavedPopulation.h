@@ -10,7 +10,7 @@ namespace modules {
 
 // A run as it stood when a generation ended: its values, the number of that
 // generation, every network with the fitness it earned in it and, where the
-// platform can give it, the random generator's state at that moment. A run
+// file holds it, the random generator's state at that moment. A run
 // can go on from here exactly as it would have gone on then.
 class SavedPopulation {
 public:
@@ -18,8 +18,8 @@ public:
     // Generations finished; the networks' fitness is from the last of them.
     int generation = 0;
     std::vector<NeuralNetwork> networks;
-    // Meaningful only to the platform code that captured it; an empty kind
-    // means that there is none.
+    // Meaningful only to the generator that captured it
+    // (RandomGenerator::capture); an empty kind means that there is none.
     std::string randomStateKind;
     std::vector<unsigned char> randomState;
 

@@ -1,8 +1,7 @@
 #include "evolution/TournamentSelector.h"
 
-#include <cstdlib>
-
 #include "evolution/Evolver.h"
+#include "nn/RandomGenerator.h"
 
 namespace modules {
 
@@ -14,7 +13,7 @@ NeuralNetwork TournamentSelector::select() {
     const std::vector<NeuralNetwork>& population = evolver->population;
     const NeuralNetwork* winner = nullptr;
     for (int contestant = 0; contestant < tournamentSize; ++contestant) {
-        const NeuralNetwork& drawn = population[static_cast<unsigned>(std::rand()) % population.size()];
+        const NeuralNetwork& drawn = population[static_cast<unsigned>(programRandom().next()) % population.size()];
         // Ties go to the contestant drawn first.
         if (winner == nullptr || drawn.fitness > winner->fitness) {
             winner = &drawn;

@@ -1,9 +1,9 @@
 #include "files/PopulationRecorder.h"
 
 #include "files/AtomicFile.h"
-#include "platform/RandomState.h"
 #include "evolution/Evolver.h"
 #include "evolution/PopulationFile.h"
+#include "nn/RandomGenerator.h"
 #include "world/World.h"
 
 namespace modules {
@@ -19,11 +19,7 @@ void PopulationRecorder::generationEnded(const World& world)
     recorded.networks = world.evolver->population;
     // The counter still holds the generations completed before this one.
     recorded.generation = world.evolver->generation + 1;
-    std::string unavailable;
-    if (!RandomState::capture(recorded.randomStateKind, recorded.randomState, unavailable)) {
-        recorded.randomStateKind.clear();
-        recorded.randomState.clear();
-    }
+    programRandom().capture(recorded.randomStateKind, recorded.randomState);
 }
 
 std::string PopulationRecorder::save(const std::string& path, AtomicFile::Targets targets) const

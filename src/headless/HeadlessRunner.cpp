@@ -8,7 +8,6 @@
 #include "shell/Engine.h"
 #include "shell/EngineMessages.h"
 #include "platform/FreshSeed.h"
-#include "platform/RandomState.h"
 #include "run/RunStarter.h"
 #include "evolution/PopulationFile.h"
 #include "headless/GenerationStatistics.h"
@@ -16,6 +15,7 @@
 #include "headless/HeadlessProgress.h"
 #include "headless/PopulationCheckpointer.h"
 #include "nn/NoteLines.h"
+#include "nn/RandomGenerator.h"
 #include "world/World.h"
 
 using namespace irr;
@@ -35,7 +35,7 @@ void writeNoteToStandardError(const char* line)
 }
 
 // A loaded run without a seed of its own goes on with the random state saved
-// with it, where this system can restore it; `problem` tells why not.
+// with it, where it holds one the generator takes; `problem` tells why not.
 bool continuesSavedRandomState(const HeadlessOptions& options, std::string& problem)
 {
     if (!options.loaded || options.seedGiven)
@@ -44,7 +44,7 @@ bool continuesSavedRandomState(const HeadlessOptions& options, std::string& prob
         problem = "it holds no random state";
         return false;
     }
-    return RandomState::canRestore(options.loaded->randomStateKind, options.loaded->randomState, problem);
+    return RandomGenerator::canRestore(options.loaded->randomStateKind, options.loaded->randomState, problem);
 }
 
 } // namespace

@@ -1,13 +1,13 @@
 #include "nn/Random.h"
 
-#include <cstdlib>
+#include "nn/RandomGenerator.h"
 
 namespace modules {
 
 namespace {
 
 float drawMagnitude() {
-    return static_cast<float>((std::rand() % 10000) * 0.0001);
+    return static_cast<float>((programRandom().next() % 10000) * 0.0001);
 }
 
 }  // namespace
@@ -17,7 +17,7 @@ float fRand() {
 }
 
 float fRand2() {
-    const bool positive = std::rand() % 2 != 0;
+    const bool positive = programRandom().next() % 2 != 0;
     const float magnitude = drawMagnitude();
     return positive ? magnitude : -magnitude;
 }

@@ -3,13 +3,12 @@
 
 namespace modules {
 
-// Every random number of the program comes from the C library generator, so that
-// one srand at start-up makes a whole run reproducible.
+// Both draw from programRandom().
 
-// One rand() draw: a value in [0, 0.9999] on a grid of 0.0001.
+// One draw: a value in [0, 0.9999] on a grid of 0.0001.
 float fRand();
 
-// Two rand() draws, sign first: a value in [-0.9999, 0.9999] on a grid of 0.0001.
+// Two draws, sign first: a value in [-0.9999, 0.9999] on a grid of 0.0001.
 float fRand2();
 
 }  // namespace modules

@@ -1,10 +1,9 @@
 #include "run/RunStarter.h"
 
 #include <cassert>
-#include <cstdlib>
 
 #include "platform/FreshSeed.h"
-#include "platform/RandomState.h"
+#include "nn/RandomGenerator.h"
 #include "run/StartPlan.h"
 #include "world/World.h"
 
@@ -18,10 +17,10 @@ RunOrigin RunStarter::begin(World& world, const RunOrigin& origin, unsigned time
     assert(!population || population->parameters.hiddenNeuronCount == origin.parameters.hiddenNeuronCount);
     std::string notTakenUp = "it holds no random state";
     const bool takesUpState = population && !origin.seed && !population->randomStateKind.empty()
-        && RandomState::restore(population->randomStateKind, population->randomState, notTakenUp);
+        && programRandom().restore(population->randomStateKind, population->randomState, notTakenUp);
     if (!takesUpState) {
         begun.seed = origin.seed ? *origin.seed : freshSeed();
-        std::srand(*begun.seed);
+        programRandom().seed(*begun.seed);
     }
 
     logLine = population ? "Evolution goes on from generation " + std::to_string(population->generation)

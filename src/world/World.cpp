@@ -11,6 +11,7 @@
 #include "evolution/Evolver.h"
 #include "evolution/SavedPopulation.h"
 #include "nn/Random.h"
+#include "nn/RandomGenerator.h"
 #include "parameters/numberToString.h"
 #include "world/GenerationObserver.h"
 #include "world/GridTriangleSelector.h"
@@ -97,7 +98,7 @@ World::World(const WorldServices& services)
       highlightedVehicle(nullptr), wallSelector(nullptr), wallsNode(nullptr), choiceMeasured(true),
       responsesAhead(false), stepTogether(false), carsAnimateApart(false), stepSeconds(0), stepMeasured(false)
 {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    programRandom().seed(static_cast<unsigned>(std::time(nullptr)));
     assert(services.sceneManager && services.logger);
     scene::ISceneManager* scene = services.sceneManager;
     addLight(scene);

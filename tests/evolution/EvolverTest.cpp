@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "evolution/Evolver.h"
+#include "nn/RandomGenerator.h"
 #include "nn/RandomTape.h"
 #include "nn/TestNetworks.h"
 
@@ -125,7 +125,7 @@ class EvolverStepSizes : public testing::TestWithParam<SizeCase> {};
 // so the draws consumed count the pairs bred.
 TEST_P(EvolverStepSizes, keepsTheEliteThenBreedsPairsUpToThePopulationSize) {
     const SizeCase c = GetParam();
-    std::srand(1);
+    modules::programRandom().seed(1);
     Evolver evolver(c.populationSize, c.eliteCount, TOURNAMENT, 0.0f, 0.0f, 10.0f, makeNetwork({1}, {0}));
     for (std::size_t i = 0; i < evolver.population.size(); ++i) {
         evolver.population[i] = makeTagged(static_cast<float>(i), static_cast<float>(i));
@@ -243,7 +243,7 @@ TEST(EvolverStep, breedsExactlyAsReplayedFromTheSameSeed) {
             const std::vector<std::vector<float>> expected =
                 replayStep(tape, ranked, selectorType, 5, 2, 0.6f, 0.3f, 2.0f, crossings, mutations);
 
-            std::srand(seed);
+            modules::programRandom().seed(seed);
             evolver.step();
             EXPECT_EQ(dataOf(evolver.population), expected) << "selector " << selectorType << " seed " << seed;
             EXPECT_EQ(tape.drawsConsumed(), static_cast<long>(tape.position));
@@ -258,7 +258,7 @@ TEST(EvolverStep, breedsExactlyAsReplayedFromTheSameSeed) {
 TEST(EvolverStep, twoRunsSeededAlikeBreedIdenticalPopulations) {
     for (int selectorType : {ROULETTE, TOURNAMENT}) {
         auto run = [selectorType](unsigned seed) {
-            std::srand(seed);
+            modules::programRandom().seed(seed);
             Evolver evolver(20, 2, selectorType, 0.8f, 0.05f, 10.0f, controllerTemplate());
             for (int generation = 0; generation < 3; ++generation) {
                 for (std::size_t k = 0; k < evolver.population.size(); ++k) {
@@ -312,7 +312,7 @@ TEST(EvolverStep, networksOfOneValueAreNeverCut) {
 
 TEST(EvolverStep, unknownSelectorTypeBreedsWithTheRouletteWheelAndSaysSo) {
     auto breed = [](int selectorType, int eliteCount, std::string& printed) {
-        std::srand(31);
+        modules::programRandom().seed(31);
         Evolver evolver(6, eliteCount, selectorType, 0.8f, 0.2f, 10.0f, controllerTemplate());
         for (std::size_t k = 0; k < evolver.population.size(); ++k) {
             evolver.population[k].fitness = static_cast<float>(k % 3);
@@ -334,7 +334,7 @@ TEST(EvolverStep, unknownSelectorTypeBreedsWithTheRouletteWheelAndSaysSo) {
 }
 
 TEST(EvolverStep, refusesToBreedFromAnEmptyPopulation) {
-    std::srand(3);
+    modules::programRandom().seed(3);
     Evolver evolver(3, 1, ROULETTE, 0.8f, 0.05f, 10.0f, controllerTemplate());
     evolver.population.clear();
     testing::internal::CaptureStdout();
@@ -372,25 +372,25 @@ TEST(EvolverMutate, drawsADecisionForEveryValueAndAddsScaledNoiseBelowTheRate) {
 }
 
 TEST(Evolver, goesOnFromASavedPopulationAsTheEvolverItCameFromWould) {
-    std::srand(3);
+    modules::programRandom().seed(3);
     Evolver original(7, 2, TOURNAMENT, 0.8f, 0.3f, 2.0f, controllerTemplate());
     original.step();
     for (std::size_t i = 0; i < original.population.size(); ++i) {
         original.population[i].fitness = static_cast<float>(i % 3);
     }
 
-    std::srand(5);
-    const int firstDraw = std::rand();
-    std::srand(5);
+    modules::programRandom().seed(5);
+    const int firstDraw = modules::programRandom().next();
+    modules::programRandom().seed(5);
     Evolver resumed(7, 2, TOURNAMENT, 0.8f, 0.3f, 2.0f, original.population, original.generation);
-    EXPECT_EQ(std::rand(), firstDraw) << "going on from a population must draw nothing";
+    EXPECT_EQ(modules::programRandom().next(), firstDraw) << "going on from a population must draw nothing";
     EXPECT_EQ(resumed.generation, 1);
     EXPECT_EQ(dataOf(resumed.population), dataOf(original.population));
     EXPECT_EQ(fitnessOf(resumed.population), fitnessOf(original.population));
 
-    std::srand(11);
+    modules::programRandom().seed(11);
     original.step();
-    std::srand(11);
+    modules::programRandom().seed(11);
     resumed.step();
     EXPECT_EQ(resumed.generation, original.generation);
     EXPECT_EQ(dataOf(resumed.population), dataOf(original.population));

@@ -5,6 +5,7 @@
 
 #include "evolution/Evolver.h"
 #include "evolution/RouletteWheelSelector.h"
+#include "nn/RandomGenerator.h"
 #include "nn/RandomTape.h"
 #include "nn/TestNetworks.h"
 
@@ -84,7 +85,7 @@ TEST(RouletteWheelSelector, stopsAtTheFirstRunningSumThatReachesTheThreshold) {
 TEST(RouletteWheelSelector, allZeroFitnessAlwaysGivesTheFirstNetworkSilently) {
     Evolver host = hostFor({0, 0, 0, 0});
     RouletteWheelSelector selector(&host);
-    std::srand(12);
+    modules::programRandom().seed(12);
     testing::internal::CaptureStdout();
     for (int call = 0; call < 200; ++call) {
         EXPECT_EQ(tagOf(selector.select()), 0.0f);
@@ -95,7 +96,7 @@ TEST(RouletteWheelSelector, allZeroFitnessAlwaysGivesTheFirstNetworkSilently) {
 TEST(RouletteWheelSelector, returnsACopyThatLeavesThePopulationAlone) {
     Evolver host = hostFor({2, 1});
     RouletteWheelSelector selector(&host);
-    std::srand(1);
+    modules::programRandom().seed(1);
     NeuralNetwork chosen = selector.select();
     chosen.layers[0][0].threshold = 99.0f;
     chosen.fitness = 99.0f;

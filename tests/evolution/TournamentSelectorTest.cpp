@@ -5,6 +5,7 @@
 
 #include "evolution/Evolver.h"
 #include "evolution/TournamentSelector.h"
+#include "nn/RandomGenerator.h"
 #include "nn/RandomTape.h"
 #include "nn/TestNetworks.h"
 
@@ -71,7 +72,7 @@ TEST(TournamentSelector, strictlyFitterLaterContestantWinsElseTheFirstDrawn) {
 TEST(TournamentSelector, returnsACopyThatLeavesThePopulationAlone) {
     Evolver host = hostFor({2, 1});
     TournamentSelector selector(&host);
-    std::srand(1);
+    modules::programRandom().seed(1);
     NeuralNetwork chosen = selector.select();
     const float tag = tagOf(chosen);
     chosen.layers[0][0].threshold = 99.0f;

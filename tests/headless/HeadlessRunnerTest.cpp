@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "media/MediaLocator.h"
-#include "platform/RandomState.h"
 #include "evolution/PopulationFile.h"
 #include "headless/GenerationStatistics.h"
 #include "headless/HeadlessOptions.h"
@@ -224,15 +223,6 @@ std::vector<std::string> smallRun(const char* seed, const char* generations)
     return arguments;
 }
 
-// Why this system's random generator cannot be saved; empty where it can.
-std::string whyNoRandomState()
-{
-    std::string kind;
-    std::vector<unsigned char> bytes;
-    std::string problem;
-    return modules::RandomState::capture(kind, bytes, problem) ? std::string() : problem;
-}
-
 // Rows from `first` on, timing aside.
 std::vector<std::string> rowsFrom(const std::string& csv, int first)
 {
@@ -246,8 +236,6 @@ std::vector<std::string> rowsFrom(const std::string& csv, int first)
 
 TEST(HeadlessRunnerTest, ARunGoesOnFromItsCheckpointOrSaveExactlyAsItWouldHaveGoneOn)
 {
-    if (const std::string why = whyNoRandomState(); !why.empty())
-        GTEST_SKIP() << "saved files hold no random state here: " << why;
     TemporaryFolder folder;
     const fs::path checkpoint = folder.path / "checkpoint.pop";
     const fs::path saved = folder.path / "saved.pop";
@@ -343,8 +331,6 @@ TEST(HeadlessRunnerTest, TheSavedPopulationIsTheLastGenerationWithItsFitness)
 
 TEST(HeadlessRunnerTest, AFileWithoutRandomStateGoesOnFromTheClockAndSaysSo)
 {
-    if (const std::string why = whyNoRandomState(); !why.empty())
-        GTEST_SKIP() << "saved files hold no random state here: " << why;
     TemporaryFolder folder;
     const fs::path saved = folder.path / "saved.pop";
     std::vector<std::string> arguments = smallRun("4", "1");

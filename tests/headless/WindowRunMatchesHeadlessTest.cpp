@@ -7,7 +7,6 @@
 
 #include "shell/Engine.h"
 #include "ui/WindowPanel.h"
-#include "platform/RandomState.h"
 #include "evolution/Evolver.h"
 #include "headless/HeadlessOptions.h"
 #include "headless/HeadlessRunner.h"
@@ -98,11 +97,6 @@ protected:
 
 TEST_P(WindowRunMatchesHeadlessTest, TheWindowSavesTheSamePopulationAsTheBatchProgram)
 {
-    std::string kind;
-    std::vector<unsigned char> state;
-    std::string unavailable;
-    if (GetParam() == Steering::STOP_AND_CONTINUE && !modules::RandomState::capture(kind, state, unavailable))
-        GTEST_SKIP() << "Continue cannot go on exactly here: " << unavailable;
     const std::string expected = headlessPopulation();
 
     NullEngine window(true);

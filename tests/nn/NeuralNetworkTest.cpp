@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "nn/NeuralNetwork.h"
+#include "nn/RandomGenerator.h"
 #include "nn/RandomTape.h"
 #include "nn/TestNetworks.h"
 
@@ -55,7 +56,7 @@ void PrintTo(const ShapeCase& c, std::ostream* out) {
 class NeuralNetworkShape : public testing::TestWithParam<ShapeCase> {};
 
 TEST_P(NeuralNetworkShape, connectsEachLayerToTheOneBeforeAndFlattensToTheRightLength) {
-    std::srand(11);
+    modules::programRandom().seed(11);
     NeuralNetwork network(0.5f);
     for (int count : GetParam().shape) {
         network.addLayer(count);
@@ -120,11 +121,11 @@ TEST(NeuralNetwork, randomizeRedrawsEveryNeuronWithItsOwnRangeInputLayerIncluded
 }
 
 TEST(NeuralNetwork, twoRunsSeededAlikeBuildIdenticalNetworks) {
-    std::srand(5);
+    modules::programRandom().seed(5);
     const std::vector<float> first = controller().getData();
-    std::srand(5);
+    modules::programRandom().seed(5);
     const std::vector<float> second = controller().getData();
-    std::srand(6);
+    modules::programRandom().seed(6);
     const std::vector<float> other = controller().getData();
     EXPECT_EQ(first, second);
     EXPECT_NE(first, other);
@@ -156,7 +157,7 @@ TEST(NeuralNetwork, flatVectorIsWeightsThenThresholdPerNeuronLayerByLayer) {
 }
 
 TEST(NeuralNetwork, setDataOfGetDataChangesNothing) {
-    std::srand(17);
+    modules::programRandom().seed(17);
     NeuralNetwork network = controller(2.0f);
     const NeuralNetwork before = network;
     network.setData(network.getData());
@@ -246,7 +247,7 @@ TEST(NeuralNetworkProcess, layerAfterAnEmptyLayerGivesTheLogisticOfMinusItsThres
 }
 
 TEST(NeuralNetworkProcess, inputThresholdsDoNotChangeTheOutputs) {
-    std::srand(41);
+    modules::programRandom().seed(41);
     NeuralNetwork network = controller();
     const std::vector<float> inputs = {0.1f, 0.9f, 0.4f, 0.0f};
     std::vector<float> before;

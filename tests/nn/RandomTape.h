@@ -2,21 +2,22 @@
 #define VELMORA_TESTS_NN_RANDOMTAPE_H
 
 #include <cstddef>
-#include <cstdlib>
 #include <functional>
 #include <vector>
 
-// Records what the C generator will produce from a seed, then rewinds it, so that a
+#include "nn/RandomGenerator.h"
+
+// Records what the program's generator will produce from a seed, then rewinds it, so that a
 // test can predict every draw the code under test is about to make.
 class RandomTape {
 public:
     explicit RandomTape(unsigned seed, std::size_t length = 4096) {
-        std::srand(seed);
+        modules::programRandom().seed(seed);
         raws.reserve(length);
         for (std::size_t i = 0; i < length; ++i) {
-            raws.push_back(std::rand());
+            raws.push_back(modules::programRandom().next());
         }
-        std::srand(seed);
+        modules::programRandom().seed(seed);
     }
 
     int raw() { return raws.at(position++); }
@@ -32,7 +33,7 @@ public:
     // How many draws the generator has made since the rewind, found by matching its
     // next three draws against the tape; -1 if they are not on it.
     long drawsConsumed() const {
-        const int next[3] = {std::rand(), std::rand(), std::rand()};
+        const int next[3] = {modules::programRandom().next(), modules::programRandom().next(), modules::programRandom().next()};
         for (std::size_t i = 0; i + 2 < raws.size(); ++i) {
             if (raws[i] == next[0] && raws[i + 1] == next[1] && raws[i + 2] == next[2]) {
                 return static_cast<long>(i);
@@ -45,9 +46,9 @@ public:
     static unsigned findSeed(std::size_t drawCount, const std::function<bool(const std::vector<int>&)>& condition) {
         std::vector<int> draws(drawCount);
         for (unsigned seed = 1;; ++seed) {
-            std::srand(seed);
+            modules::programRandom().seed(seed);
             for (int& draw : draws) {
-                draw = std::rand();
+                draw = modules::programRandom().next();
             }
             if (condition(draws)) {
                 return seed;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "nn/Random.h"
+#include "nn/RandomGenerator.h"
 #include "nn/RandomTape.h"
 
 using modules::fRand;
@@ -19,9 +20,9 @@ TEST(Random, fRandUsesOneDrawOnAGridOfOneTenThousandth) {
 
 TEST(Random, fRandStaysWithinZeroAndPointNineNineNineNine) {
     const unsigned seed = RandomTape::findSeed(1, [](const std::vector<int>& draws) { return draws[0] % 10000 == 9999; });
-    std::srand(seed);
+    modules::programRandom().seed(seed);
     EXPECT_EQ(fRand(), 0.9999f);
-    std::srand(3);
+    modules::programRandom().seed(3);
     for (int i = 0; i < 20000; ++i) {
         const float value = fRand();
         ASSERT_GE(value, 0.0f);

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "nn/RandomGenerator.h"
 #include "shell/CameraController.h"
 #include "shell/Engine.h"
 #include "shell/FramePacing.h"
@@ -208,7 +208,7 @@ std::vector<CarState> driveDrawn(bool hideSensorLinesAndOtherCars)
 {
     NullEngine env;
     EXPECT_TRUE(env.started);
-    std::srand(7);
+    modules::programRandom().seed(7);
     startRun(12);
     engine.sensorLinesHidden = hideSensorLinesAndOtherCars;
     engine.otherCarsHidden = hideSensorLinesAndOtherCars;

@@ -13,7 +13,6 @@
 #include "shell/Engine.h"
 #include "ui/ScreenLog.h"
 #include "ui/WindowPanel.h"
-#include "platform/RandomState.h"
 #include "evolution/Evolver.h"
 #include "evolution/PopulationFile.h"
 #include "support/FileBytes.h"
@@ -227,12 +226,7 @@ TEST_F(SteeringPanelTest, ContinueGoesOnWithTheStoppedRunAndStartBeginsANewOne)
     EXPECT_EQ(kept.generation, 2);
     click(GUIElementIDs::CONTINUE_BUTTON);
     EXPECT_EQ(generation(), 2);
-    // Breeding draws from the generator, whose state not every system can give.
-    std::string kind;
-    std::vector<unsigned char> state;
-    std::string unavailable;
-    if (modules::RandomState::capture(kind, state, unavailable))
-        EXPECT_EQ(networks(), third);
+    EXPECT_EQ(networks(), third);
     EXPECT_EQ(engine.world->elapsedTime, 0.0f);
     click(GUIElementIDs::STOP_BUTTON);
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "nn/RandomGenerator.h"
 #include "support/NullEngine.h"
 #include "world/ItemManager.h"
 #include "world/World.h"
@@ -59,7 +60,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(env.started);
-        std::srand(7);
+        modules::programRandom().seed(7);
     }
     NullEngine env;
 };

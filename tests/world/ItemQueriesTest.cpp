@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <set>
@@ -9,6 +8,7 @@
 
 #include "evolution/Evolver.h"
 #include "nn/Random.h"
+#include "nn/RandomGenerator.h"
 #include "support/NullEngine.h"
 #include "world/Distance.h"
 #include "world/GridTriangleSelector.h"
@@ -172,7 +172,7 @@ TEST_F(ItemQueriesTest, SensorReadingsMatchTheListScanOnRandomScenes)
     VehicleSensor left(body, vector3df(0, 0, 0), vector3df(0.25f, 0, -1), 2.0f);
     VehicleSensor right(body, vector3df(0, 0, 0), vector3df(-0.25f, 0, -1), 2.0f);
     for (int count : {60, 1500, 10000}) {
-        std::srand(static_cast<unsigned>(count));
+        modules::programRandom().seed(static_cast<unsigned>(count));
         ItemManager items(engine.world, count);
         const StartOfStep filed(items);
         for (int i = 0; i < 2000; ++i) {
@@ -241,7 +241,7 @@ TEST_F(ItemQueriesTest, SensorReadingsMatchTheListScanAtTheEdges)
 // ahead of a step spread over threads finds it first.
 TEST_F(ItemQueriesTest, PickUpsMatchTheListScan)
 {
-    std::srand(31);
+    modules::programRandom().seed(31);
     ItemManager items(engine.world, 1500);
     std::vector<Vehicle*> cars;
     for (int i = 0; i < 300; ++i) {
@@ -283,10 +283,10 @@ TEST_F(ItemQueriesTest, AnItemReplacedInAStepIsCollectedByALaterCarInThatStep)
     items.addItem(vector3df(-3, 0.05f, -3));
     items.addItem(vector3df(3, 0.05f, 3));
     const unsigned seed = 77;
-    std::srand(seed);
+    modules::programRandom().seed(seed);
     const float x = modules::fRand2() * engine.world->arenaSize.Width * 0.5f;
     const float z = modules::fRand2() * engine.world->arenaSize.Height * 0.5f;
-    std::srand(seed);
+    modules::programRandom().seed(seed);
 
     Vehicle first(engine.sceneManager, networkWithOutputs(0.5f, 0.5f), engine.world->wallSelector, &items, vector3df(-3, 0, -3));
     Vehicle later(engine.sceneManager, networkWithOutputs(0.5f, 0.5f), engine.world->wallSelector, &items, vector3df(x, 0, z));
@@ -366,7 +366,7 @@ TEST(ReferencePath, ACrowdedRunMatchesItStepByStep)
     irr::scene::ITriangleSelector* octree = const_cast<irr::scene::ITriangleSelector*>(grid->engineSelector());
     irr::scene::ISceneCollisionManager* collisions = engine.sceneManager->getSceneCollisionManager();
 
-    std::srand(1234);
+    modules::programRandom().seed(1234);
     world->itemCount = 600;
     world->vehicleCount = 100;
     world->generationTime = 2.0f;

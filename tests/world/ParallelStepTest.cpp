@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "platform/RandomState.h"
 #include "evolution/Evolver.h"
+#include "nn/RandomGenerator.h"
 #include "support/NullEngine.h"
 #include "world/GridTriangleSelector.h"
 #include "world/ItemManager.h"
@@ -72,11 +71,8 @@ Snapshot snapshotOf(const World& world)
             snapshot.add("item node " + std::to_string(i), world.itemManager->items[i]->getAbsolutePosition());
         }
     }
-    // Where the system cannot give its generator's state (Windows), the items
-    // it places still show its draws.
-    std::string kind, problem;
-    if (!modules::RandomState::capture(kind, snapshot.random, problem))
-        snapshot.random.clear();
+    std::string kind;
+    modules::programRandom().capture(kind, snapshot.random);
     return snapshot;
 }
 
@@ -112,7 +108,7 @@ std::vector<Snapshot> runScene(const Scene& scene, unsigned threads, int* pickUp
 {
     World& world = *engine.world;
     world.setThreadCount(threads, false);
-    std::srand(4321);
+    modules::programRandom().seed(4321);
     world.arenaSize = irr::core::dimension2d<irr::f32>(scene.spread, scene.spread);
     world.itemCount = scene.items;
     world.vehicleCount = scene.cars;

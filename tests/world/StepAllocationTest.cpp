@@ -5,6 +5,7 @@
 #include <new>
 
 #include "evolution/Evolver.h"
+#include "nn/RandomGenerator.h"
 #include "support/NullEngine.h"
 #include "world/Vehicle.h"
 #include "world/World.h"
@@ -63,7 +64,7 @@ TEST(WorldStep, AllocatesNothingUnlessAnItemIsCollected)
 void stepWithoutAllocating()
 {
     World* world = engine.world;
-    std::srand(99);
+    modules::programRandom().seed(99);
     world->itemCount = 60;
     world->vehicleCount = 20;
     world->generationTime = 1000;

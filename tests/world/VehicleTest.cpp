@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "nn/RandomGenerator.h"
 #include "support/NullEngine.h"
 #include "world/ItemManager.h"
 #include "world/Vehicle.h"
@@ -43,7 +43,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(env.started);
-        std::srand(11);
+        modules::programRandom().seed(11);
         items = new ItemManager(engine.world, 0);
     }
     void TearDown() override

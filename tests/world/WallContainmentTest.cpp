@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 #include "evolution/Evolver.h"
+#include "nn/RandomGenerator.h"
 #include "support/NullEngine.h"
 #include "world/Vehicle.h"
 #include "world/World.h"
@@ -50,7 +50,7 @@ TEST(WallContainment, CarsStayInsideTheOuterWalls)
     for (int i = 0; i < 4; ++i)
         faces[i] = innerFace(axes[i]);
 
-    std::srand(2024);
+    modules::programRandom().seed(2024);
     world->itemCount = 60;
     world->vehicleCount = 20;
     world->generationTime = GENERATION_TIME;

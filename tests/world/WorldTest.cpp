@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "nn/RandomGenerator.h"
 #include "shell/CameraController.h"
 #include "evolution/EvolutionParameters.h"
 #include "evolution/Evolver.h"
@@ -60,7 +61,7 @@ protected:
         world = engine.world;
         loggedLine.clear();
         world->services.writeLine = [](const wchar_t* line) { loggedLine = line; };
-        std::srand(5);
+        modules::programRandom().seed(5);
     }
 
     // What the start button does: settings first, then the Evolver, then the cars.

@@ -1,5 +1,6 @@
 #include "shell/Engine.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -8,7 +9,10 @@
 
 #include "shell/CameraController.h"
 #include "shell/CarVisibility.h"
+#include "evolution/Evolver.h"
+#include "platform/DrawingQueue.h"
 #include "platform/Display.h"
+#include "shell/FastSteps.h"
 #include "shell/FramePacing.h"
 #include "shell/IdleFrames.h"
 #include "media/MediaFileCheck.h"
@@ -32,6 +36,11 @@ const video::SColor CLEAR_COLOR(0x00000000);
 const video::SColor SENSOR_LINE_COLOR(0xFFFF0000);
 
 const char* programName = "velmora";
+
+double millisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
 void reportFailure(const std::string& what)
 {
@@ -158,6 +167,9 @@ bool Engine::startUp(const StartOptions& options)
     showWindowIcon(*device);
     fastMode = false;
     pause.reset();
+    lastFrameMilliseconds = 0;
+    millisecondsPerStep = 0;
+    frameUnshown = false;
     sensorLinesHidden = false;
     otherCarsHidden = false;
     const std::string mediaProblem = damagedMedia();
@@ -210,19 +222,56 @@ bool Engine::runPass()
 {
     if (!device->run())
         return false;
-    if (isFrameDue(timer->getTime(), lastFrameTime)) {
+    const u32 now = timer->getTime();
+    if (fastMode && !pause.paused() && world->evolver) {
+        runFastPass(now);
+    } else if (isFrameDue(now, lastFrameTime)) {
         if (frameNeeded())
             renderFrame();
         else
-            lastFrameTime = timer->getTime();
-    } else if (fastMode && !pause.paused()) {
-        stepWorld();
-        world->animateCars(timer->getTime());
+            lastFrameTime = now;
     } else {
         // Nothing is due before the next frame: sleep until then rather than spin.
-        device->sleep(millisecondsUntilFrameDue(timer->getTime(), lastFrameTime));
+        device->sleep(millisecondsUntilFrameDue(now, lastFrameTime));
     }
     return true;
+}
+
+// A pass per step would poll the window's events for every step, and a
+// frame shown as soon as it is drawn would keep the world waiting while the
+// renderer's threads finish it. So the world steps in batches sized to the
+// time left before the next frame, and a frame is drawn, handed to the
+// renderer, and shown only after the next batch.
+void Engine::runFastPass(u32 now)
+{
+    const double left = FastSteps::millisecondsBeforeFrame(now - lastFrameTime, lastFrameMilliseconds);
+    if (left <= 0) {
+        const auto start = std::chrono::steady_clock::now();
+        drawFrame();
+        lastFrameMilliseconds = millisecondsSince(start);
+        return;
+    }
+    runStepBatch(FastSteps::stepsWithin(left, millisecondsPerStep));
+    if (frameUnshown) {
+        const auto start = std::chrono::steady_clock::now();
+        showFrame();
+        lastFrameMilliseconds += millisecondsSince(start);
+    }
+}
+
+void Engine::runStepBatch(unsigned steps)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const s32 generation = world->evolver ? world->evolver->generation : -1;
+    unsigned done = 0;
+    // A batch ends with its generation, so that each ended generation
+    // meets the panel's events (Ctrl+S saves it) before the next one runs.
+    do {
+        stepWorld();
+        world->animateCars(timer->getTime());
+        ++done;
+    } while (done < steps && world->evolver && world->evolver->generation == generation);
+    millisecondsPerStep = millisecondsSince(start) / done;
 }
 
 bool Engine::frameNeeded()
@@ -248,6 +297,14 @@ void Engine::stepWorld()
 
 void Engine::renderFrame()
 {
+    drawFrame();
+    showFrame();
+}
+
+void Engine::drawFrame()
+{
+    if (frameUnshown)
+        showFrame();
     if (pause.takeStep())
         stepWorld();
     cameraController->update();
@@ -261,11 +318,18 @@ void Engine::renderFrame()
     drawSensorLines();
     if (panel)
         panel->drawOverScene();
-    driver->endScene();
+    startDrawing(*driver);
+    frameUnshown = true;
     lastFrameTime = timer->getTime();
     lastDrawnTime = lastFrameTime;
     lastDrawnSize = driver->getScreenSize();
     inputSinceFrame = false;
+}
+
+void Engine::showFrame()
+{
+    driver->endScene();
+    frameUnshown = false;
 }
 
 void Engine::drawSensorLines()

@@ -72,6 +72,12 @@ public:
     irr::u32 lastFrameTime;
     irr::u32 lastDrawnTime;
     irr::core::dimension2d<irr::u32> lastDrawnSize;
+    // Fast mode's measures for its batches of steps (FastSteps): what the
+    // last frame took, drawing and showing, and a step of the last batch.
+    double lastFrameMilliseconds;
+    double millisecondsPerStep;
+    // A frame drawn in fast mode and not yet shown (see runFastPass).
+    bool frameUnshown;
 
     // Start-up, frame loop and shutdown; false when start-up failed, after
     // one line on standard error naming what failed.
@@ -83,7 +89,17 @@ public:
     bool runPass();
     // One fixed step of the world, counted for the panels.
     void stepWorld();
+    // Draws a frame and shows it.
     void renderFrame();
+    // Draws a frame and leaves it to the graphics driver to finish; showFrame
+    // shows it (it waits for the driver first).
+    void drawFrame();
+    void showFrame();
+    // Fast mode's pass: a frame when one is due, else a batch of steps.
+    void runFastPass(irr::u32 now);
+    // Steps and animates the world this many times, or up to the end of the
+    // generation, whichever comes first.
+    void runStepBatch(unsigned steps);
     // Whether a frame that is due is worth drawing (IdleFrames).
     bool frameNeeded();
     void runHighlightCycle();

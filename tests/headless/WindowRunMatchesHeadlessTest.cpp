@@ -32,7 +32,7 @@ const std::vector<std::string> VALUES = {"--population", "6",   "--items",      
 
 // How the user steers the window while the run goes on; none of it may
 // change what the run computes.
-enum class Steering { NONE, PAUSE_STEP_FAST_AND_CAMERA, STOP_AND_CONTINUE };
+enum class Steering { NONE, PAUSE_STEP_FAST_AND_CAMERA, STOP_AND_CONTINUE, FAST_MODE_THROUGHOUT };
 
 class WindowRunMatchesHeadlessTest : public ::testing::TestWithParam<Steering> {
 protected:
@@ -107,6 +107,9 @@ TEST_P(WindowRunMatchesHeadlessTest, TheWindowSavesTheSamePopulationAsTheBatchPr
     modules::windowPanel()->gui->form.seed = SEED;
     click(GUIElementIDs::START_BUTTON);
     ASSERT_EQ(finished(), 0);
+    // Fast mode steps the world in batches between frames.
+    if (GetParam() == Steering::FAST_MODE_THROUGHOUT)
+        click(GUIElementIDs::FAST_MODE_BUTTON);
 
     bool stopped = false;
     for (int pass = 0; finished() < GENERATIONS && pass < 1000000; ++pass) {
@@ -136,6 +139,6 @@ TEST_P(WindowRunMatchesHeadlessTest, TheWindowSavesTheSamePopulationAsTheBatchPr
 
 INSTANTIATE_TEST_SUITE_P(Steered, WindowRunMatchesHeadlessTest,
                          ::testing::Values(Steering::NONE, Steering::PAUSE_STEP_FAST_AND_CAMERA,
-                                           Steering::STOP_AND_CONTINUE));
+                                           Steering::STOP_AND_CONTINUE, Steering::FAST_MODE_THROUGHOUT));
 
 } // namespace

@@ -129,7 +129,7 @@ TEST(EngineShutDown, ReleasesEverythingAndCanStartAgain)
     }
 }
 
-TEST(EngineFrameLoop, AnIdlePassSleepsUntilAFrameIsDueAndAFastPassStepsWithoutDrawing)
+TEST(EngineFrameLoop, AnIdlePassSleepsUntilAFrameIsDueAndAFastPassStepsABatchWithoutDrawing)
 {
     NullEngine env;
     ASSERT_TRUE(env.started);
@@ -146,17 +146,38 @@ TEST(EngineFrameLoop, AnIdlePassSleepsUntilAFrameIsDueAndAFastPassStepsWithoutDr
     EXPECT_TRUE(modules::isFrameDue(engine.timer->getTime(), engine.lastFrameTime))
         << "the idle pass returned before the next frame was due";
 
+    // Before a step has been measured a batch is one step.
     engine.timer->setTime(engine.lastFrameTime + 10);
     engine.fastMode = true;
     ASSERT_TRUE(engine.runPass());
+    EXPECT_FLOAT_EQ(world.elapsedTime, modules::TIME_STEP);
+    // With steps of 1 ms, half a frame's worth.
+    engine.millisecondsPerStep = 1;
+    engine.timer->setTime(engine.lastFrameTime + 10);
     ASSERT_TRUE(engine.runPass());
-    EXPECT_FLOAT_EQ(world.elapsedTime, 2 * modules::TIME_STEP);
+    EXPECT_FLOAT_EQ(world.elapsedTime, 17 * modules::TIME_STEP);
     EXPECT_EQ(world.highlightCountdown, 1.0f) << "fast steps do not count down the highlight";
 
     engine.timer->setTime(engine.lastFrameTime + 34);
     ASSERT_TRUE(engine.runPass());
-    EXPECT_FLOAT_EQ(world.elapsedTime, 3 * modules::TIME_STEP);
+    EXPECT_FLOAT_EQ(world.elapsedTime, 18 * modules::TIME_STEP) << "a frame takes one step of its own";
     EXPECT_FLOAT_EQ(world.highlightCountdown, 1.0f - modules::TIME_STEP);
+}
+
+TEST(EngineFrameLoop, AFastBatchEndsWithItsGeneration)
+{
+    NullEngine env;
+    ASSERT_TRUE(env.started);
+    startRun(3);
+    modules::World& world = *engine.world;
+    engine.fastMode = true;
+    engine.lastFrameTime = engine.timer->getTime();
+    engine.timer->setTime(engine.lastFrameTime + 1);
+    // Steps measured as almost nothing would fill a batch with many generations.
+    engine.millisecondsPerStep = 1e-9;
+    ASSERT_TRUE(engine.runPass());
+    EXPECT_EQ(world.evolver->generation, 1);
+    EXPECT_EQ(world.elapsedTime, 0.0f);
 }
 
 TEST(EngineFrameLoop, StopsOnceTheDeviceIsClosed)

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "shell/FastSteps.h"
+
+using namespace modules;
+
+TEST(FastSteps, TheWorldStepsUntilTheFrameIsDueOrItsShareIsMet)
+{
+    struct Case {
+        double sinceFrameBegan;
+        double frameCost;
+        double left;
+    };
+    const Case cases[] = {
+        // A cheap frame: every 1/30 s, as at normal speed.
+        {0, 2, 1000.0 / 30},
+        {20, 2, 1000.0 / 30 - 20},
+        {34, 2, 1000.0 / 30 - 34},
+        // A frame that costs a tenth of the interval still comes every interval.
+        {0, 1000.0 / 300, 1000.0 / 30},
+        // A dearer frame waits until the world has had nine times its cost.
+        {34, 5, 50 - 34},
+        {50.001, 5, -0.001},
+        {120, 40, 400 - 120},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(FastSteps::millisecondsBeforeFrame(c.sinceFrameBegan, c.frameCost), c.left, 1e-4)
+            << "since " << c.sinceFrameBegan << " ms, frame cost " << c.frameCost << " ms";
+}
+
+TEST(FastSteps, ABatchFillsTheTimeLeftUpToHalfAFrame)
+{
+    struct Case {
+        double milliseconds;
+        double perStep;
+        unsigned steps;
+    };
+    const Case cases[] = {
+        {10, 0.5, 20},
+        {10, 0.3, 33},
+        // Never more than half a frame, so that events are answered within one.
+        {30, 0.5, 33},
+        {400, 1, 16},
+        // At least one step, however long a step or short the time.
+        {0.1, 2, 1},
+        {-3, 0.5, 1},
+        {10, 50, 1},
+        // Before any step has been measured.
+        {10, 0, 1},
+        // A step measured as nothing at all cannot make a batch endless.
+        {10, 1e-12, FastSteps::MOST_STEPS},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FastSteps::stepsWithin(c.milliseconds, c.perStep), c.steps)
+            << c.milliseconds << " ms at " << c.perStep << " ms a step";
+}

@@ -13,6 +13,9 @@
   summarize.py learning RUNS OUT.csv             best and mean fitness averaged over seeds
   summarize.py profile CALLGRIND.out STEPS TITLE OUT.txt
                                                  the top functions of a callgrind profile
+  summarize.py fast-mode ROUNDS.txt PROFILES.txt fast mode's generations per second against
+                                                 velmora-headless, and its time by part
+                                                 (bench/fast_mode.sh)
 """
 import csv
 import glob
@@ -218,9 +221,47 @@ def profile(callgrind_out, steps, title, out_txt):
         handle.write("\n".join(lines) + "\n")
 
 
+def fast_mode(rounds_txt, profiles_txt):
+    """Prints the ratio table, median and spread by size, and the profile table."""
+    by_size = {}
+    with open(rounds_txt) as handle:
+        for line in handle:
+            _, cars, items, window, frames, headless = line.split()
+            by_size.setdefault((int(cars), int(items)), []).append(
+                (float(window), float(frames), float(headless)))
+    print("Generations per second, median of the rounds (lowest to highest); the ratio is each round's pair")
+    print("%11s %22s %20s %24s %24s" % ("cars/items", "window", "frames/s", "velmora-headless",
+                                       "ratio window/headless"))
+    for (cars, items), rows in sorted(by_size.items()):
+        def spread(values, form):
+            return ("%s (%s to %s)" % (form, form, form)) % (statistics.median(values), min(values), max(values))
+        print("%11s %22s %20s %24s %24s" % (
+            "%d/%d" % (cars, items), spread([r[0] for r in rows], "%.1f"), spread([r[1] for r in rows], "%.1f"),
+            spread([r[2] for r in rows], "%.1f"), spread([r[0] / r[2] for r in rows], "%.2fx")))
+    print()
+    print("Where fast mode's time goes, share of the clock time (\"as it was\": one poll, one step")
+    print("and one animation pass per pass, as before batches). Drawing is the program's own processor")
+    print("time in a frame; waiting is the rest of the frame's clock time, on the renderer's threads and")
+    print("the X server. The world step includes the panel's count of it.")
+    parts = ["world-step", "animation", "event-poll", "drawing", "waiting", "other"]
+    print("%11s %-12s %10s %9s" % ("cars/items", "pass", "gen/s", "frames/s") +
+          "".join("%12s" % part for part in parts))
+    with open(profiles_txt) as handle:
+        lines = [line.split() for line in handle if line.strip()]
+    for index in range(0, len(lines), 4):
+        pass_name, cars, items = lines[index]
+        rates = dict(zip(lines[index + 1][0::2], lines[index + 1][1::2]))
+        shares = dict(zip(lines[index + 2][1::2], lines[index + 2][2::2]))
+        print("%11s %-12s %10s %9s" % ("%s/%s" % (cars, items),
+                                       "batched" if pass_name == "profile" else "as it was",
+                                       rates["generations/s"], rates["frames/s"]) +
+              "".join("%12s" % shares[part] for part in parts))
+        print("%11s %-12s %s" % ("", "", " ".join(lines[index + 3])))
+
+
 def main(arguments):
     commands = {"throughput": (throughput, 4), "parallelism": (parallelism, 3), "learning": (learning, 2),
-                "profile": (profile, 4), "identity": (identity, None)}
+                "profile": (profile, 4), "identity": (identity, None), "fast-mode": (fast_mode, 2)}
     if len(arguments) < 1 or arguments[0] not in commands:
         sys.exit(__doc__)
     count = commands[arguments[0]][1]

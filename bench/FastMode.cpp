@@ -1,0 +1,240 @@
+// Fast mode in a real window, full screen on the display it is given, with
+// the graph shown, started as the panel starts a run (Start, then Fast mode)
+// with the values and seed velmora-headless takes:
+//   velmora-fast-mode rate SECONDS HEADLESS-OPTIONS...
+//     runs the window's own frame loop for SECONDS after a settling second and
+//     prints "generations/s G frames/s F";
+//   velmora-fast-mode profile SECONDS HEADLESS-OPTIONS...
+//     runs the frame loop as it was before passes ran several steps: one event
+//     poll, one step and one animation pass per pass, a frame whenever one is
+//     due. Clocks each part and prints the share of the time it took; a
+//     drawn frame is split into the program's own processor time (drawing)
+//     and the rest of its clock time (waiting on the renderer's threads).
+// e.g. velmora-fast-mode rate 10 --seed 5 --generation-time 1
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <time.h>
+#include <vector>
+
+#include "evolution/Evolver.h"
+#include "headless/HeadlessOptions.h"
+#include "shell/Engine.h"
+#include "shell/FastSteps.h"
+#include "shell/FramePacing.h"
+#include "ui/Dashboard.h"
+#include "ui/GUI.h"
+#include "ui/GUIElementIDs.h"
+#include "ui/WindowPanel.h"
+#include "world/World.h"
+
+using namespace irr;
+using modules::engine;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void click(s32 id)
+{
+    SEvent event;
+    event.EventType = EET_GUI_EVENT;
+    event.GUIEvent.Caller = modules::GUIElementIDs::getElementFromID(id, nullptr);
+    event.GUIEvent.Element = nullptr;
+    event.GUIEvent.EventType = gui::EGET_BUTTON_CLICKED;
+    engine.device->postEventFromUser(event);
+}
+
+// Finished generations, the running one counted by the share of its time done.
+double generationsSoFar()
+{
+    const modules::World& world = *engine.world;
+    return world.evolver->generation + std::min(world.elapsedTime / world.generationTime, 1.0f);
+}
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double threadProcessorSeconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+struct Counts {
+    double generations = 0;
+    double seconds = 0;
+    long frames = 0;
+};
+
+Counts runFrameLoop(double seconds)
+{
+    Counts counts;
+    const double before = generationsSoFar();
+    const Clock::time_point start = Clock::now();
+    while (counts.seconds < seconds) {
+        const u32 lastFrame = engine.lastFrameTime;
+        if (!engine.runPass())
+            break;
+        counts.frames += engine.lastFrameTime != lastFrame;
+        counts.seconds = secondsSince(start);
+    }
+    counts.generations = generationsSoFar() - before;
+    return counts;
+}
+
+// Time by part of a pass, and what the parts did.
+struct Profile {
+    double poll = 0, step = 0, animate = 0, draw = 0, wait = 0, showing = 0, total = 0;
+    long steps = 0, frames = 0, polls = 0;
+    double generations = 0;
+
+    void print() const
+    {
+        const double rest = total - poll - step - animate - draw - wait;
+        std::printf("generations/s %.1f frames/s %.1f steps/s %.0f polls/s %.0f\n", generations / total,
+                    frames / total, steps / total, polls / total);
+        std::printf("share world-step %.1f%% animation %.1f%% event-poll %.1f%% drawing %.1f%% waiting %.1f%% "
+                    "other %.1f%%\n",
+                    100 * step / total, 100 * animate / total, 100 * poll / total, 100 * draw / total,
+                    100 * wait / total, 100 * rest / total);
+        std::printf("per-step-us world-step %.2f animation %.2f; per-poll-us %.2f; per-frame-ms drawing %.2f "
+                    "waiting %.2f, of both showing %.2f\n",
+                    1e6 * step / steps, 1e6 * animate / steps, 1e6 * poll / polls, 1e3 * draw / frames,
+                    1e3 * wait / frames, 1e3 * showing / frames);
+    }
+};
+
+// Clocks a part of the frame: the program's own processor time is drawing,
+// the rest of the clock time waiting (on the renderer's threads and the X server).
+template <typename Part> void clockFrame(Profile& profile, Part part)
+{
+    const Clock::time_point start = Clock::now();
+    const double processor = threadProcessorSeconds();
+    part();
+    const double drawing = threadProcessorSeconds() - processor;
+    profile.draw += drawing;
+    profile.wait += secondsSince(start) - drawing;
+}
+
+void clockStep(Profile& profile)
+{
+    Clock::time_point part = Clock::now();
+    engine.stepWorld();
+    profile.step += secondsSince(part);
+    part = Clock::now();
+    engine.world->animateCars(engine.timer->getTime());
+    profile.animate += secondsSince(part);
+    ++profile.steps;
+}
+
+bool clockPoll(Profile& profile)
+{
+    const Clock::time_point part = Clock::now();
+    const bool running = engine.device->run();
+    profile.poll += secondsSince(part);
+    ++profile.polls;
+    return running;
+}
+
+// The pass as it was: poll, then a frame if one is due, else one step and
+// one animation pass.
+void profileOnePerPass(double seconds, Profile& profile)
+{
+    const Clock::time_point start = Clock::now();
+    while (profile.total < seconds && clockPoll(profile)) {
+        if (modules::isFrameDue(engine.timer->getTime(), engine.lastFrameTime)) {
+            clockFrame(profile, [] { engine.renderFrame(); });
+            ++profile.frames;
+        } else {
+            clockStep(profile);
+        }
+        profile.total = secondsSince(start);
+    }
+}
+
+// The pass as Engine::runFastPass runs it, clocked part by part.
+void profileBatches(double seconds, Profile& profile)
+{
+    const Clock::time_point start = Clock::now();
+    while (profile.total < seconds && clockPoll(profile)) {
+        const double left = modules::FastSteps::millisecondsBeforeFrame(
+            engine.timer->getTime() - engine.lastFrameTime, engine.lastFrameMilliseconds);
+        if (left <= 0) {
+            const Clock::time_point frame = Clock::now();
+            clockFrame(profile, [] { engine.drawFrame(); });
+            engine.lastFrameMilliseconds = 1e3 * secondsSince(frame);
+            ++profile.frames;
+        } else {
+            const unsigned steps = modules::FastSteps::stepsWithin(left, engine.millisecondsPerStep);
+            const Clock::time_point batch = Clock::now();
+            const int generation = engine.world->evolver->generation;
+            unsigned done = 0;
+            do {
+                clockStep(profile);
+                ++done;
+            } while (done < steps && engine.world->evolver->generation == generation);
+            engine.millisecondsPerStep = 1e3 * secondsSince(batch) / done;
+            if (engine.frameUnshown) {
+                const Clock::time_point frame = Clock::now();
+                clockFrame(profile, [] { engine.showFrame(); });
+                engine.lastFrameMilliseconds += 1e3 * secondsSince(frame);
+                profile.showing += secondsSince(frame);
+            }
+        }
+        profile.total = secondsSince(start);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string mode = argc > 1 ? argv[1] : "";
+    const double seconds = argc > 2 ? std::atof(argv[2]) : 0;
+    if ((mode != "rate" && mode != "profile" && mode != "profile-one-per-pass") || !(seconds > 0)) {
+        std::fprintf(stderr, "usage: velmora-fast-mode rate|profile|profile-one-per-pass SECONDS "
+                             "[velmora-headless options]\n");
+        return 2;
+    }
+    modules::HeadlessOptions values;
+    const std::string refused = values.parse(std::vector<std::string>(argv + 3, argv + argc));
+    if (!refused.empty()) {
+        std::fprintf(stderr, "velmora-fast-mode: %s\n", refused.c_str());
+        return 2;
+    }
+    modules::StartOptions options;
+    options.programName = "velmora-fast-mode";
+    options.makePanel = modules::WindowPanel::maker();
+    if (!engine.startUp(options))
+        return 1;
+    modules::windowPanel()->gui->form.parameters = values.parameters;
+    modules::windowPanel()->gui->form.seed = values.seed;
+    click(modules::GUIElementIDs::START_BUTTON);
+    click(modules::GUIElementIDs::FAST_MODE_BUTTON);
+    runFrameLoop(1);
+    if (!engine.fastMode || !modules::windowPanel()->dashboard->graphVisible()) {
+        std::fprintf(stderr, "velmora-fast-mode: the run is not in fast mode with the graph shown\n");
+        return 1;
+    }
+    if (mode == "rate") {
+        const Counts counts = runFrameLoop(seconds);
+        std::printf("generations/s %.1f frames/s %.1f\n", counts.generations / counts.seconds,
+                    counts.frames / counts.seconds);
+    } else {
+        Profile profile;
+        const double before = generationsSoFar();
+        if (mode == "profile")
+            profileBatches(seconds, profile);
+        else
+            profileOnePerPass(seconds, profile);
+        profile.generations = generationsSoFar() - before;
+        profile.print();
+    }
+    engine.shutDown();
+    return 0;
+}

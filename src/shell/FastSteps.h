@@ -7,10 +7,11 @@ namespace modules {
 // its events once a batch rather than once a step.
 namespace FastSteps {
 
-// The least share of the time the world gets: a frame that costs more than
-// the rest of it delays the next frame instead, so that an arena too large
-// to draw 30 times a second still runs near the batch program's speed.
-constexpr double WORLD_SHARE = 0.9;
+// The least share of the time the world gets: frames come 30 times a second
+// while they cost at most the rest of the time; a dearer frame delays the
+// next one instead, so that an arena too large to draw that often still
+// steps rather than only being drawn.
+constexpr double WORLD_SHARE = 0.5;
 // The longest batch, half a frame: the window answers events within a
 // frame, and a drawn frame is shown within half a frame.
 constexpr double LONGEST_BATCH_MILLISECONDS = 1000.0 / 60;

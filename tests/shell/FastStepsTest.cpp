@@ -16,12 +16,14 @@ TEST(FastSteps, TheWorldStepsUntilTheFrameIsDueOrItsShareIsMet)
         {0, 2, 1000.0 / 30},
         {20, 2, 1000.0 / 30 - 20},
         {34, 2, 1000.0 / 30 - 34},
-        // A frame that costs a tenth of the interval still comes every interval.
-        {0, 1000.0 / 300, 1000.0 / 30},
-        // A dearer frame waits until the world has had nine times its cost.
-        {34, 5, 50 - 34},
-        {50.001, 5, -0.001},
-        {120, 40, 400 - 120},
+        // A frame that costs half the interval still comes every interval.
+        {0, 1000.0 / 60, 1000.0 / 30},
+        {34, 1000.0 / 60, 1000.0 / 30 - 34},
+        // A dearer frame waits until the world has had as much time as it took.
+        {34, 20, 40 - 34},
+        {40.001, 20, -0.001},
+        {50, 40, 80 - 50},
+        {120, 40, 80 - 120},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(FastSteps::millisecondsBeforeFrame(c.sinceFrameBegan, c.frameCost), c.left, 1e-4)

@@ -15,11 +15,13 @@
 #include "shell/FastSteps.h"
 #include "shell/FramePacing.h"
 #include "shell/IdleFrames.h"
+#include "shell/MeshBatchNode.h"
 #include "media/MediaFileCheck.h"
 #include "media/MediaLocator.h"
 #include "platform/WindowIcon.h"
 #include "monitor/CarView.h"
 #include "world/Vehicle.h"
+#include "world/ItemManager.h"
 #include "world/VehicleSensor.h"
 #include "world/WorkerPool.h"
 #include "world/World.h"
@@ -196,6 +198,10 @@ bool Engine::startUp(const StartOptions& options)
             cameraController->followedVehicle = nullptr;
     };
     world = new World(services);
+    carBatch = new MeshBatchNode(sceneManager->getRootSceneNode(), sceneManager);
+    carBatch->drop();
+    itemBatch = new MeshBatchNode(sceneManager->getRootSceneNode(), sceneManager);
+    itemBatch->drop();
     world->setThreadCount(options.threadCount > 0 ? options.threadCount : WorkerPool::coreCount());
     if (options.makePanel) {
         // Reachable through the engine while it opens, as the panel's parts expect.
@@ -310,11 +316,13 @@ void Engine::drawFrame()
     cameraController->update();
     driver->beginScene(true, true, CLEAR_COLOR);
     runHighlightCycle();
-    // The cars' collision responses, on the world's threads; the scene's
-    // animation pass in drawAll then leaves them out.
-    world->respondToWalls(timer->getTime());
+    // The cars' collision responses and nodes, as after every step of the
+    // batch program, before the batched cars leave the scene's own pass.
+    world->animateCars(timer->getTime());
     showCarBodies(world->vehicles, cameraController->followedVehicle, otherCarsHidden);
+    placeBatches();
     sceneManager->drawAll();
+    showBatchedNodes();
     drawSensorLines();
     if (panel)
         panel->drawOverScene();
@@ -330,6 +338,51 @@ void Engine::showFrame()
 {
     driver->endScene();
     frameUnshown = false;
+}
+
+// Each car and item as its own node costs the renderer a call, and a
+// software renderer more for the call than for its few hundred vertices; so
+// the nodes are hidden while the scene is drawn and the batch nodes draw them
+// all at once. The highlighted car keeps its node: its material is its own.
+// A car mesh with animation is drawn by the nodes, as its batch would show
+// its pose at rest.
+void Engine::placeBatches()
+{
+    if (world->carMeshStill() && !world->vehicles.empty()) {
+        carBatch->setMesh(*world->vehicles.front()->node->getMesh()->getMesh(0));
+        MeshBatch& cars = *carBatch->batch();
+        cars.clear();
+        for (Vehicle* vehicle : world->vehicles) {
+            if (vehicle == world->highlightedVehicle)
+                continue;
+            vehicle->node->setVisible(false);
+            if (CarView::bodyDrawn(vehicle == cameraController->followedVehicle, otherCarsHidden))
+                cars.add(vehicle->node->getAbsoluteTransformation());
+        }
+    } else if (MeshBatch* cars = carBatch->batch()) {
+        cars->clear();
+    }
+    if (world->itemManager && world->itemManager->count() > 0) {
+        itemBatch->setMesh(world->itemManager->mesh());
+        MeshBatch& items = *itemBatch->batch();
+        items.clear();
+        for (scene::ISceneNode* item : world->itemManager->items) {
+            item->setVisible(false);
+            items.add(item->getAbsoluteTransformation());
+        }
+    } else if (MeshBatch* items = itemBatch->batch()) {
+        items->clear();
+    }
+}
+
+void Engine::showBatchedNodes()
+{
+    for (Vehicle* vehicle : world->vehicles)
+        vehicle->node->setVisible(true);
+    if (world->itemManager) {
+        for (scene::ISceneNode* item : world->itemManager->items)
+            item->setVisible(true);
+    }
 }
 
 void Engine::drawSensorLines()
@@ -385,6 +438,9 @@ void Engine::shutDown()
     world = nullptr;
     delete cameraController;
     cameraController = nullptr;
+    // The scene owns them.
+    carBatch = nullptr;
+    itemBatch = nullptr;
     if (device) {
         device->drop();
         device = nullptr;

@@ -11,6 +11,7 @@ namespace modules {
 
 class World;
 class CameraController;
+class MeshBatchNode;
 class SavedPopulation;
 
 // The fixed simulation step: every world step advances by exactly this.
@@ -55,6 +56,9 @@ public:
     irr::ILogger* logger;
     World* world;
     CameraController* cameraController;
+    // Draw the cars and the items in a few calls (see placeBatches); owned by the scene.
+    MeshBatchNode* carBatch;
+    MeshBatchNode* itemBatch;
     // What the window shows over the arena; null without one.
     Panel* panel;
     // Takes the engine's messages whichever receiver takes the user's input.
@@ -104,6 +108,10 @@ public:
     bool frameNeeded();
     void runHighlightCycle();
     void drawSensorLines();
+    // Hands the cars and items to the batch nodes and hides their own nodes
+    // for the scene's pass; showBatchedNodes shows them again.
+    void placeBatches();
+    void showBatchedNodes();
     void shutDown();
 };
 

@@ -38,6 +38,8 @@ public:
     irr::core::vector3df randomPosition() const;
 
     irr::u32 count() const { return static_cast<irr::u32>(positions.size()); }
+    // The sphere every item's node shows.
+    const irr::scene::IMesh& mesh() const { return *sphere; }
     // The item's position, the same as its node's.
     const irr::core::vector3df& positionOf(irr::u32 index) const { return positions[index]; }
 

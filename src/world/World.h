@@ -75,6 +75,9 @@ public:
     // Not during a step.
     void setThreadCount(unsigned count, bool measured = true);
     unsigned threadCount() const { return static_cast<unsigned>(workerWalls.size()); }
+    // Whether the current cars' mesh has no animation, so that every car
+    // shows it as loaded.
+    bool carMeshStill() const { return carsAnimateApart; }
 
     // Observers are told in the order they were added; an observer must be
     // removed before it goes, and not while it is being told.

@@ -13,6 +13,8 @@
 #include "evolution/Evolver.h"
 #include "nn/NeuralNetwork.h"
 #include "support/NullEngine.h"
+#include "shell/MeshBatchNode.h"
+#include "world/ItemManager.h"
 #include "world/Vehicle.h"
 #include "world/World.h"
 
@@ -164,6 +166,28 @@ TEST(EngineFrameLoop, AnIdlePassSleepsUntilAFrameIsDueAndAFastPassStepsABatchWit
     EXPECT_FLOAT_EQ(world.highlightCountdown, 1.0f - modules::TIME_STEP);
 }
 
+TEST(EngineFrameLoop, AFrameDearerThanTheFrameIntervalLeavesTheWorldItsShareInFastMode)
+{
+    NullEngine env;
+    ASSERT_TRUE(env.started);
+    startRun(3);
+    modules::World& world = *engine.world;
+    engine.fastMode = true;
+    engine.renderFrame();
+    const f32 afterFrame = world.elapsedTime;
+    // The frame took longer than the interval between frames; a step takes 1 ms.
+    engine.lastFrameMilliseconds = 40;
+    engine.millisecondsPerStep = 1;
+    engine.timer->setTime(engine.lastFrameTime + 41);
+    ASSERT_TRUE(engine.runPass());
+    EXPECT_GT(world.elapsedTime - afterFrame, 1.5f * modules::TIME_STEP)
+        << "a frame was due again at once, and the world took only the frame's own step";
+    engine.timer->setTime(engine.lastFrameTime + 81);
+    const u32 before = engine.lastFrameTime;
+    ASSERT_TRUE(engine.runPass());
+    EXPECT_NE(engine.lastFrameTime, before) << "the next frame comes once the world has had its share";
+}
+
 TEST(EngineFrameLoop, AFastBatchEndsWithItsGeneration)
 {
     NullEngine env;
@@ -178,6 +202,32 @@ TEST(EngineFrameLoop, AFastBatchEndsWithItsGeneration)
     ASSERT_TRUE(engine.runPass());
     EXPECT_EQ(world.evolver->generation, 1);
     EXPECT_EQ(world.elapsedTime, 0.0f);
+}
+
+TEST(EngineFrame, DrawsTheCarsAndItemsInBatchesAndShowsTheirNodesAgain)
+{
+    NullEngine env;
+    ASSERT_TRUE(env.started);
+    startRun(5);
+    modules::World& world = *engine.world;
+    engine.renderFrame();
+    ASSERT_NE(world.highlightedVehicle, nullptr);
+    // The highlighted car's own node draws it, in its own colour.
+    EXPECT_EQ(engine.carBatch->batch()->copies(), 4u);
+    EXPECT_EQ(engine.itemBatch->batch()->copies(), 10u);
+    for (modules::Vehicle* vehicle : world.vehicles)
+        EXPECT_TRUE(vehicle->node->isVisible()) << "a hidden car would stop meeting the walls";
+    for (scene::ISceneNode* item : world.itemManager->items)
+        EXPECT_TRUE(item->isVisible());
+
+    // Only the followed car is drawn (key B); it is the highlighted one here.
+    engine.otherCarsHidden = true;
+    engine.cameraController->followedVehicle = world.highlightedVehicle;
+    engine.renderFrame();
+    EXPECT_EQ(engine.carBatch->batch()->copies(), 0u);
+    engine.cameraController->followedVehicle = world.vehicles[world.vehicles[0] == world.highlightedVehicle];
+    engine.renderFrame();
+    EXPECT_EQ(engine.carBatch->batch()->copies(), 1u);
 }
 
 TEST(EngineFrameLoop, StopsOnceTheDeviceIsClosed)

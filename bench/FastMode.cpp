@@ -10,12 +10,19 @@
 //     due. Clocks each part and prints the share of the time it took; a
 //     drawn frame is split into the program's own processor time (drawing)
 //     and the rest of its clock time (waiting on the renderer's threads).
+//   velmora-fast-mode frame-parts FRAMES HEADLESS-OPTIONS...
+//     pauses the run and draws FRAMES frames of each part alone (an empty
+//     frame, the scene, the panels) and whole, and prints each one's clock
+//     time and processor time: this thread's, all the program's threads'
+//     (the renderer's included) and the X server's (XVFB_PID) per frame.
 // e.g. velmora-fast-mode rate 10 --seed 5 --generation-time 1
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <cstring>
 #include <time.h>
+#include <unistd.h>
 #include <vector>
 
 #include "evolution/Evolver.h"
@@ -190,13 +197,76 @@ void profileBatches(double seconds, Profile& profile)
     }
 }
 
+double processSeconds(clockid_t clock)
+{
+    timespec now;
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+double xvfbSeconds()
+{
+    const char* pid = std::getenv("XVFB_PID");
+    if (!pid)
+        return 0;
+    FILE* stat = std::fopen((std::string("/proc/") + pid + "/stat").c_str(), "r");
+    if (!stat)
+        return 0;
+    char buffer[2048];
+    const size_t got = std::fread(buffer, 1, sizeof buffer - 1, stat);
+    std::fclose(stat);
+    buffer[got] = 0;
+    const char* p = std::strrchr(buffer, ')');
+    unsigned long utime = 0, stime = 0;
+    std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime);
+    return static_cast<double>(utime + stime) / sysconf(_SC_CLK_TCK);
+}
+
+template <typename Part> void clockFrames(const char* name, int frames, Part part)
+{
+    part();
+    const double wall0 = Clock::now().time_since_epoch().count() / 1e9;
+    const double thread0 = processSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const double process0 = processSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double x0 = xvfbSeconds();
+    for (int i = 0; i < frames; ++i)
+        part();
+    const double wall = Clock::now().time_since_epoch().count() / 1e9 - wall0;
+    const double thread = processSeconds(CLOCK_THREAD_CPUTIME_ID) - thread0;
+    const double process = processSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0;
+    const double x = xvfbSeconds() - x0;
+    std::printf("%-28s ms/frame: wall %6.2f main %6.2f all-threads %6.2f xvfb %6.2f\n", name, 1e3 * wall / frames,
+                1e3 * thread / frames, 1e3 * process / frames, 1e3 * x / frames);
+}
+
+void frameParts(int frames)
+{
+    video::IVideoDriver* driver = engine.driver;
+    engine.device->run();
+    clockFrames("clear+swap", frames, [&] {
+        driver->beginScene(true, true, video::SColor(0));
+        driver->endScene();
+    });
+    clockFrames("scene", frames, [&] {
+        driver->beginScene(true, true, video::SColor(0));
+        engine.sceneManager->drawAll();
+        driver->endScene();
+    });
+    clockFrames("panels", frames, [&] {
+        driver->beginScene(true, true, video::SColor(0));
+        engine.panel->drawOverScene();
+        driver->endScene();
+    });
+    clockFrames("renderFrame", frames, [&] { engine.renderFrame(); });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
     const double seconds = argc > 2 ? std::atof(argv[2]) : 0;
-    if ((mode != "rate" && mode != "profile" && mode != "profile-one-per-pass") || !(seconds > 0)) {
+    if ((mode != "rate" && mode != "profile" && mode != "frame-parts" && mode != "profile-one-per-pass") || !(seconds > 0)) {
         std::fprintf(stderr, "usage: velmora-fast-mode rate|profile|profile-one-per-pass SECONDS "
                              "[velmora-headless options]\n");
         return 2;
@@ -221,7 +291,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "velmora-fast-mode: the run is not in fast mode with the graph shown\n");
         return 1;
     }
-    if (mode == "rate") {
+    if (mode == "frame-parts") {
+        engine.pause.toggle();
+        frameParts(static_cast<int>(seconds));
+    } else if (mode == "rate") {
         const Counts counts = runFrameLoop(seconds);
         std::printf("generations/s %.1f frames/s %.1f\n", counts.generations / counts.seconds,
                     counts.frames / counts.seconds);

@@ -16,7 +16,9 @@ namespace modules {
 // In fast mode every drawn frame takes time from the world, and a software
 // renderer pays for each draw call, each primitive and each blended pixel:
 // so all shapes go in one vertex list and all letters in another, a panel
-// blends each of its pixels once and long lines are one pixel wide.
+// blends each of its pixels once and long lines are one pixel wide. The
+// graph's series are two pixels wide, as quads among the shapes: at most one
+// short piece per history column, a few thousand pixels in all.
 class PanelCanvas {
 public:
     enum class Align { LEFT, CENTRE, RIGHT };

@@ -9,6 +9,7 @@
 #include "shell/CameraController.h"
 #include "shell/CarVisibility.h"
 #include "platform/Display.h"
+#include "shell/FollowMarker.h"
 #include "shell/FramePacing.h"
 #include "shell/IdleFrames.h"
 #include "media/MediaFileCheck.h"
@@ -168,6 +169,7 @@ bool Engine::startUp(const StartOptions& options)
     }
 
     cameraController = new CameraController();
+    followMarker = new FollowMarker();
     if (!meshLoads("walls.b3d", false) || !meshLoads("vehicle.b3d", true)) {
         shutDown();
         return false;
@@ -181,7 +183,7 @@ bool Engine::startUp(const StartOptions& options)
     };
     services.carsGoing = [this]() {
         if (cameraController)
-            cameraController->followedVehicle = nullptr;
+            cameraController->carsGone();
     };
     world = new World(services);
     world->setThreadCount(options.threadCount > 0 ? options.threadCount : WorkerPool::coreCount());
@@ -259,6 +261,7 @@ void Engine::renderFrame()
     showCarBodies(world->vehicles, cameraController->followedVehicle, otherCarsHidden);
     sceneManager->drawAll();
     drawSensorLines();
+    drawFollowMarker();
     if (panel)
         panel->drawOverScene();
     driver->endScene();
@@ -289,6 +292,13 @@ void Engine::drawSensorLines()
     }
 }
 
+void Engine::drawFollowMarker()
+{
+    const Vehicle* followed = cameraController->followedVehicle;
+    if (followed)
+        followMarker->draw(*driver, followed->node->getPosition(), cameraController->camera->getPosition());
+}
+
 void Engine::runHighlightCycle()
 {
     if (world->highlightCountdown <= 0) {
@@ -303,7 +313,8 @@ void Engine::runHighlightCycle()
                 world->highlightedVehicle->setHighlight(false);
             best->setHighlight(true);
             world->highlightCountdown = HIGHLIGHT_PERIOD;
-            cameraController->followedVehicle = best;
+            if (!cameraController->carChosen)
+                cameraController->followedVehicle = best;
             world->highlightedVehicle = best;
         }
     }
@@ -321,6 +332,8 @@ void Engine::shutDown()
     world = nullptr;
     delete cameraController;
     cameraController = nullptr;
+    delete followMarker;
+    followMarker = nullptr;
     if (device) {
         device->drop();
         device = nullptr;

@@ -11,6 +11,7 @@ namespace modules {
 
 class World;
 class CameraController;
+class FollowMarker;
 class SavedPopulation;
 
 // The fixed simulation step: every world step advances by exactly this.
@@ -55,6 +56,7 @@ public:
     irr::ILogger* logger;
     World* world;
     CameraController* cameraController;
+    FollowMarker* followMarker;
     // What the window shows over the arena; null without one.
     Panel* panel;
     // Takes the engine's messages whichever receiver takes the user's input.
@@ -88,6 +90,7 @@ public:
     bool frameNeeded();
     void runHighlightCycle();
     void drawSensorLines();
+    void drawFollowMarker();
     void shutDown();
 };
 

@@ -12,7 +12,7 @@ class MonitorLayout {
 public:
     static constexpr int MARGIN = 10;
     static constexpr int GAP = 8;
-    static constexpr int PROGRESS_HEIGHT = 30;
+    static constexpr int PROGRESS_HEIGHT = 44;
 
     Box progress;
     Box graph;

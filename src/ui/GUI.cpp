@@ -1,18 +1,38 @@
 #include "ui/GUI.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "shell/CameraController.h"
 #include "shell/Engine.h"
 #include "ui/Dashboard.h"
 #include "ui/GUIElementIDs.h"
 #include "ui/ScreenLog.h"
 #include "ui/WindowPanel.h"
+#include "monitor/CarPick.h"
 #include "platform/UserDataFolder.h"
 #include "run/StartPlan.h"
+#include "world/Vehicle.h"
 #include "world/World.h"
 
 using namespace irr;
 
 namespace modules {
+
+namespace {
+
+// Half a car's length and a little more: a click on any part of a car takes it.
+const f32 CAR_REACH = 0.12f;
+// The middle of a car above its position on the floor.
+const f32 CAR_MIDDLE_HEIGHT = 0.035f;
+
+CarPick::Vector pickVector(const core::vector3df& v)
+{
+    return {v.X, v.Y, v.Z};
+}
+
+} // namespace
 
 GUI::GUI(World* world, CameraController* cameraController)
     : world(world), cameraController(cameraController), form(layout), runs(*world)
@@ -36,7 +56,7 @@ bool GUI::OnEvent(const SEvent& event)
     if (event.EventType == EET_KEY_INPUT_EVENT)
         return windowKey(event.KeyInput);
     if (event.EventType == EET_MOUSE_INPUT_EVENT)
-        return clickIntoFocusedBox(event.MouseInput);
+        return clickIntoFocusedBox(event.MouseInput) || mouseOnArena(event.MouseInput);
     // Without a complete panel the program is on its way out.
     if (event.EventType != EET_GUI_EVENT || !loadError.empty() || !event.GUIEvent.Caller)
         return false;
@@ -105,7 +125,7 @@ void GUI::buttonClicked(s32 id)
         windowPanel()->screenLog->writeLine(L"Top down camera view selected.");
         break;
     case GUIElementIDs::FOLLOW_CAMERA_BUTTON:
-        cameraController->setCameraType(ECT_FOLLOW);
+        cameraController->followBest(world->highlightedVehicle);
         windowPanel()->screenLog->writeLine(L"Camera is now following the best performing vehicle.");
         break;
     case GUIElementIDs::NORMAL_SPEED_BUTTON:
@@ -154,6 +174,45 @@ bool GUI::clickIntoFocusedBox(const SEvent::SMouseInput& mouse)
         focused->OnEvent(selectAll);
     }
     return true;
+}
+
+bool GUI::mouseOnArena(const SEvent::SMouseInput& mouse)
+{
+    if (mouse.Event != EMIE_MOUSE_WHEEL && mouse.Event != EMIE_LMOUSE_PRESSED_DOWN)
+        return false;
+    if (!loadError.empty())
+        return false;
+    gui::IGUIElement* root = engine.guiEnvironment->getRootGUIElement();
+    const gui::IGUIElement* under = root->getElementFromPoint(core::position2di(mouse.X, mouse.Y));
+    if (under && under != root)
+        return false;
+    if (mouse.Event == EMIE_MOUSE_WHEEL) {
+        cameraController->zoom(mouse.Wheel);
+        return true;
+    }
+    Dashboard* dashboard = windowPanel()->dashboard;
+    if (!dashboard || !runs.running() || engine.otherCarsHidden || dashboard->covers(mouse.X, mouse.Y))
+        return false;
+    Vehicle* car = carAt(mouse.X, mouse.Y);
+    if (!car || (car == cameraController->followedVehicle && cameraController->carChosen))
+        return false;
+    cameraController->followChosen(car);
+    const auto number = std::find(world->vehicles.begin(), world->vehicles.end(), car) - world->vehicles.begin() + 1;
+    logLine("Following car " + std::to_string(number) + " (Follow best car goes back).");
+    return false;
+}
+
+Vehicle* GUI::carAt(s32 x, s32 y) const
+{
+    const core::line3df ray = engine.sceneManager->getSceneCollisionManager()->getRayFromScreenCoordinates(
+        core::position2di(x, y), cameraController->camera);
+    std::vector<CarPick::Vector> middles;
+    middles.reserve(world->vehicles.size());
+    for (const Vehicle* vehicle : world->vehicles)
+        middles.push_back(pickVector(vehicle->node->getPosition() + core::vector3df(0, CAR_MIDDLE_HEIGHT, 0)));
+    const int picked =
+        CarPick::nearest(pickVector(ray.start), pickVector(ray.end - ray.start), middles, CAR_REACH);
+    return picked == CarPick::NONE ? nullptr : world->vehicles[static_cast<std::size_t>(picked)];
 }
 
 bool GUI::windowKey(const SEvent::SKeyInput& key)

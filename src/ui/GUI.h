@@ -13,6 +13,7 @@ namespace modules {
 
 class World;
 class CameraController;
+class Vehicle;
 class SavedPopulation;
 
 // The window's only event receiver: routes every click, key and edit of the
@@ -48,6 +49,11 @@ private:
     // True when the click is into the edit box being edited, whose whole
     // text it then selects.
     bool clickIntoFocusedBox(const irr::SEvent::SMouseInput& mouse);
+    // The wheel zooms the camera; a left click on a car follows it. Not
+    // over the panel's windows and the log, nor over the run's panels.
+    bool mouseOnArena(const irr::SEvent::SMouseInput& mouse);
+    // Null when the click is on no car.
+    Vehicle* carAt(irr::s32 x, irr::s32 y) const;
     void parametersEdited();
     void toggleGraph();
     void togglePause();

@@ -19,6 +19,15 @@ const int PADDING = 8;
 const int BAR_HEIGHT = 6;
 const video::SColor TRACK_COLOUR(0x50000000);
 
+// The row of the line at `index`, from the top, inside the panel.
+Box rowOf(PanelCanvas& canvas, const Box& box, int index)
+{
+    const Box inside = PanelCanvas::insideWindow(box, false);
+    const int height = canvas.lineHeight();
+    const int top = inside.top + 2 + index * height;
+    return {inside.left + PADDING, top, inside.right - PADDING, top + height};
+}
+
 // One decimal, as the program shows numbers at their shortest; the program's
 // formatter would show a float's rounding error past the tenths.
 core::stringw tenths(double value)
@@ -34,9 +43,8 @@ void GenerationProgress::draw(PanelCanvas& canvas, const Box& box, long runningG
                               float generationTime, const ThroughputMeter* rates,
                               const core::stringw& randomSource, bool paused)
 {
-    const Box inside = canvas.window(box, nullptr);
-    const int height = canvas.lineHeight();
-    const Box row{inside.left + PADDING, inside.top + 2, inside.right - PADDING, inside.top + 2 + height};
+    canvas.window(box, nullptr);
+    const Box row = rowOf(canvas, box, 0);
 
     core::stringw generation(L"Generation ");
     generation += core::stringw(static_cast<s32>(runningGeneration));
@@ -64,13 +72,19 @@ void GenerationProgress::draw(PanelCanvas& canvas, const Box& box, long runningG
     }
     canvas.text(detail, row, canvas.textColour(), PanelCanvas::Align::RIGHT);
 
-    const Box track{row.left, row.bottom + 3, row.right, row.bottom + 3 + BAR_HEIGHT};
+    const Box under = rowOf(canvas, box, 1);
+    const Box track{row.left, under.bottom + 3, row.right, under.bottom + 3 + BAR_HEIGHT};
     // A generation of no time is over as soon as it starts.
     const float done = generationTime > 0 ? std::clamp(elapsed / generationTime, 0.0f, 1.0f) : 1.0f;
     canvas.rectangle(track, TRACK_COLOUR);
     const int filled = static_cast<int>(std::lround(track.width() * done));
     if (filled > 0)
         canvas.rectangle({track.left, track.top, track.left + filled, track.bottom}, BAR_COLOUR);
+}
+
+void GenerationProgress::drawFollowedCar(PanelCanvas& canvas, const Box& box, const core::stringw& line)
+{
+    canvas.text(line, rowOf(canvas, box, 1), canvas.textColour(), PanelCanvas::Align::LEFT);
 }
 
 } // namespace modules

@@ -11,7 +11,8 @@ class ThroughputMeter;
 
 // A thin bar of how much of the running generation's simulated time has
 // passed, under a line naming the generation and the run's seed and, in fast
-// mode, the generations and world steps per second, or that the run is paused.
+// mode, the generations and world steps per second, or that the run is paused,
+// and a line on the followed car.
 class GenerationProgress {
 public:
     static const irr::video::SColor BAR_COLOUR;
@@ -19,6 +20,8 @@ public:
     // Rates only in fast mode; null otherwise.
     void draw(PanelCanvas& canvas, const Box& box, long runningGeneration, float elapsed, float generationTime,
               const ThroughputMeter* rates, const irr::core::stringw& randomSource, bool paused);
+    // The second line, on the followed car.
+    void drawFollowedCar(PanelCanvas& canvas, const Box& box, const irr::core::stringw& line);
 };
 
 } // namespace modules

@@ -5,6 +5,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "shell/CameraController.h"
 #include "shell/Engine.h"
 #include "ui/WindowPanel.h"
 #include "evolution/Evolver.h"
@@ -15,7 +16,9 @@
 #include "support/NullEngine.h"
 #include "support/ScopedEnvironment.h"
 #include "ui/GUI.h"
+#include "ui/Dashboard.h"
 #include "ui/GUIElementIDs.h"
+#include "world/Vehicle.h"
 #include "world/World.h"
 
 namespace fs = std::filesystem;
@@ -32,7 +35,7 @@ const std::vector<std::string> VALUES = {"--population", "6",   "--items",      
 
 // How the user steers the window while the run goes on; none of it may
 // change what the run computes.
-enum class Steering { NONE, PAUSE_STEP_FAST_AND_CAMERA, STOP_AND_CONTINUE };
+enum class Steering { NONE, PAUSE_STEP_FAST_AND_CAMERA, STOP_AND_CONTINUE, PICK_AND_ZOOM };
 
 class WindowRunMatchesHeadlessTest : public ::testing::TestWithParam<Steering> {
 protected:
@@ -74,7 +77,43 @@ protected:
 
     static int finished() { return engine.world->evolver ? engine.world->evolver->generation : -1; }
 
-    static void steer(Steering steering, int pass)
+    static void mouse(EMOUSE_INPUT_EVENT what, core::position2di at, f32 wheel = 0)
+    {
+        SEvent event{};
+        event.EventType = EET_MOUSE_INPUT_EVENT;
+        event.MouseInput.Event = what;
+        event.MouseInput.X = at.X;
+        event.MouseInput.Y = at.Y;
+        event.MouseInput.Wheel = wheel;
+        post(event);
+    }
+
+    // Clicks the first car drawn clear of the windows and panels, as the
+    // last frame showed it, and zooms there; counts the cars then followed.
+    void pickAndZoom(int pass)
+    {
+        scene::ISceneCollisionManager* collisions = engine.sceneManager->getSceneCollisionManager();
+        gui::IGUIElement* root = engine.guiEnvironment->getRootGUIElement();
+        for (modules::Vehicle* car : engine.world->vehicles) {
+            const core::position2di at =
+                collisions->getScreenCoordinatesFrom3DPosition(car->node->getPosition(), engine.cameraController->camera);
+            const core::dimension2du screen = engine.driver->getScreenSize();
+            if (at.X < 0 || at.Y < 0 || at.X >= static_cast<s32>(screen.Width) ||
+                at.Y >= static_cast<s32>(screen.Height) || root->getElementFromPoint(at) != root ||
+                modules::windowPanel()->dashboard->covers(at.X, at.Y))
+                continue;
+            mouse(EMIE_MOUSE_WHEEL, at, pass % 3 == 0 ? -2.0f : 1.0f);
+            mouse(EMIE_LMOUSE_PRESSED_DOWN, at);
+            mouse(EMIE_LMOUSE_LEFT_UP, at);
+            if (engine.cameraController->followedVehicle == car && engine.cameraController->carChosen)
+                ++carsPicked;
+            return;
+        }
+    }
+
+    int carsPicked = 0;
+
+    void steer(Steering steering, int pass)
     {
         if (steering == Steering::PAUSE_STEP_FAST_AND_CAMERA) {
             if (pass % 41 == 3)
@@ -90,6 +129,12 @@ protected:
             if (pass % 59 == 30)
                 click(engine.fastMode ? GUIElementIDs::NORMAL_SPEED_BUTTON : GUIElementIDs::FAST_MODE_BUTTON);
             if (pass % 67 == 11 && !engine.fastMode)
+                click(pass % 2 ? GUIElementIDs::FOLLOW_CAMERA_BUTTON : GUIElementIDs::TOP_DOWN_CAMERA_BUTTON);
+        }
+        if (steering == Steering::PICK_AND_ZOOM) {
+            if (pass % 23 == 5)
+                pickAndZoom(pass);
+            if (pass % 97 == 50)
                 click(pass % 2 ? GUIElementIDs::FOLLOW_CAMERA_BUTTON : GUIElementIDs::TOP_DOWN_CAMERA_BUTTON);
         }
     }
@@ -132,10 +177,12 @@ TEST_P(WindowRunMatchesHeadlessTest, TheWindowSavesTheSamePopulationAsTheBatchPr
     }
     ASSERT_FALSE(saved.empty()) << "Ctrl+S saved nothing";
     EXPECT_TRUE(filebytes::readFile(saved) == filebytes::readFile(expected)) << saved << " differs from " << expected;
+    if (GetParam() == Steering::PICK_AND_ZOOM)
+        EXPECT_GT(carsPicked, 0) << "no click picked a car";
 }
 
 INSTANTIATE_TEST_SUITE_P(Steered, WindowRunMatchesHeadlessTest,
                          ::testing::Values(Steering::NONE, Steering::PAUSE_STEP_FAST_AND_CAMERA,
-                                           Steering::STOP_AND_CONTINUE));
+                                           Steering::STOP_AND_CONTINUE, Steering::PICK_AND_ZOOM));
 
 } // namespace

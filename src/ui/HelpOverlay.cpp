@@ -38,6 +38,9 @@ std::vector<Row> rows()
         result.push_back({binding->keyName, does, false});
     }
     result.push_back({L"", L"No key but Escape acts while an edit box has the focus.", false});
+    result.push_back({L"Mouse", L"", true});
+    for (const MouseBinding* binding = KeyBindings::beginMouse(); binding != KeyBindings::endMouse(); ++binding)
+        result.push_back({binding->name, binding->description, false});
     result.push_back({L"Buttons", L"", true});
     for (const PanelTooltips::Button* button = PanelTooltips::beginButtons(); button != PanelTooltips::endButtons();
          ++button) {

@@ -26,6 +26,11 @@ const KeyBinding BINDINGS[] = {
      L"draws only the followed car, or every car again"},
 };
 
+const MouseBinding MOUSE[] = {
+    {L"Click", L"on a car follows it until Follow best car or the generation ends"},
+    {L"Wheel", L"zooms the camera in or out"},
+};
+
 const KeyBinding* bindingFor(EKEY_CODE key)
 {
     for (const KeyBinding& binding : BINDINGS) {
@@ -45,6 +50,16 @@ const KeyBinding* KeyBindings::begin()
 const KeyBinding* KeyBindings::end()
 {
     return std::end(BINDINGS);
+}
+
+const MouseBinding* KeyBindings::beginMouse()
+{
+    return std::begin(MOUSE);
+}
+
+const MouseBinding* KeyBindings::endMouse()
+{
+    return std::end(MOUSE);
 }
 
 const KeyBinding* KeyBindings::forAction(KeyAction action)

@@ -23,7 +23,7 @@ const PanelTooltips::Button BUTTONS[] = {
      KeyAction::NONE},
     {GUIElementIDs::QUIT_BUTTON, L"ends the program", KeyAction::QUIT},
     {GUIElementIDs::TOP_DOWN_CAMERA_BUTTON, L"shows the whole arena from above", KeyAction::NONE},
-    {GUIElementIDs::FOLLOW_CAMERA_BUTTON, L"follows the best car of the moment, tinted red", KeyAction::NONE},
+    {GUIElementIDs::FOLLOW_CAMERA_BUTTON, L"follows the best car of the moment, tinted red, again after a click on a car", KeyAction::NONE},
     {GUIElementIDs::FAST_MODE_BUTTON, L"runs the simulation as fast as the processor allows", KeyAction::NONE},
     {GUIElementIDs::NORMAL_SPEED_BUTTON, L"runs the simulation in real time again", KeyAction::NONE},
     {GUIElementIDs::PAUSE_BUTTON, L"pauses or resumes the run", KeyAction::TOGGLE_PAUSE},

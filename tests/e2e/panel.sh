@@ -75,13 +75,14 @@ dark_pixels() {
     convert "$1" -separate -evaluate-sequence max -threshold 50% -format "%[fx:int((1-mean)*w*h)]" info:
 }
 
-# Whether a log row shows text: pixels dark in every channel, which the arena,
-# the red sensor lines and a passing car barely have.
+# Whether a log row shows text: the light grey backing a line has and an
+# empty row lacks, light in every channel, which the dark floor, the red
+# sensor lines and the yellowish items and cars under the lamp are not.
 row_has_text() {
     local share
-    share=$(convert "$(crop_area "$1" $(log_row "$2"))" -separate -evaluate-sequence max -threshold 35% \
-        -format "%[fx:1-mean]" info:)
-    awk -v s="$share" 'BEGIN { exit !(s > 0.008) }'
+    share=$(convert "$(crop_area "$1" $(log_row "$2"))" -separate -evaluate-sequence min -threshold 75% \
+        -format "%[fx:mean]" info:)
+    awk -v s="$share" 'BEGIN { exit !(s > 0.1) }'
 }
 
 expect_same() {

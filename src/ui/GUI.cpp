@@ -185,7 +185,7 @@ void GUI::keyPressed(KeyAction action)
         toggleGraph();
         break;
     case KeyAction::TOGGLE_NETWORK:
-        windowPanel()->dashboard->networkShown = !windowPanel()->dashboard->networkShown;
+        toggleNetwork();
         break;
     case KeyAction::TOGGLE_SENSOR_LINES:
         toggleView(engine.sensorLinesHidden, L"Sensor lines hidden (L shows them).", L"Sensor lines shown.");
@@ -220,6 +220,17 @@ void GUI::toggleView(bool& hidden, const wchar_t* hiddenLine, const wchar_t* sho
 {
     hidden = !hidden;
     windowPanel()->screenLog->writeLine(hidden ? hiddenLine : shownLine);
+}
+
+void GUI::toggleNetwork()
+{
+    Dashboard& dashboard = *windowPanel()->dashboard;
+    dashboard.networkShown = !dashboard.networkShown;
+    // The panel shows the followed car's network: in the top-down camera
+    // the key would seem to do nothing.
+    if (cameraController->type != ECT_FOLLOW)
+        logLine(dashboard.networkShown ? "Network panel on: it shows when the camera follows a car."
+                                       : "Network panel off (N shows it again).");
 }
 
 void GUI::toggleGraph()

@@ -50,6 +50,8 @@ private:
     bool clickIntoFocusedBox(const irr::SEvent::SMouseInput& mouse);
     void parametersEdited();
     void toggleGraph();
+    // Key N; says in the log why the panel does not show in the top-down camera.
+    void toggleNetwork();
     void togglePause();
     void startRun();
     void continueRun();

@@ -582,6 +582,22 @@ TEST_F(PanelTest, GAndNShowAndHideThePanelsOnlyDuringARun)
     expectState(PanelState::RunningFast);
 }
 
+TEST_F(PanelTest, NInTheTopDownCameraSaysWhyNoNetworkShows)
+{
+    click(GUIElementIDs::START_BUTTON);
+    click(GUIElementIDs::TOP_DOWN_CAMERA_BUTTON);
+    tap(KEY_KEY_N, L'n');
+    EXPECT_EQ(logLine(0), L"Network panel off (N shows it again).");
+    tap(KEY_KEY_N, L'n');
+    EXPECT_EQ(logLine(0), L"Network panel on: it shows when the camera follows a car.");
+    // Following a car, the panel itself answers.
+    click(GUIElementIDs::FOLLOW_CAMERA_BUTTON);
+    const std::wstring followed = logLine(0);
+    tap(KEY_KEY_N, L'n');
+    EXPECT_EQ(logLine(0), followed);
+    EXPECT_FALSE(modules::windowPanel()->dashboard->networkShown);
+}
+
 TEST_F(PanelTest, GAndNAreTypedIntoAFocusedEditBox)
 {
     click(GUIElementIDs::START_BUTTON);

@@ -190,6 +190,20 @@ TEST_F(SteeringPanelTest, SpaceAndThePauseButtonHoldTheWorldAndThePeriodStepsOnc
     EXPECT_FALSE(engine.pause.paused());
 }
 
+// What the paused line counts: the steps of the generation under way.
+TEST_F(SteeringPanelTest, TheWorldCountsTheStepsOfEachGeneration)
+{
+    click(GUIElementIDs::START_BUTTON);
+    key(KEY_SPACE);
+    for (int step = 1; step <= 3; ++step) {
+        key(KEY_PERIOD);
+        engine.renderFrame();
+        EXPECT_EQ(engine.world->generationSteps, step);
+    }
+    finishGenerations(1);
+    EXPECT_EQ(engine.world->generationSteps, 0);
+}
+
 TEST_F(SteeringPanelTest, CtrlSSavesInFastModeAndWhilePaused)
 {
     click(GUIElementIDs::START_BUTTON);

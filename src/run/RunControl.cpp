@@ -47,15 +47,21 @@ std::string RunControl::start(const EvolutionParameters& parameters, std::option
     if (running())
         return std::string();
     stoppedRun.reset();
-    return begin({parameters, seed, startingPopulation, startingPopulationName}, timeMs);
+    RunOrigin origin;
+    origin.parameters = parameters;
+    origin.seed = seed;
+    origin.population = startingPopulation;
+    origin.populationName = startingPopulationName;
+    return begin(origin, timeMs);
 }
 
 std::string RunControl::continueStopped(unsigned timeMs)
 {
     if (running() || !stoppedRun)
         return std::string();
-    const RunOrigin origin = *stoppedRun;
+    RunOrigin origin = *stoppedRun;
     stoppedRun.reset();
+    origin.continuedFrom = origin.population ? origin.population->generation : 0;
     return begin(origin, timeMs);
 }
 
@@ -150,6 +156,11 @@ void RunControl::startFrom(const SavedPopulation& population, const std::string&
 std::string RunControl::randomSource() const
 {
     return currentRun ? RunStarter::randomSource(*currentRun) : std::string();
+}
+
+std::optional<unsigned> RunControl::runSeed() const
+{
+    return currentRun ? currentRun->runSeed : std::nullopt;
 }
 
 std::string RunControl::saveInDataFolder(const std::string& name, std::string& where, std::string& problem)

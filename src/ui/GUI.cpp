@@ -6,6 +6,7 @@
 #include "ui/GUIElementIDs.h"
 #include "ui/ScreenLog.h"
 #include "ui/WindowPanel.h"
+#include "ui/WindowTitle.h"
 #include "platform/UserDataFolder.h"
 #include "run/StartPlan.h"
 #include "world/World.h"
@@ -293,6 +294,11 @@ void GUI::beginRun(Begin begin)
     logLine(begin());
     if (windowPanel()->dashboard)
         windowPanel()->dashboard->randomSource = core::stringw(runs.randomSource().c_str());
+    engine.device->setWindowCaption(WindowTitle::text(runs.randomSource()).c_str());
+    // The run's seed stays in its box through Stop and Continue, so that
+    // Start repeats the run.
+    form.seed = runs.runSeed();
+    form.write();
 }
 
 void GUI::stopRun()
@@ -301,6 +307,7 @@ void GUI::stopRun()
     PanelLayout::hide(layout.cameraWindow);
     PanelLayout::hide(layout.runWindow);
     const std::string kept = runs.stop();
+    engine.device->setWindowCaption(WindowTitle::text(runs.randomSource()).c_str());
     engine.pause.reset();
     windowPanel()->screenLog->clear();
     if (!kept.empty())

@@ -252,6 +252,7 @@ Element parameterWindow()
         button(ID::NEW_POPULATION_BUTTON, "New population", {WIDTH / 2 + 5, buttonTop, WIDTH - MARGIN, buttonBottom}, tabOrder++));
     buttonTop = buttonBottom + 6;
     buttonBottom = buttonTop + 28;
+    children.push_back(button(ID::DEFAULTS_BUTTON, "Defaults", {MARGIN, buttonTop, WIDTH / 2 - 5, buttonBottom}, tabOrder++));
     children.push_back(button(ID::QUIT_BUTTON, "Quit", {WIDTH / 2 + 5, buttonTop, WIDTH - MARGIN, buttonBottom}, tabOrder++));
     constexpr int STATUS_HEIGHT = 36;
     const int statusTop = buttonBottom + 6;

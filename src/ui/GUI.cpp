@@ -98,6 +98,10 @@ void GUI::buttonClicked(s32 id)
     case LoadDialog::CANCEL_BUTTON_ID:
         loadDialog.close();
         break;
+    case GUIElementIDs::DEFAULTS_BUTTON:
+        form.showDefaults();
+        logLine("Default values in the boxes: Enter or Start takes them.");
+        break;
     case GUIElementIDs::QUIT_BUTTON:
         engine.device->closeDevice();
         break;

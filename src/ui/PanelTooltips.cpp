@@ -21,6 +21,8 @@ const PanelTooltips::Button BUTTONS[] = {
      KeyAction::NONE},
     {GUIElementIDs::NEW_POPULATION_BUTTON, L"starts from a random population instead of the loaded one",
      KeyAction::NONE},
+    {GUIElementIDs::DEFAULTS_BUTTON, L"puts the default values into the boxes; Enter or Start takes them",
+     KeyAction::NONE},
     {GUIElementIDs::QUIT_BUTTON, L"ends the program", KeyAction::QUIT},
     {GUIElementIDs::TOP_DOWN_CAMERA_BUTTON, L"shows the whole arena from above", KeyAction::NONE},
     {GUIElementIDs::FOLLOW_CAMERA_BUTTON, L"follows the best car of the moment, tinted red", KeyAction::NONE},

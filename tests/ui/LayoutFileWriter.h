@@ -28,7 +28,7 @@ public:
          {{101, "button"}, {102, "editBox"}, {103, "editBox"}, {104, "editBox"}, {105, "editBox"},
           {106, "comboBox"}, {107, "editBox"}, {108, "editBox"}, {109, "editBox"}, {110, "editBox"},
           {111, "editBox"}, {113, "editBox"}, {114, "staticText"}, {115, "button"}, {116, "button"},
-          {117, "button"},
+          {117, "button"}, {118, "button"},
           {120, "staticText"}, {112, "button"}},
          {}},
         {200, 200, 80, {{201, "button"}, {202, "button"}}, {}},

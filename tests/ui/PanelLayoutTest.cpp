@@ -99,6 +99,8 @@ TEST(PanelLayout, NamesWhatIsWrongWithTheLayout)
         {"media/gui.xml has no stop button (ID 402)", [](LayoutFileWriter& l) { l.window(400).controls.pop_back(); }},
         {"media/gui.xml has no save population button (ID 403)",
          [](LayoutFileWriter& l) { l.window(400).controls.erase(l.window(400).controls.begin() + 1); }},
+        {"media/gui.xml has no defaults button (ID 118)",
+         [](LayoutFileWriter& l) { l.window(100).controls.erase(l.window(100).controls.end() - 3); }},
         {"media/gui.xml has no graph button (ID 404)",
          [](LayoutFileWriter& l) { l.window(400).controls.erase(l.window(400).controls.begin() + 2); }},
         {"the population size box (ID 104) in media/gui.xml is not an edit box",

@@ -6,6 +6,7 @@
 
 #include "evolution/Evolver.h"
 #include "evolution/PopulationFile.h"
+#include "files/DatedName.h"
 #include "files/PopulationRecorder.h"
 #include "platform/UserDataFolder.h"
 #include "run/StartPlan.h"
@@ -123,11 +124,7 @@ TwoLines RunControl::save()
     if (!recorder || !recorder->hasGeneration())
         return {"No generation has finished yet: there is nothing to save.", ""};
     const int generation = recorder->last().generation;
-    char date[32] = "undated";
-    const std::time_t now = std::time(nullptr);
-    if (const std::tm* local = std::localtime(&now))
-        std::strftime(date, sizeof date, "%Y-%m-%d-%H%M%S", local);
-    const std::string name = std::string("population-") + date + "-generation-" + std::to_string(generation) + ".txt";
+    const std::string name = DatedName::make("population", generation, "txt", std::time(nullptr));
     std::string where;
     std::string problem;
     const std::string folder = saveInDataFolder(name, where, problem);

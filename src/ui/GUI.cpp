@@ -1,5 +1,7 @@
 #include "ui/GUI.h"
 
+#include <ctime>
+
 #include "shell/CameraController.h"
 #include "shell/Engine.h"
 #include "ui/Dashboard.h"
@@ -7,6 +9,7 @@
 #include "ui/ScreenLog.h"
 #include "ui/WindowPanel.h"
 #include "ui/WindowTitle.h"
+#include "files/FitnessHistoryFile.h"
 #include "platform/UserDataFolder.h"
 #include "run/StartPlan.h"
 #include "world/World.h"
@@ -134,6 +137,9 @@ void GUI::buttonClicked(s32 id)
     case GUIElementIDs::GRAPH_BUTTON:
         toggleGraph();
         break;
+    case GUIElementIDs::SAVE_FITNESS_BUTTON:
+        saveFitnessHistory();
+        break;
     default:
         break;
     }
@@ -207,6 +213,9 @@ void GUI::keyPressed(KeyAction action)
         break;
     case KeyAction::SAVE:
         savePopulation();
+        break;
+    case KeyAction::SAVE_FITNESS:
+        saveFitnessHistory();
         break;
     case KeyAction::NONE:
         break;
@@ -367,6 +376,18 @@ void GUI::savePopulation()
         logLine(said.first);
     else
         logLines(said.first, said.second);
+}
+
+void GUI::saveFitnessHistory()
+{
+    if (!windowPanel()->dashboard)
+        return;
+    const std::vector<std::string> said =
+        FitnessHistoryFile::saveInDataFolder(windowPanel()->dashboard->recorder.history, std::time(nullptr));
+    if (said.size() == 1)
+        logLine(said[0]);
+    else
+        logLines(said[0], said[1]);
 }
 
 void GUI::logLine(const std::string& line)

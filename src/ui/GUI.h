@@ -64,6 +64,8 @@ private:
     void openLoadDialog();
     void loadPopulation(const std::string& path);
     void savePopulation();
+    // Writes what the fitness graph shows as CSV into the data folder.
+    void saveFitnessHistory();
     void logLine(const std::string& line);
     void logLines(const std::string& first, const std::string& second);
 

@@ -38,6 +38,7 @@ public:
     static constexpr irr::s32 SAVE_POPULATION_BUTTON = 403;
     static constexpr irr::s32 GRAPH_BUTTON = 404;
     static constexpr irr::s32 PAUSE_BUTTON = 405;
+    static constexpr irr::s32 SAVE_FITNESS_BUTTON = 406;
 
     // Pre-order search of the subtree under start, start included; a null
     // start means the root of the engine's GUI environment. Null if absent.

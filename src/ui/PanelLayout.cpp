@@ -56,6 +56,7 @@ const PanelElement PANEL_ELEMENTS[] = {
     {GUIElementIDs::SAVE_POPULATION_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::RUN_WINDOW, "save population button"},
     {GUIElementIDs::GRAPH_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::RUN_WINDOW, "graph button"},
     {GUIElementIDs::PAUSE_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::RUN_WINDOW, "pause button"},
+    {GUIElementIDs::SAVE_FITNESS_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::RUN_WINDOW, "save fitness history button"},
 };
 
 const char* typeName(gui::EGUI_ELEMENT_TYPE type)

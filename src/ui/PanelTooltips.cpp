@@ -33,6 +33,8 @@ const PanelTooltips::Button BUTTONS[] = {
     {GUIElementIDs::SAVE_POPULATION_BUTTON, L"saves the last finished generation in your data folder",
      KeyAction::SAVE},
     {GUIElementIDs::GRAPH_BUTTON, L"shows or hides the fitness graph", KeyAction::TOGGLE_GRAPH},
+    {GUIElementIDs::SAVE_FITNESS_BUTTON, L"saves the graph's fitness history as CSV in your data folder",
+     KeyAction::SAVE_FITNESS},
 };
 
 // The edit boxes' IDs, in the order of ParameterTexts::BoxIndex.

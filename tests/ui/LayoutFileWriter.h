@@ -33,7 +33,7 @@ public:
          {}},
         {200, 200, 80, {{201, "button"}, {202, "button"}}, {}},
         {300, 200, 50, {{301, "button"}}, {}},
-        {400, 200, 110, {{401, "button"}, {403, "button"}, {404, "button"}, {405, "button"}, {402, "button"}}, {}},
+        {400, 200, 110, {{401, "button"}, {403, "button"}, {404, "button"}, {405, "button"}, {406, "button"}, {402, "button"}}, {}},
     };
     int comboItemCount = 2;
 

@@ -101,6 +101,8 @@ TEST(PanelLayout, NamesWhatIsWrongWithTheLayout)
          [](LayoutFileWriter& l) { l.window(400).controls.erase(l.window(400).controls.begin() + 1); }},
         {"media/gui.xml has no defaults button (ID 118)",
          [](LayoutFileWriter& l) { l.window(100).controls.erase(l.window(100).controls.end() - 3); }},
+        {"media/gui.xml has no save fitness history button (ID 406)",
+         [](LayoutFileWriter& l) { l.window(400).controls.erase(l.window(400).controls.end() - 2); }},
         {"media/gui.xml has no graph button (ID 404)",
          [](LayoutFileWriter& l) { l.window(400).controls.erase(l.window(400).controls.begin() + 2); }},
         {"the population size box (ID 104) in media/gui.xml is not an edit box",

@@ -315,6 +315,34 @@ TEST_F(SteeringPanelTest, ARunFromAFilesRandomStateLeavesTheSeedBoxEmpty)
     EXPECT_EQ(networks(), goneOn);
 }
 
+TEST_F(SteeringPanelTest, SaveFitnessHistoryWritesTheGraphsGenerationsAndSaysWhere)
+{
+    click(GUIElementIDs::START_BUTTON);
+    key(KEY_KEY_H, true);
+    EXPECT_EQ(logLine(0), L"No generation has finished yet: there is no fitness history to save.");
+    finishGenerations(2);
+    for (bool button : {false, true}) {
+        SCOPED_TRACE(button ? "button" : "Ctrl+H");
+        fs::remove_all(dataFolder);
+        button ? click(GUIElementIDs::SAVE_FITNESS_BUTTON) : key(KEY_KEY_H, true);
+        ASSERT_TRUE(fs::is_directory(dataFolder));
+        const std::vector<fs::path> files(fs::directory_iterator(dataFolder), {});
+        ASSERT_EQ(files.size(), 1u);
+        const std::string name = files.front().filename().string();
+        EXPECT_EQ(logLine(0), wide("Fitness history of generations 1 to 2 saved in " + dataFolder.string()));
+        EXPECT_EQ(logLine(1), wide("as " + name));
+        std::ifstream in(files.front());
+        std::string line;
+        std::vector<std::string> rows;
+        while (std::getline(in, line))
+            rows.push_back(line);
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(rows[0], "generation,best,mean,median,generations");
+        EXPECT_EQ(rows[1].rfind("1,", 0), 0u) << rows[1];
+        EXPECT_EQ(rows[2].rfind("2,", 0), 0u) << rows[2];
+    }
+}
+
 // Until it finishes a generation of its own, a continued run saves and keeps
 // what the stopped run would have.
 TEST_F(SteeringPanelTest, AContinuedRunHasTheStoppedRunsLastFinishedGeneration)

@@ -52,9 +52,7 @@ std::vector<std::string> FitnessHistoryFile::saveInDataFolder(const FitnessHisto
     if (!problem.empty())
         return {"Fitness history not saved in " + path + ": " + problem, whatToDo};
     // Two lines, so that the file's name is not cut off at the log's edge.
-    return {"Fitness history of generations " + std::to_string(history.firstGeneration()) + " to "
-                + std::to_string(history.lastGeneration()) + " saved in " + folder,
-            "as " + name};
+    return {"Fitness history saved in " + folder, "as " + name};
 }
 
 } // namespace modules

@@ -94,7 +94,7 @@ TEST_F(FitnessHistoryFileTest, SavesIntoTheDataFolderAndSaysWhere)
     const std::string name = saved.front().filename().string();
     EXPECT_EQ(name.rfind("fitness-", 0), 0u) << name;
     EXPECT_NE(name.find("-generation-2.csv"), std::string::npos) << name;
-    EXPECT_EQ(said, (std::vector<std::string>{"Fitness history of generations 1 to 2 saved in " + dataFolder.string(),
+    EXPECT_EQ(said, (std::vector<std::string>{"Fitness history saved in " + dataFolder.string(),
                                               "as " + name}));
     EXPECT_EQ(contents(saved.front()), csv(history));
 }

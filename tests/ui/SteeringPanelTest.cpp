@@ -329,7 +329,7 @@ TEST_F(SteeringPanelTest, SaveFitnessHistoryWritesTheGraphsGenerationsAndSaysWhe
         const std::vector<fs::path> files(fs::directory_iterator(dataFolder), {});
         ASSERT_EQ(files.size(), 1u);
         const std::string name = files.front().filename().string();
-        EXPECT_EQ(logLine(0), wide("Fitness history of generations 1 to 2 saved in " + dataFolder.string()));
+        EXPECT_EQ(logLine(0), wide("Fitness history saved in " + dataFolder.string()));
         EXPECT_EQ(logLine(1), wide("as " + name));
         std::ifstream in(files.front());
         std::string line;

@@ -113,7 +113,7 @@ void Dashboard::draw()
                                                 1 - (free.top + free.bottom) / height);
 
     const long running = world.evolver->generation + 1L;
-    progress.draw(canvas, layout.progress, running, world.elapsedTime, world.generationTime,
+    progress.draw(canvas, layout.progress, running, world.elapsedTime, world.generationTime, world.generationSteps,
                   engine.fastMode ? &meter : nullptr, randomSource, engine.pause.paused());
     drawFollowedCar();
     if (graphVisible())

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include <ctime>
 
 #include "shell/CameraController.h"
 #include "shell/Engine.h"
@@ -11,6 +12,8 @@
 #include "ui/ScreenLog.h"
 #include "ui/WindowPanel.h"
 #include "monitor/CarPick.h"
+#include "ui/WindowTitle.h"
+#include "files/FitnessHistoryFile.h"
 #include "platform/UserDataFolder.h"
 #include "run/StartPlan.h"
 #include "world/Vehicle.h"
@@ -117,6 +120,10 @@ void GUI::buttonClicked(s32 id)
     case LoadDialog::CANCEL_BUTTON_ID:
         loadDialog.close();
         break;
+    case GUIElementIDs::DEFAULTS_BUTTON:
+        form.showDefaults();
+        logLine("Default values in the boxes: Enter or Start takes them.");
+        break;
     case GUIElementIDs::QUIT_BUTTON:
         engine.device->closeDevice();
         break;
@@ -148,6 +155,9 @@ void GUI::buttonClicked(s32 id)
         break;
     case GUIElementIDs::GRAPH_BUTTON:
         toggleGraph();
+        break;
+    case GUIElementIDs::SAVE_FITNESS_BUTTON:
+        saveFitnessHistory();
         break;
     default:
         break;
@@ -244,7 +254,7 @@ void GUI::keyPressed(KeyAction action)
         toggleGraph();
         break;
     case KeyAction::TOGGLE_NETWORK:
-        windowPanel()->dashboard->networkShown = !windowPanel()->dashboard->networkShown;
+        toggleNetwork();
         break;
     case KeyAction::TOGGLE_SENSOR_LINES:
         toggleView(engine.sensorLinesHidden, L"Sensor lines hidden (L shows them).", L"Sensor lines shown.");
@@ -261,6 +271,9 @@ void GUI::keyPressed(KeyAction action)
         break;
     case KeyAction::SAVE:
         savePopulation();
+        break;
+    case KeyAction::SAVE_FITNESS:
+        saveFitnessHistory();
         break;
     case KeyAction::NONE:
         break;
@@ -279,6 +292,17 @@ void GUI::toggleView(bool& hidden, const wchar_t* hiddenLine, const wchar_t* sho
 {
     hidden = !hidden;
     windowPanel()->screenLog->writeLine(hidden ? hiddenLine : shownLine);
+}
+
+void GUI::toggleNetwork()
+{
+    Dashboard& dashboard = *windowPanel()->dashboard;
+    dashboard.networkShown = !dashboard.networkShown;
+    // The panel shows the followed car's network: in the top-down camera
+    // the key would seem to do nothing.
+    if (cameraController->type != ECT_FOLLOW)
+        logLine(dashboard.networkShown ? "Network panel on: it shows when the camera follows a car."
+                                       : "Network panel off (N shows it again).");
 }
 
 void GUI::toggleGraph()
@@ -341,6 +365,11 @@ void GUI::beginRun(Begin begin)
     logLine(begin());
     if (windowPanel()->dashboard)
         windowPanel()->dashboard->randomSource = core::stringw(runs.randomSource().c_str());
+    engine.device->setWindowCaption(WindowTitle::text(runs.randomSource()).c_str());
+    // The run's seed stays in its box through Stop and Continue, so that
+    // Start repeats the run.
+    form.seed = runs.runSeed();
+    form.write();
 }
 
 void GUI::stopRun()
@@ -349,6 +378,7 @@ void GUI::stopRun()
     PanelLayout::hide(layout.cameraWindow);
     PanelLayout::hide(layout.runWindow);
     const std::string kept = runs.stop();
+    engine.device->setWindowCaption(WindowTitle::text(runs.randomSource()).c_str());
     engine.pause.reset();
     windowPanel()->screenLog->clear();
     if (!kept.empty())
@@ -404,6 +434,18 @@ void GUI::savePopulation()
         logLine(said.first);
     else
         logLines(said.first, said.second);
+}
+
+void GUI::saveFitnessHistory()
+{
+    if (!windowPanel()->dashboard)
+        return;
+    const std::vector<std::string> said =
+        FitnessHistoryFile::saveInDataFolder(windowPanel()->dashboard->recorder.history, std::time(nullptr));
+    if (said.size() == 1)
+        logLine(said[0]);
+    else
+        logLines(said[0], said[1]);
 }
 
 void GUI::logLine(const std::string& line)

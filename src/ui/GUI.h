@@ -56,6 +56,8 @@ private:
     Vehicle* carAt(irr::s32 x, irr::s32 y) const;
     void parametersEdited();
     void toggleGraph();
+    // Key N; says in the log why the panel does not show in the top-down camera.
+    void toggleNetwork();
     void togglePause();
     void startRun();
     void continueRun();
@@ -68,6 +70,8 @@ private:
     void openLoadDialog();
     void loadPopulation(const std::string& path);
     void savePopulation();
+    // Writes what the fitness graph shows as CSV into the data folder.
+    void saveFitnessHistory();
     void logLine(const std::string& line);
     void logLines(const std::string& first, const std::string& second);
 

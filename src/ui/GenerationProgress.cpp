@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "monitor/PausedLine.h"
 #include "monitor/ThroughputMeter.h"
 #include "ui/PanelCanvas.h"
 
@@ -40,7 +41,7 @@ core::stringw tenths(double value)
 } // namespace
 
 void GenerationProgress::draw(PanelCanvas& canvas, const Box& box, long runningGeneration, float elapsed,
-                              float generationTime, const ThroughputMeter* rates,
+                              float generationTime, long steps, const ThroughputMeter* rates,
                               const core::stringw& randomSource, bool paused)
 {
     canvas.window(box, nullptr);
@@ -56,7 +57,7 @@ void GenerationProgress::draw(PanelCanvas& canvas, const Box& box, long runningG
 
     core::stringw detail;
     if (paused) {
-        detail = L"Paused";
+        detail = core::stringw(PausedLine::text(elapsed, generationTime, steps).c_str());
     } else if (!rates) {
         detail = tenths(elapsed);
         detail += L" of ";

@@ -17,6 +17,8 @@ const KeyBinding BINDINGS[] = {
      L"while paused, advances the world by one step"},
     {KEY_KEY_S, ControlKey::HELD, L"Ctrl+S", KeyAction::SAVE, true, false, false,
      L"saves the population of the last finished generation"},
+    {KEY_KEY_H, ControlKey::HELD, L"Ctrl+H", KeyAction::SAVE_FITNESS, true, false, false,
+     L"saves the fitness history the graph shows as CSV"},
     {KEY_KEY_G, ControlKey::UP, L"G", KeyAction::TOGGLE_GRAPH, true, false, false, L"shows or hides the fitness graph"},
     {KEY_KEY_N, ControlKey::UP, L"N", KeyAction::TOGGLE_NETWORK, true, false, false,
      L"shows or hides the followed car's network (follow camera)"},

@@ -16,6 +16,7 @@ enum class KeyAction {
     TOGGLE_PAUSE,
     STEP,
     SAVE,
+    SAVE_FITNESS,
 };
 
 // Which state of the Control key a binding asks for; Shift is never looked at.

@@ -46,6 +46,7 @@ const PanelElement PANEL_ELEMENTS[] = {
      "load population button"},
     {GUIElementIDs::NEW_POPULATION_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::PARAMETER_WINDOW,
      "new population button"},
+    {GUIElementIDs::DEFAULTS_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::PARAMETER_WINDOW, "defaults button"},
     {GUIElementIDs::STATUS_LINE, gui::EGUIET_STATIC_TEXT, GUIElementIDs::PARAMETER_WINDOW, "status line"},
     {GUIElementIDs::TOP_DOWN_CAMERA_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::CAMERA_WINDOW, "top down camera button"},
     {GUIElementIDs::FOLLOW_CAMERA_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::CAMERA_WINDOW, "follow camera button"},
@@ -55,6 +56,7 @@ const PanelElement PANEL_ELEMENTS[] = {
     {GUIElementIDs::SAVE_POPULATION_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::RUN_WINDOW, "save population button"},
     {GUIElementIDs::GRAPH_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::RUN_WINDOW, "graph button"},
     {GUIElementIDs::PAUSE_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::RUN_WINDOW, "pause button"},
+    {GUIElementIDs::SAVE_FITNESS_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::RUN_WINDOW, "save fitness history button"},
 };
 
 const char* typeName(gui::EGUI_ELEMENT_TYPE type)

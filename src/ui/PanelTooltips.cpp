@@ -21,6 +21,8 @@ const PanelTooltips::Button BUTTONS[] = {
      KeyAction::NONE},
     {GUIElementIDs::NEW_POPULATION_BUTTON, L"starts from a random population instead of the loaded one",
      KeyAction::NONE},
+    {GUIElementIDs::DEFAULTS_BUTTON, L"puts the default values into the boxes; Enter or Start takes them",
+     KeyAction::NONE},
     {GUIElementIDs::QUIT_BUTTON, L"ends the program", KeyAction::QUIT},
     {GUIElementIDs::TOP_DOWN_CAMERA_BUTTON, L"shows the whole arena from above", KeyAction::NONE},
     {GUIElementIDs::FOLLOW_CAMERA_BUTTON, L"follows the best car of the moment, tinted red, again after a click on a car", KeyAction::NONE},
@@ -31,6 +33,8 @@ const PanelTooltips::Button BUTTONS[] = {
     {GUIElementIDs::SAVE_POPULATION_BUTTON, L"saves the last finished generation in your data folder",
      KeyAction::SAVE},
     {GUIElementIDs::GRAPH_BUTTON, L"shows or hides the fitness graph", KeyAction::TOGGLE_GRAPH},
+    {GUIElementIDs::SAVE_FITNESS_BUTTON, L"saves the graph's fitness history as CSV in your data folder",
+     KeyAction::SAVE_FITNESS},
 };
 
 // The edit boxes' IDs, in the order of ParameterTexts::BoxIndex.

@@ -180,13 +180,15 @@ expect_same "$(cut_element run 200)" "$(cut_element normal 200)" 30 "the camera 
 layout_click 401
 layout_click 301
 
-# Stop: the parameter window returns with the edited values and Continue
-# beside Start; the log holds only where the run was kept.
+# Stop: the parameter window returns with the edited values, the run's seed
+# and Continue beside Start; the log holds only where the run was kept.
 layout_click 402
 shot stopped 0.5
-for id in 102 104 109 113 114 101 112; do
+for id in 102 104 109 114 101 112; do
     expect_same "$(cut_element edited "$id")" "$(cut_element stopped "$id")" 30 "element $id did not come back as it was"
 done
+# The Seed box, empty at Start, holds the run's seed.
+expect_different "$(cut_element edited 113)" "$(cut_element stopped 113)" 100 "the Seed box does not hold the run's seed after Stop"
 expect_different "$(cut_element edited 115)" "$(cut_element stopped 115)" 200 "Stop did not offer Continue"
 row_has_text stopped 0 || e2e_fail "Stop did not say where it kept the run"
 for row in 1 2 3 4; do

@@ -28,6 +28,24 @@ using modules::GUIElementIDs;
 
 namespace {
 
+// The first `count` fields of every line of a CSV text.
+std::vector<std::string> firstColumns(const std::string& csv, int count)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(csv);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::size_t end = std::string::npos;
+        for (int field = 0, from = 0; field < count; ++field, from = static_cast<int>(end) + 1) {
+            end = line.find(',', from);
+            if (end == std::string::npos)
+                break;
+        }
+        lines.push_back(line.substr(0, end));
+    }
+    return lines;
+}
+
 const unsigned SEED = 4242;
 const int GENERATIONS = 3;
 const std::vector<std::string> VALUES = {"--population", "6",   "--items",      "150", "--generation-time",
@@ -46,6 +64,9 @@ protected:
     void SetUp() override { fs::create_directories(folder); }
     void TearDown() override { fs::remove_all(folder); }
 
+    // The batch program's CSV, for comparison.
+    std::string headlessCsv;
+
     std::string headlessPopulation()
     {
         std::vector<std::string> arguments = VALUES;
@@ -58,6 +79,7 @@ protected:
         std::ostringstream csv;
         modules::HeadlessRunner runner(errors, false);
         EXPECT_TRUE(runner.run(options, csv)) << errors.str();
+        headlessCsv = csv.str();
         return path;
     }
 
@@ -179,6 +201,18 @@ TEST_P(WindowRunMatchesHeadlessTest, TheWindowSavesTheSamePopulationAsTheBatchPr
     EXPECT_TRUE(filebytes::readFile(saved) == filebytes::readFile(expected)) << saved << " differs from " << expected;
     if (GetParam() == Steering::PICK_AND_ZOOM)
         EXPECT_GT(carsPicked, 0) << "no click picked a car";
+
+    // The fitness history holds the batch program's first four columns,
+    // names and values, for every generation.
+    key(KEY_KEY_H, true);
+    std::string history;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder / "data" / "velmora")) {
+        if (entry.path().filename().string().rfind("fitness-", 0) == 0)
+            history = entry.path().string();
+    }
+    ASSERT_FALSE(history.empty()) << "Ctrl+H saved nothing";
+    const filebytes::Bytes historyBytes = filebytes::readFile(history);
+    EXPECT_EQ(firstColumns(std::string(historyBytes.begin(), historyBytes.end()), 4), firstColumns(headlessCsv, 4));
 }
 
 INSTANTIATE_TEST_SUITE_P(Steered, WindowRunMatchesHeadlessTest,

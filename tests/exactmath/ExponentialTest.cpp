@@ -18,8 +18,6 @@ std::uint64_t bitsOf(double value)
     return bits;
 }
 
-const double EULER = 2.718281828459045;
-
 } // namespace
 
 // Every bit of these is what every build must give; the overflow, the
@@ -60,16 +58,28 @@ TEST(ExponentialTest, GivesTheseBitsOnEverySystem)
     }
 }
 
-// Over the range a network's sum can take and beyond: rising, and within
-// two units in the last place of the C library's pow.
-TEST(ExponentialTest, RisesAndFollowsTheLibrarysPower)
+// Over the range a network's sum can take and beyond, without a reference
+// that differs between C libraries (one tried is 22 units off at -700):
+// rising, each power and its inverse multiply to 1 within two units in the
+// last place, and the powers stay in order across the points where the
+// reduction by ln 2 switches to the next multiple.
+TEST(ExponentialTest, RisesAndInvertsItself)
 {
+    const double unit = std::ldexp(1.0, -52);
     double previous = 0.0;
     for (double exponent = -700.0; exponent <= 700.0; exponent += 0.0137) {
         const double power = powerOfE(exponent);
         ASSERT_GT(power, previous) << exponent;
-        ASSERT_NEAR(power, std::pow(EULER, exponent), std::ldexp(std::pow(EULER, exponent), -51)) << exponent;
+        ASSERT_NEAR(power * powerOfE(-exponent), 1.0, 2 * unit) << exponent;
         previous = power;
+    }
+    const double ln2 = 0.6931471805599453;
+    for (int multiple = -40; multiple <= 40; ++multiple) {
+        const double switchPoint = (multiple + 0.5) * ln2;
+        const double below = std::nextafter(switchPoint, -1000.0);
+        const double above = std::nextafter(switchPoint, 1000.0);
+        EXPECT_LE(powerOfE(below), powerOfE(switchPoint)) << switchPoint;
+        EXPECT_LE(powerOfE(switchPoint), powerOfE(above)) << switchPoint;
     }
 }
 

@@ -12,7 +12,9 @@ class MonitorLayout {
 public:
     static constexpr int MARGIN = 10;
     static constexpr int GAP = 8;
-    static constexpr int PROGRESS_HEIGHT = 30;
+    // Two rows of text and the bar: the generation and seed on one, the
+    // time, the speed or the pause on the other.
+    static constexpr int PROGRESS_HEIGHT = 46;
 
     Box progress;
     Box graph;

@@ -36,7 +36,10 @@ void GenerationProgress::draw(PanelCanvas& canvas, const Box& box, long runningG
 {
     const Box inside = canvas.window(box, nullptr);
     const int height = canvas.lineHeight();
+    // The seed and the speed together are too long for one row of the
+    // panel on most screens, so each has a row of its own.
     const Box row{inside.left + PADDING, inside.top + 2, inside.right - PADDING, inside.top + 2 + height};
+    const Box secondRow{row.left, row.bottom, row.right, row.bottom + height};
 
     core::stringw generation(L"Generation ");
     generation += core::stringw(static_cast<s32>(runningGeneration));
@@ -44,7 +47,7 @@ void GenerationProgress::draw(PanelCanvas& canvas, const Box& box, long runningG
         generation += L", ";
         generation += randomSource;
     }
-    canvas.text(generation, row, canvas.textColour(), PanelCanvas::Align::LEFT);
+    canvas.text(canvas.shortened(generation, row.width()), row, canvas.textColour(), PanelCanvas::Align::LEFT);
 
     core::stringw detail;
     if (paused) {
@@ -62,9 +65,9 @@ void GenerationProgress::draw(PanelCanvas& canvas, const Box& box, long runningG
     } else {
         detail = L"measuring speed...";
     }
-    canvas.text(detail, row, canvas.textColour(), PanelCanvas::Align::RIGHT);
+    canvas.text(canvas.shortened(detail, secondRow.width()), secondRow, canvas.textColour(), PanelCanvas::Align::LEFT);
 
-    const Box track{row.left, row.bottom + 3, row.right, row.bottom + 3 + BAR_HEIGHT};
+    const Box track{row.left, secondRow.bottom + 3, row.right, secondRow.bottom + 3 + BAR_HEIGHT};
     // A generation of no time is over as soon as it starts.
     const float done = generationTime > 0 ? std::clamp(elapsed / generationTime, 0.0f, 1.0f) : 1.0f;
     canvas.rectangle(track, TRACK_COLOUR);

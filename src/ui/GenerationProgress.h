@@ -10,8 +10,9 @@ class PanelCanvas;
 class ThroughputMeter;
 
 // A thin bar of how much of the running generation's simulated time has
-// passed, under a line naming the generation and the run's seed and, in fast
-// mode, the generations and world steps per second, or that the run is paused.
+// passed, under a line naming the generation and the run's seed and a line
+// of the time passed, in fast mode the generations and world steps per
+// second, or that the run is paused.
 class GenerationProgress {
 public:
     static const irr::video::SColor BAR_COLOUR;

@@ -26,9 +26,9 @@ ScreenLog::ScreenLog(bool echoed) : echoed(echoed)
     const core::rect<s32>& viewPort = engine.driver->getViewPort();
     const s32 height = viewPort.LowerRightCorner.Y - viewPort.UpperLeftCorner.Y;
     for (int i = 0; i < LINE_COUNT; ++i) {
-        const s32 top = height - 90 + 16 * i;
+        const s32 top = height - HEIGHT_FROM_BOTTOM + ROW_HEIGHT * i;
         lines[i] = engine.guiEnvironment->addStaticText(
-            L"", core::rect<s32>(10, top, 510, top + 16), false, false, nullptr, -1, false);
+            L"", core::rect<s32>(10, top, 510, top + ROW_HEIGHT), false, false, nullptr, -1, false);
         lines[i]->setOverrideColor(TEXT_COLOUR);
         lines[i]->setBackgroundColor(BACKING_COLOUR);
         // Setting the colour turns the backing on; an empty line has none.

@@ -13,6 +13,9 @@ namespace modules {
 class ScreenLog {
 public:
     static constexpr int LINE_COUNT = 5;
+    static constexpr int ROW_HEIGHT = 16;
+    // The first row's distance from the bottom of the screen.
+    static constexpr int HEIGHT_FROM_BOTTOM = 90;
 
     // The GUI environment owns the elements; the log only points at them.
     irr::gui::IGUIStaticText* lines[LINE_COUNT];

@@ -407,7 +407,10 @@ TEST(Legibility, TheParameterWindowWithEveryRefusalAndPlan)
         }
         for (const std::string& refusal : editRefusals()) {
             SCOPED_TRACE(refusal);
+            // As a refused edit shows it: in the status line and in the log.
             gui.layout.statusLine->setText(core::stringw(refusal.c_str()).c_str());
+            modules::windowPanel()->screenLog->writeLines(core::stringw(refusal.c_str()).c_str(),
+                                                          L"The boxes show the stored values again.");
             expectLegible(guiTexts());
         }
         gui.layout.statusLine->setText(L"");

@@ -126,8 +126,12 @@ void FitnessGraph::drawAxes(PanelCanvas& canvas, const Box& area)
     }
     const int labelTop = area.bottom + TICK_LENGTH + LABEL_GAP / 2;
     for (int i = 0; i < generations.tickCount(); ++i) {
+        const core::stringw label = generationLabel(generations.tick(i));
         const int x = static_cast<int>(generations.toPixel(generations.tick(i), left, right));
-        canvas.text(generationLabel(generations.tick(i)), {x - 100, labelTop, x + 100, labelTop + height}, text,
+        // Under its tick, but not past the window's edge.
+        const int halfWidth = canvas.textWidth(label.c_str()) / 2 + 1;
+        const int centre = std::min(x, area.right + PADDING - halfWidth);
+        canvas.text(label, {centre - halfWidth, labelTop, centre + halfWidth, labelTop + height}, text,
                     PanelCanvas::Align::CENTRE);
     }
 }

@@ -1,15 +1,17 @@
 #include "ui/GUI.h"
 
 #include <algorithm>
+#include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
-#include <ctime>
 
 #include "shell/CameraController.h"
 #include "shell/Engine.h"
 #include "ui/Dashboard.h"
 #include "ui/GUIElementIDs.h"
 #include "ui/ScreenLog.h"
+#include "ui/StaticTextFit.h"
 #include "ui/WindowPanel.h"
 #include "monitor/CarPick.h"
 #include "ui/WindowTitle.h"
@@ -391,7 +393,9 @@ void GUI::openLoadDialog()
     std::string problem;
     const std::string folder = UserDataFolder::path(problem);
     if (folder.empty()) {
-        layout.planText->setText(core::stringw(("No data folder to list: " + problem).c_str()).c_str());
+        const std::string refusal = "No data folder to list: " + problem;
+        StaticTextFit::show(layout.planText, refusal);
+        logLine(refusal);
         return;
     }
     loadDialog.open(folder);
@@ -404,7 +408,17 @@ void GUI::loadPopulation(const std::string& path)
     loadDialog.close();
     const std::string problem = runs.load(path);
     if (!problem.empty()) {
-        layout.planText->setText(core::stringw(("Not loaded: " + problem).c_str()).c_str());
+        // The log has it whole; the panel names the file alone, shortened
+        // if need be, so that the reason after it can be read there too.
+        logLine("Not loaded: " + problem);
+        if (problem.rfind(path, 0) == 0) {
+            const std::string rest = problem.substr(path.size());
+            StaticTextFit::showNaming(
+                layout.planText, [&rest](const std::string& name) { return "Not loaded: " + name + rest; },
+                std::filesystem::path(path).filename().string());
+        } else {
+            StaticTextFit::show(layout.planText, "Not loaded: " + problem);
+        }
         return;
     }
     form.parameters = runs.startingPopulation->parameters;
@@ -413,9 +427,12 @@ void GUI::loadPopulation(const std::string& path)
 
 void GUI::showPlan()
 {
-    const std::string plan =
-        StartPlan::describe(runs.startingPopulation.get(), runs.startingPopulationName, form.parameters);
-    layout.planText->setText(core::stringw(plan.c_str()).c_str());
+    StaticTextFit::showNaming(
+        layout.planText,
+        [this](const std::string& name) {
+            return StartPlan::describe(runs.startingPopulation.get(), name, form.parameters);
+        },
+        runs.startingPopulationName);
     layout.continueButton->setVisible(runs.canContinue());
     layout.newPopulationButton->setVisible(runs.startingPopulation != nullptr);
 }

@@ -45,7 +45,11 @@ void GenerationProgress::draw(PanelCanvas& canvas, const Box& box, long runningG
                               const core::stringw& randomSource, bool paused)
 {
     canvas.window(box, nullptr);
+    // The seed and the speed together are too long for one row of the
+    // panel on most screens, so each has a row of its own; the followed car
+    // has the third.
     const Box row = rowOf(canvas, box, 0);
+    const Box secondRow = rowOf(canvas, box, 1);
 
     core::stringw generation(L"Generation ");
     generation += core::stringw(static_cast<s32>(runningGeneration));
@@ -53,7 +57,7 @@ void GenerationProgress::draw(PanelCanvas& canvas, const Box& box, long runningG
         generation += L", ";
         generation += randomSource;
     }
-    canvas.text(generation, row, canvas.textColour(), PanelCanvas::Align::LEFT);
+    canvas.text(canvas.shortened(generation, row.width()), row, canvas.textColour(), PanelCanvas::Align::LEFT);
 
     core::stringw detail;
     if (paused) {
@@ -66,14 +70,14 @@ void GenerationProgress::draw(PanelCanvas& canvas, const Box& box, long runningG
     } else if (rates->hasRates()) {
         detail = tenths(rates->generationsPerSecond());
         detail += L" generations/s, ";
-        detail += tenths(std::round(rates->stepsPerSecond()));
+        detail += core::stringw(static_cast<s32>(std::lround(rates->stepsPerSecond())));
         detail += L" steps/s";
     } else {
         detail = L"measuring speed...";
     }
-    canvas.text(detail, row, canvas.textColour(), PanelCanvas::Align::RIGHT);
+    canvas.text(canvas.shortened(detail, secondRow.width()), secondRow, canvas.textColour(), PanelCanvas::Align::LEFT);
 
-    const Box under = rowOf(canvas, box, 1);
+    const Box under = rowOf(canvas, box, 2);
     const Box track{row.left, under.bottom + 3, row.right, under.bottom + 3 + BAR_HEIGHT};
     // A generation of no time is over as soon as it starts.
     const float done = generationTime > 0 ? std::clamp(elapsed / generationTime, 0.0f, 1.0f) : 1.0f;
@@ -85,7 +89,8 @@ void GenerationProgress::draw(PanelCanvas& canvas, const Box& box, long runningG
 
 void GenerationProgress::drawFollowedCar(PanelCanvas& canvas, const Box& box, const core::stringw& line)
 {
-    canvas.text(line, rowOf(canvas, box, 1), canvas.textColour(), PanelCanvas::Align::LEFT);
+    const Box row = rowOf(canvas, box, 2);
+    canvas.text(canvas.shortened(line, row.width()), row, canvas.textColour(), PanelCanvas::Align::LEFT);
 }
 
 } // namespace modules

@@ -10,9 +10,9 @@ class PanelCanvas;
 class ThroughputMeter;
 
 // A thin bar of how much of the running generation's simulated time has
-// passed, under a line naming the generation and the run's seed and, in fast
-// mode, the generations and world steps per second, or where the paused run
-// stands, and a line on the followed car.
+// passed, under a row naming the generation and the run's seed, a row of
+// the time passed, in fast mode the generations and world steps per second,
+// or where the paused run stands, and a row on the followed car.
 class GenerationProgress {
 public:
     static const irr::video::SColor BAR_COLOUR;

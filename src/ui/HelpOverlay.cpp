@@ -68,7 +68,8 @@ void HelpOverlay::draw(PanelCanvas& canvas, int screenWidth, int screenHeight)
     const int height = std::min(static_cast<int>(lines.size()) * lineHeight + 2 * PADDING + empty.top, screenHeight);
     const int left = (screenWidth - width) / 2;
     const int top = (screenHeight - height) / 2;
-    const Box inside = canvas.window({left, top, left + width, top + height}, L"Help", L"F1 closes", true);
+    // Solid: nothing behind may mix with the help's rows.
+    const Box inside = canvas.solidWindow({left, top, left + width, top + height}, L"Help", L"F1 closes");
 
     int row = inside.top + PADDING;
     const int nameLeft = inside.left + PADDING + SLACK;

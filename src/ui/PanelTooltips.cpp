@@ -4,7 +4,9 @@
 #include <iterator>
 #include <string>
 
+#include "monitor/TooltipPlace.h"
 #include "parameters/ParameterRefusal.h"
+#include "shell/Engine.h"
 #include "ui/GUIElementIDs.h"
 
 using namespace irr;
@@ -115,6 +117,30 @@ void PanelTooltips::apply()
     give(GUIElementIDs::SEED_BOX);
     for (const s32 id : BOX_IDS)
         give(id);
+}
+
+void PanelTooltips::placeShown()
+{
+    gui::IGUIEnvironment* environment = engine.guiEnvironment;
+    // The element the tooltip belongs to: the hovered one, or the element
+    // that a hovered part of belongs to.
+    gui::IGUIElement* owner = environment->getHovered();
+    while (owner && owner->isSubElement())
+        owner = owner->getParent();
+    if (!owner || owner->getToolTipText().empty())
+        return;
+    // The engine's tooltip is the one static text of its own at the top level.
+    for (gui::IGUIElement* element : environment->getRootGUIElement()->getChildren()) {
+        if (!element->isSubElement() || element->getType() != gui::EGUIET_STATIC_TEXT)
+            continue;
+        const core::rect<s32>& shown = element->getAbsolutePosition();
+        const core::rect<s32>& of = owner->getAbsolutePosition();
+        const core::dimension2du screen = engine.driver->getScreenSize();
+        const Box place = TooltipPlace::place(
+            {of.UpperLeftCorner.X, of.UpperLeftCorner.Y, of.LowerRightCorner.X, of.LowerRightCorner.Y},
+            shown.getWidth(), shown.getHeight(), {0, 0, static_cast<int>(screen.Width), static_cast<int>(screen.Height)});
+        element->setRelativePosition(core::rect<s32>(place.left, place.top, place.right, place.bottom));
+    }
 }
 
 } // namespace modules

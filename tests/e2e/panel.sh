@@ -157,8 +157,11 @@ expect_different "$(cut_element idle 200)" "$(cut_element run 200)" 500 "the cam
 expect_different "$(cut_element idle 400)" "$(cut_element run 400)" 500 "the run window did not appear"
 expect_different "$(crop_area run $scene_box)" "$(crop_area run-later $scene_box)" 300 "nothing moves in the arena"
 row_has_text run 0 || e2e_fail "no start line in the log"
-row_has_text run 1 && e2e_fail "more than one line in the log after Start"
-row_has_text after-keys 1 && e2e_fail "a key press started a second run"
+# The start line goes on in the rows below the first; the log echoes every
+# line to standard output, where it is the only one.
+[ "$(wc -l <"$e2e_artifacts/velmora.out")" -eq 1 ] \
+    || e2e_fail "more than one line in the log after Start: $(cat "$e2e_artifacts/velmora.out")"
+[ "$(grep -c "^Evolution started" "$e2e_artifacts/velmora.out")" -eq 1 ] || e2e_fail "a key press started a second run"
 
 # Fast mode: only its own window shows, and generations pile up in the log
 # far faster than the 12 s each would take at normal speed.

@@ -141,7 +141,8 @@ protected:
 
     static std::wstring text(s32 id) { return element(id)->getText(); }
 
-    static std::wstring logLine(int row) { return modules::windowPanel()->screenLog->lines[row]->getText(); }
+    // The log's messages, newest first, whole however many rows they take.
+    static std::wstring logLine(int row) { return modules::windowPanel()->screenLog->message(row); }
 
     static bool logLineStarts(int row, const std::wstring& start)
     {

@@ -82,7 +82,8 @@ protected:
     static std::wstring text(s32 id) { return element(id)->getText(); }
     // How the progress panel names the run's seed.
     static std::wstring named() { return modules::windowPanel()->dashboard->randomSource.c_str(); }
-    static std::wstring logLine(int row) { return modules::windowPanel()->screenLog->lines[row]->getText(); }
+    // The log's messages, newest first, whole however many rows they take.
+    static std::wstring logLine(int row) { return modules::windowPanel()->screenLog->message(row); }
     static std::wstring wide(const std::string& narrow) { return std::wstring(narrow.begin(), narrow.end()); }
     static int generation() { return engine.world->evolver ? engine.world->evolver->generation : -1; }
     static void finishGenerations(int count)
@@ -487,8 +488,11 @@ TEST_F(SteeringPanelTest, LoadPopulationTakesAFileFromTheListOrSaysWhyNot)
     // The newest, broken file is chosen first.
     click(LoadDialog::LOAD_BUTTON_ID);
     EXPECT_EQ(element(LoadDialog::WINDOW_ID), nullptr);
+    // The log has the whole path; the panel names the file, and the reason follows.
+    EXPECT_EQ(logLine(0).rfind(L"Not loaded: " + std::wstring((dataFolder / "broken.txt").wstring()) + L":", 0), 0u)
+        << logLine(0);
     const std::wstring refusal = text(GUIElementIDs::PLAN_TEXT);
-    EXPECT_EQ(refusal.rfind(L"Not loaded: " + std::wstring((dataFolder / "broken.txt").wstring()), 0), 0u) << refusal;
+    EXPECT_EQ(refusal.rfind(L"Not loaded: broken.txt:", 0), 0u) << refusal;
     EXPECT_FALSE(element(GUIElementIDs::NEW_POPULATION_BUTTON)->isVisible());
 
     click(GUIElementIDs::LOAD_POPULATION_BUTTON);
@@ -498,7 +502,8 @@ TEST_F(SteeringPanelTest, LoadPopulationTakesAFileFromTheListOrSaysWhyNot)
     EXPECT_TRUE(element(GUIElementIDs::NEW_POPULATION_BUTTON)->isVisible());
     element(GUIElementIDs::HIDDEN_NEURON_COUNT_BOX)->setText(L"9");
     guiEvent(gui::EGET_EDITBOX_ENTER, GUIElementIDs::HIDDEN_NEURON_COUNT_BOX);
-    EXPECT_EQ(text(GUIElementIDs::PLAN_TEXT), L"Hidden neurons must be 4 to continue good.txt");
+    // Broken into the plan's rows.
+    EXPECT_EQ(text(GUIElementIDs::PLAN_TEXT), L"Hidden neurons must be 4 to continue\ngood.txt");
 
     click(GUIElementIDs::NEW_POPULATION_BUTTON);
     EXPECT_EQ(text(GUIElementIDs::PLAN_TEXT), L"Start: a new population");

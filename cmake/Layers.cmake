@@ -5,6 +5,7 @@
 # rooms below it, and the layer check (cmake/CheckLayers.cmake, run by the
 # tests) holds every #include against this same list.
 set(VELMORA_LAYERS
+  "exactmath"
   "nn"
   "evolution"
   "parameters monitor"

@@ -6,9 +6,11 @@ namespace mediagen {
 
 namespace {
 
-// The lamp is yellowish, so light colours lean towards blue.
-const Colour FLOOR_COLOUR{0.8f, 0.8f, 1.0f, 1.0f};
-const Colour FLOOR_TILE_COLOUR{0.74f, 0.75f, 0.95f, 1.0f};
+// The lamp is yellowish, so colours lean towards blue. The floor is a dark
+// grey under the lamp, so that the pale items, the cars and the followed
+// car's cyan ring stand out on it.
+const Colour FLOOR_COLOUR{0.25f, 0.27f, 0.42f, 1.0f};
+const Colour FLOOR_TILE_COLOUR{0.21f, 0.23f, 0.37f, 1.0f};
 const Colour GROUND_COLOUR{0.85f, 1.0f, 0.8f, 1.0f};
 const Colour WALL_COLOUR{0.78f, 0.64f, 0.56f, 1.0f};
 // Blue, so that the red ambient of the highlighted car stands out.

@@ -252,6 +252,7 @@ Element parameterWindow()
         button(ID::NEW_POPULATION_BUTTON, "New population", {WIDTH / 2 + 5, buttonTop, WIDTH - MARGIN, buttonBottom}, tabOrder++));
     buttonTop = buttonBottom + 6;
     buttonBottom = buttonTop + 28;
+    children.push_back(button(ID::DEFAULTS_BUTTON, "Defaults", {MARGIN, buttonTop, WIDTH / 2 - 5, buttonBottom}, tabOrder++));
     children.push_back(button(ID::QUIT_BUTTON, "Quit", {WIDTH / 2 + 5, buttonTop, WIDTH - MARGIN, buttonBottom}, tabOrder++));
     constexpr int STATUS_HEIGHT = 36;
     const int statusTop = buttonBottom + 6;
@@ -291,14 +292,12 @@ std::string GuiLayout::xml()
     // Wide enough for the graph's switch beside Save population, and still
     // in the left half of an 800-pixel screen.
     constexpr int runControlsWidth = 206;
-    const Rect lastRow = buttonRect(2);
-    const Rect saveRect{BUTTON_LEFT, lastRow.top, BUTTON_LEFT + 111, lastRow.bottom};
-    const Rect graphRect{saveRect.right + 5, lastRow.top, runControlsWidth - BUTTON_LEFT, lastRow.bottom};
-    Rect fullRow[2];
-    for (int row = 0; row < 2; ++row)
-        fullRow[row] = {BUTTON_LEFT, buttonRect(row).top, runControlsWidth - BUTTON_LEFT, buttonRect(row).bottom};
-    const Rect fastRect{BUTTON_LEFT, fullRow[0].top, saveRect.right, fullRow[0].bottom};
-    const Rect pauseRect{graphRect.left, fullRow[0].top, graphRect.right, fullRow[0].bottom};
+    // Two columns of buttons, the left one wide enough for "Save population".
+    constexpr int leftColumnRight = BUTTON_LEFT + 111;
+    auto leftOf = [](int row) { return Rect{BUTTON_LEFT, buttonRect(row).top, leftColumnRight, buttonRect(row).bottom}; };
+    auto rightOf = [](int row) {
+        return Rect{leftColumnRight + 5, buttonRect(row).top, runControlsWidth - BUTTON_LEFT, buttonRect(row).bottom};
+    };
     const std::vector<Element> windows = {
         parameterWindow(),
         window(ID::CAMERA_WINDOW, "Camera", runWindowRect(10, 2), 2,
@@ -307,12 +306,13 @@ std::string GuiLayout::xml()
         window(ID::FAST_MODE_WINDOW, "Fast mode", runWindowRect(10, 1), 3,
                {button(ID::NORMAL_SPEED_BUTTON, "Normal speed", buttonRect(0), 1)}),
         window(ID::RUN_WINDOW, "Run", runWindowRect(besideCamera, 3, runControlsWidth), 4,
-               {button(ID::FAST_MODE_BUTTON, "Fast mode", fastRect, 1),
-                button(ID::PAUSE_BUTTON, "Pause", pauseRect, 2),
-                button(ID::STOP_BUTTON, "Stop", fullRow[1], 3),
-                button(ID::SAVE_POPULATION_BUTTON, "Save population", saveRect, 4),
+               {button(ID::FAST_MODE_BUTTON, "Fast mode", leftOf(0), 1),
+                button(ID::PAUSE_BUTTON, "Pause", rightOf(0), 2),
+                button(ID::SAVE_FITNESS_BUTTON, "Save fitness", leftOf(1), 3),
+                button(ID::STOP_BUTTON, "Stop", rightOf(1), 4),
+                button(ID::SAVE_POPULATION_BUTTON, "Save population", leftOf(2), 5),
                 // The graph starts shown.
-                button(ID::GRAPH_BUTTON, "Graph (G)", graphRect, 5, true, true)}),
+                button(ID::GRAPH_BUTTON, "Graph (G)", rightOf(2), 6, true, true)}),
     };
     std::string out = "<?xml version=\"1.0\"?>\n<irr_gui>\n";
     for (const Element& element : windows)

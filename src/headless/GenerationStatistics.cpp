@@ -4,13 +4,16 @@
 #include <cstdio>
 
 #include "evolution/Evolver.h"
+#include "evolution/FitnessColumns.h"
 #include "evolution/FitnessSummary.h"
 #include "world/World.h"
 
 namespace modules {
 
-const char* const GenerationStatistics::HEADER =
-    "generation,best,mean,median,worst,items_collected,seconds,steps_per_second";
+const std::string GenerationStatistics::HEADER =
+    FitnessColumns::header({FitnessColumns::GENERATION, FitnessColumns::BEST, FitnessColumns::MEAN,
+                            FitnessColumns::MEDIAN, FitnessColumns::WORST, FitnessColumns::ITEMS_COLLECTED,
+                            "seconds", "steps_per_second"});
 
 GenerationStatistics::GenerationStatistics(std::ostream& out) : out(out) {}
 

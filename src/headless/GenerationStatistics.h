@@ -12,7 +12,7 @@ namespace modules {
 // Writes one CSV row per generation of the run it observes.
 class GenerationStatistics : public GenerationObserver {
 public:
-    static const char* const HEADER;
+    static const std::string HEADER;
 
     explicit GenerationStatistics(std::ostream& out);
 

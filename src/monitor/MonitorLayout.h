@@ -12,7 +12,9 @@ class MonitorLayout {
 public:
     static constexpr int MARGIN = 10;
     static constexpr int GAP = 8;
-    static constexpr int PROGRESS_HEIGHT = 30;
+    // Three rows of text and the bar: the generation and seed on one, the
+    // time, the speed or the pause on the next, the followed car on the last.
+    static constexpr int PROGRESS_HEIGHT = 60;
 
     Box progress;
     Box graph;

@@ -1,17 +1,11 @@
 #include "nn/NeuralNetwork.h"
 
-#include <cmath>
 #include <cstdio>
 
+#include "exactmath/Exponential.h"
 #include "nn/NoteLines.h"
 
 namespace modules {
-
-namespace {
-
-const double EULER = 2.718281828459045;
-
-}  // namespace
 
 NeuralNetwork::NeuralNetwork(float weightRange) : weightRange(weightRange), fitness(0.0f) {}
 
@@ -62,7 +56,7 @@ void NeuralNetwork::process(const std::vector<float>& inputs, std::vector<float>
                 neuron.output += neuron.weights[k] * previous[k].output;
             }
             neuron.output -= neuron.threshold;
-            neuron.output = static_cast<float>(1.0 / (std::pow(EULER, -neuron.output) + 1.0));
+            neuron.output = static_cast<float>(1.0 / (powerOfE(-neuron.output) + 1.0));
         }
     }
     const std::vector<Neuron>& last = layers.back();

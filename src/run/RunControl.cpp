@@ -6,6 +6,7 @@
 
 #include "evolution/Evolver.h"
 #include "evolution/PopulationFile.h"
+#include "files/DatedName.h"
 #include "files/PopulationRecorder.h"
 #include "platform/UserDataFolder.h"
 #include "run/StartPlan.h"
@@ -47,15 +48,21 @@ std::string RunControl::start(const EvolutionParameters& parameters, std::option
     if (running())
         return std::string();
     stoppedRun.reset();
-    return begin({parameters, seed, startingPopulation, startingPopulationName}, timeMs);
+    RunOrigin origin;
+    origin.parameters = parameters;
+    origin.seed = seed;
+    origin.population = startingPopulation;
+    origin.populationName = startingPopulationName;
+    return begin(origin, timeMs);
 }
 
 std::string RunControl::continueStopped(unsigned timeMs)
 {
     if (running() || !stoppedRun)
         return std::string();
-    const RunOrigin origin = *stoppedRun;
+    RunOrigin origin = *stoppedRun;
     stoppedRun.reset();
+    origin.continuedFrom = origin.population ? origin.population->generation : 0;
     return begin(origin, timeMs);
 }
 
@@ -117,11 +124,7 @@ TwoLines RunControl::save()
     if (!recorder || !recorder->hasGeneration())
         return {"No generation has finished yet: there is nothing to save.", ""};
     const int generation = recorder->last().generation;
-    char date[32] = "undated";
-    const std::time_t now = std::time(nullptr);
-    if (const std::tm* local = std::localtime(&now))
-        std::strftime(date, sizeof date, "%Y-%m-%d-%H%M%S", local);
-    const std::string name = std::string("population-") + date + "-generation-" + std::to_string(generation) + ".txt";
+    const std::string name = DatedName::make("population", generation, "txt", std::time(nullptr));
     std::string where;
     std::string problem;
     const std::string folder = saveInDataFolder(name, where, problem);
@@ -150,6 +153,11 @@ void RunControl::startFrom(const SavedPopulation& population, const std::string&
 std::string RunControl::randomSource() const
 {
     return currentRun ? RunStarter::randomSource(*currentRun) : std::string();
+}
+
+std::optional<unsigned> RunControl::runSeed() const
+{
+    return currentRun ? currentRun->runSeed : std::nullopt;
 }
 
 std::string RunControl::saveInDataFolder(const std::string& name, std::string& where, std::string& problem)

@@ -59,8 +59,12 @@ public:
     std::string load(const std::string& path);
     // Start goes on from `population`, read from the file `fileName`.
     void startFrom(const SavedPopulation& population, const std::string& fileName);
-    // What the progress panel calls the run's source of randomness.
+    // What the progress panel calls the run's source of randomness; empty
+    // without a run.
     std::string randomSource() const;
+    // The seed that repeats the run under way from its beginning; none
+    // without a run, or for a run that took up a file's random state.
+    std::optional<unsigned> runSeed() const;
 
 private:
     std::string begin(const RunOrigin& origin, unsigned timeMs);

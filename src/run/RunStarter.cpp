@@ -22,6 +22,8 @@ RunOrigin RunStarter::begin(World& world, const RunOrigin& origin, unsigned time
         begun.seed = origin.seed ? *origin.seed : freshSeed();
         programRandom().seed(*begun.seed);
     }
+    if (!origin.continuedFrom)
+        begun.runSeed = begun.seed;
 
     logLine = population ? "Evolution goes on from generation " + std::to_string(population->generation)
                          : std::string("Evolution started");
@@ -44,7 +46,10 @@ RunOrigin RunStarter::begin(World& world, const RunOrigin& origin, unsigned time
 
 std::string RunStarter::randomSource(const RunOrigin& begun)
 {
-    return begun.seed ? "seed " + std::to_string(*begun.seed) : std::string("saved random state");
+    std::string source = begun.runSeed ? "seed " + std::to_string(*begun.runSeed) : std::string("saved random state");
+    if (begun.continuedFrom)
+        source += ", continued from generation " + std::to_string(*begun.continuedFrom);
+    return source;
 }
 
 } // namespace modules

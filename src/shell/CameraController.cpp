@@ -1,5 +1,6 @@
 #include "shell/CameraController.h"
 
+#include "shell/CameraZoom.h"
 #include "shell/Engine.h"
 #include "world/Vehicle.h"
 
@@ -30,7 +31,8 @@ core::vector3df smoothed(const core::vector3df& current, const core::vector3df& 
 
 CameraController::CameraController()
     : camera(nullptr), type(ECT_TOP_DOWN), positionGoal(0, 0, 0), targetGoal(0, 0, 0),
-      followedVehicle(nullptr), viewCentreGoal(0, 0), viewCentre(0, 0)
+      followedVehicle(nullptr), carChosen(false), overviewZoom(1), followZoom(1), viewCentreGoal(0, 0),
+      viewCentre(0, 0)
 {
     camera = engine.sceneManager->addCameraSceneNode(
         nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100), -1);
@@ -46,22 +48,53 @@ void CameraController::setCameraType(E_CAMERA_TYPE newType)
 {
     type = newType;
     if (type == ECT_TOP_DOWN) {
-        positionGoal = OVERVIEW_POSITION;
+        positionGoal = overviewPosition();
         targetGoal = OVERVIEW_TARGET;
     }
 }
 
+void CameraController::followChosen(Vehicle* vehicle)
+{
+    followedVehicle = vehicle;
+    carChosen = vehicle != nullptr;
+    setCameraType(ECT_FOLLOW);
+}
+
+void CameraController::followBest(Vehicle* best)
+{
+    followedVehicle = best;
+    carChosen = false;
+    setCameraType(ECT_FOLLOW);
+}
+
+void CameraController::carsGone()
+{
+    followedVehicle = nullptr;
+    carChosen = false;
+}
+
+void CameraController::zoom(f32 notches)
+{
+    if (type == ECT_FOLLOW)
+        followZoom = CameraZoom::zoomed(followZoom, notches, true);
+    else
+        overviewZoom = CameraZoom::zoomed(overviewZoom, notches, false);
+}
+
+core::vector3df CameraController::overviewPosition() const
+{
+    return OVERVIEW_TARGET + (OVERVIEW_POSITION - OVERVIEW_TARGET) * overviewZoom;
+}
+
 void CameraController::update()
 {
-    if (type == ECT_FOLLOW) {
-        if (followedVehicle) {
-            const core::vector3df vehiclePosition = followedVehicle->node->getPosition();
-            targetGoal = vehiclePosition;
-            positionGoal = vehiclePosition + FOLLOW_OFFSET;
-        } else {
-            positionGoal = OVERVIEW_POSITION;
-            targetGoal = OVERVIEW_TARGET;
-        }
+    if (type == ECT_FOLLOW && followedVehicle) {
+        const core::vector3df vehiclePosition = followedVehicle->node->getPosition();
+        targetGoal = vehiclePosition;
+        positionGoal = vehiclePosition + FOLLOW_OFFSET * followZoom;
+    } else {
+        positionGoal = overviewPosition();
+        targetGoal = OVERVIEW_TARGET;
     }
 
     if (!moving())

@@ -28,6 +28,12 @@ public:
     irr::core::vector3df positionGoal;
     irr::core::vector3df targetGoal;
     Vehicle* followedVehicle;
+    // The user clicked the followed car: the fittest car of the moment no
+    // longer takes its place, until followBest or the generation's end.
+    bool carChosen;
+    // The mouse wheel's scale of each view's usual distance (CameraZoom).
+    irr::f32 overviewZoom;
+    irr::f32 followZoom;
     // Where the followed car should appear, in device coordinates (-1 to 1,
     // y up): the middle of what the panels leave free. Reached with the same
     // smoothing as the pose; the overview camera keeps the middle.
@@ -35,12 +41,21 @@ public:
 
     CameraController();
     void setCameraType(E_CAMERA_TYPE newType);
+    // Follows the car the user clicked, with the follow camera.
+    void followChosen(Vehicle* vehicle);
+    // Follows the fittest car of the moment again, with the follow camera.
+    void followBest(Vehicle* best);
+    // The generation's cars are going.
+    void carsGone();
+    // Notches of the mouse wheel, positive towards the arena, for the view shown.
+    void zoom(irr::f32 notches);
     void update();
     // Still gliding towards its goal.
     bool moving() const;
 
 private:
     irr::core::vector2df viewCentreGoalNow() const;
+    irr::core::vector3df overviewPosition() const;
     // The perspective, shifted so that the target appears at viewCentre.
     void applyViewCentre();
 

@@ -13,6 +13,7 @@
 #include "platform/DrawingQueue.h"
 #include "platform/Display.h"
 #include "shell/FastSteps.h"
+#include "shell/FollowMarker.h"
 #include "shell/FramePacing.h"
 #include "shell/IdleFrames.h"
 #include "shell/MeshBatchNode.h"
@@ -182,6 +183,7 @@ bool Engine::startUp(const StartOptions& options)
     }
 
     cameraController = new CameraController();
+    followMarker = new FollowMarker();
     if (!meshLoads("walls.b3d", false) || !meshLoads("vehicle.b3d", true)) {
         shutDown();
         return false;
@@ -195,7 +197,7 @@ bool Engine::startUp(const StartOptions& options)
     };
     services.carsGoing = [this]() {
         if (cameraController)
-            cameraController->followedVehicle = nullptr;
+            cameraController->carsGone();
     };
     world = new World(services);
     carBatch = new MeshBatchNode(sceneManager->getRootSceneNode(), sceneManager);
@@ -324,6 +326,7 @@ void Engine::drawFrame()
     sceneManager->drawAll();
     showBatchedNodes();
     drawSensorLines();
+    drawFollowMarker();
     if (panel)
         panel->drawOverScene();
     startDrawing(*driver);
@@ -406,6 +409,13 @@ void Engine::drawSensorLines()
     }
 }
 
+void Engine::drawFollowMarker()
+{
+    const Vehicle* followed = cameraController->followedVehicle;
+    if (followed)
+        followMarker->draw(*driver, followed->node->getPosition(), cameraController->camera->getPosition());
+}
+
 void Engine::runHighlightCycle()
 {
     if (world->highlightCountdown <= 0) {
@@ -420,7 +430,8 @@ void Engine::runHighlightCycle()
                 world->highlightedVehicle->setHighlight(false);
             best->setHighlight(true);
             world->highlightCountdown = HIGHLIGHT_PERIOD;
-            cameraController->followedVehicle = best;
+            if (!cameraController->carChosen)
+                cameraController->followedVehicle = best;
             world->highlightedVehicle = best;
         }
     }
@@ -441,6 +452,8 @@ void Engine::shutDown()
     // The scene owns them.
     carBatch = nullptr;
     itemBatch = nullptr;
+    delete followMarker;
+    followMarker = nullptr;
     if (device) {
         device->drop();
         device = nullptr;

@@ -12,6 +12,7 @@ namespace modules {
 class World;
 class CameraController;
 class MeshBatchNode;
+class FollowMarker;
 class SavedPopulation;
 
 // The fixed simulation step: every world step advances by exactly this.
@@ -59,6 +60,7 @@ public:
     // Draw the cars and the items in a few calls (see placeBatches); owned by the scene.
     MeshBatchNode* carBatch;
     MeshBatchNode* itemBatch;
+    FollowMarker* followMarker;
     // What the window shows over the arena; null without one.
     Panel* panel;
     // Takes the engine's messages whichever receiver takes the user's input.
@@ -112,6 +114,7 @@ public:
     // for the scene's pass; showBatchedNodes shows them again.
     void placeBatches();
     void showBatchedNodes();
+    void drawFollowMarker();
     void shutDown();
 };
 

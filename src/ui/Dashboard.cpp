@@ -7,6 +7,8 @@
 #include "ui/WindowPanel.h"
 #include "ui/ScreenLog.h"
 #include "evolution/Evolver.h"
+#include "monitor/CarRank.h"
+#include "parameters/numberToString.h"
 #include "ui/GUI.h"
 #include "ui/HelpOverlay.h"
 #include "world/Vehicle.h"
@@ -83,6 +85,13 @@ bool Dashboard::networkVisible() const
     return networkShown && progressVisible() && camera && camera->type == ECT_FOLLOW && camera->followedVehicle;
 }
 
+bool Dashboard::covers(int x, int y) const
+{
+    const Box point{x, y, x + 1, y + 1};
+    return helpShown || (progressVisible() && layout.progress.overlaps(point)) ||
+           (graphVisible() && layout.graph.overlaps(point)) || (networkVisible() && layout.network.overlaps(point));
+}
+
 void Dashboard::draw()
 {
     if (!progressVisible())
@@ -104,8 +113,9 @@ void Dashboard::draw()
                                                 1 - (free.top + free.bottom) / height);
 
     const long running = world.evolver->generation + 1L;
-    progress.draw(canvas, layout.progress, running, world.elapsedTime, world.generationTime,
+    progress.draw(canvas, layout.progress, running, world.elapsedTime, world.generationTime, world.generationSteps,
                   engine.fastMode ? &meter : nullptr, randomSource, engine.pause.paused());
+    drawFollowedCar();
     if (graphVisible())
         graph.draw(canvas, layout.graph, recorder.history, running);
     if (networkVisible()) {
@@ -116,6 +126,27 @@ void Dashboard::draw()
         networkPanel.draw(canvas, box, car->network, car->fitness);
     }
     canvas.flush();
+}
+
+void Dashboard::drawFollowedCar()
+{
+    const Vehicle* followed = engine.cameraController->followedVehicle;
+    const auto place = std::find(world.vehicles.begin(), world.vehicles.end(), followed);
+    if (!followed || place == world.vehicles.end())
+        return;
+    fitness.clear();
+    for (const Vehicle* vehicle : world.vehicles)
+        fitness.push_back(vehicle->fitness);
+    const auto index = static_cast<std::size_t>(place - world.vehicles.begin());
+    core::stringw line(L"Car ");
+    line += core::stringw(static_cast<s32>(index + 1));
+    line += L": fitness ";
+    line += numberToString(followed->fitness);
+    line += L", rank ";
+    line += core::stringw(CarRank::of(fitness, index));
+    line += L" of ";
+    line += core::stringw(static_cast<s32>(fitness.size()));
+    progress.drawFollowedCar(canvas, layout.progress, line);
 }
 
 void Dashboard::drawHelp()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "monitor/MonitorLayout.h"
 #include "monitor/ThroughputMeter.h"
@@ -51,8 +52,13 @@ public:
     bool graphVisible() const;
     // Only while the camera follows a car.
     bool networkVisible() const;
+    // Whether a shown panel, or the help, lies under this point of the screen.
+    bool covers(int x, int y) const;
 
 private:
+    // Its number, fitness and rank under the progress line.
+    void drawFollowedCar();
+
     World& world;
     PanelCanvas canvas;
     GenerationProgress progress;
@@ -61,6 +67,8 @@ private:
     ThroughputMeter meter;
     std::uint64_t steps;
     bool meteringFastMode;
+    // The cars' fitness, kept from frame to frame, for the followed car's rank.
+    std::vector<float> fitness;
 };
 
 } // namespace modules

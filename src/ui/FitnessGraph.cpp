@@ -2,6 +2,7 @@
 #include "ui/FitnessGraph.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "ui/PanelCanvas.h"
@@ -26,6 +27,7 @@ const int LABEL_GAP = 4;
 const int FITNESS_TICK_SPACING = 28;
 const int GENERATION_LABEL_SPACING = 24;
 const float SWATCH_THICKNESS = 3;
+const float LINE_THICKNESS = 2;
 const float SWATCH_LENGTH = 18;
 const video::SColor GRID_COLOUR(0x38000000);
 const video::SColor AXIS_COLOUR(0xB0000000);
@@ -97,6 +99,9 @@ Box FitnessGraph::drawLegend(PanelCanvas& canvas, const Box& inside)
 
 void FitnessGraph::drawAxes(PanelCanvas& canvas, const Box& area)
 {
+    // Filled one-pixel rows and columns rather than lines: shapes are drawn
+    // in order, so the series drawn next lie over the axes, and a series on
+    // an axis (a median of 0) still shows.
     const video::SColor text = canvas.textColour();
     const int height = canvas.lineHeight();
     const float left = area.left + 0.5f;
@@ -105,22 +110,28 @@ void FitnessGraph::drawAxes(PanelCanvas& canvas, const Box& area)
     const GraphAxis& fitness = plot.fitnessAxis;
     for (int i = 0; i < fitness.tickCount(); ++i) {
         const float y = fitness.toPixel(fitness.tick(i), bottom, area.top + 0.5f);
-        canvas.thinLine({left - TICK_LENGTH, y}, {right, y}, i == 0 ? AXIS_COLOUR : GRID_COLOUR);
+        const int pixelRow = static_cast<int>(std::floor(y));
+        canvas.rectangle({area.left - TICK_LENGTH, pixelRow, area.right, pixelRow + 1},
+                         i == 0 ? AXIS_COLOUR : GRID_COLOUR);
         const int row = static_cast<int>(y) - height / 2;
         canvas.text(fitnessLabel(fitness.tick(i)),
                     {area.left - 200, row, area.left - TICK_LENGTH - LABEL_GAP, row + height}, text,
                     PanelCanvas::Align::RIGHT);
     }
-    canvas.thinLine({left, area.top + 0.0f}, {left, bottom + TICK_LENGTH}, AXIS_COLOUR);
+    canvas.rectangle({area.left, area.top, area.left + 1, area.bottom - 1 + TICK_LENGTH}, AXIS_COLOUR);
     const GraphAxis& generations = plot.generationAxis;
     for (int i = 1; i < generations.tickCount(); ++i) {
-        const float x = generations.toPixel(generations.tick(i), left, right);
-        canvas.thinLine({x, bottom}, {x, bottom + TICK_LENGTH}, AXIS_COLOUR);
+        const int column = static_cast<int>(std::floor(generations.toPixel(generations.tick(i), left, right)));
+        canvas.rectangle({column, area.bottom, column + 1, area.bottom - 1 + TICK_LENGTH}, AXIS_COLOUR);
     }
     const int labelTop = area.bottom + TICK_LENGTH + LABEL_GAP / 2;
     for (int i = 0; i < generations.tickCount(); ++i) {
+        const core::stringw label = generationLabel(generations.tick(i));
         const int x = static_cast<int>(generations.toPixel(generations.tick(i), left, right));
-        canvas.text(generationLabel(generations.tick(i)), {x - 100, labelTop, x + 100, labelTop + height}, text,
+        // Under its tick, but not past the window's edge.
+        const int halfWidth = canvas.textWidth(label.c_str()) / 2 + 1;
+        const int centre = std::min(x, area.right + PADDING - halfWidth);
+        canvas.text(label, {centre - halfWidth, labelTop, centre + halfWidth, labelTop + height}, text,
                     PanelCanvas::Align::CENTRE);
     }
 }
@@ -138,7 +149,7 @@ void FitnessGraph::drawLines(PanelCanvas& canvas)
         if (points.size() == 1)
             canvas.disc(points.front(), SWATCH_THICKNESS, line.colour);
         for (size_t i = 1; i < points.size(); ++i)
-            canvas.thinLine(points[i - 1], points[i], line.colour);
+            canvas.line(points[i - 1], points[i], LINE_THICKNESS, line.colour);
     }
 }
 

@@ -1,18 +1,43 @@
 #include "ui/GUI.h"
 
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "shell/CameraController.h"
 #include "shell/Engine.h"
 #include "ui/Dashboard.h"
 #include "ui/GUIElementIDs.h"
 #include "ui/ScreenLog.h"
+#include "ui/StaticTextFit.h"
 #include "ui/WindowPanel.h"
+#include "monitor/CarPick.h"
+#include "ui/WindowTitle.h"
+#include "files/FitnessHistoryFile.h"
 #include "platform/UserDataFolder.h"
 #include "run/StartPlan.h"
+#include "world/Vehicle.h"
 #include "world/World.h"
 
 using namespace irr;
 
 namespace modules {
+
+namespace {
+
+// Half a car's length and a little more: a click on any part of a car takes it.
+const f32 CAR_REACH = 0.12f;
+// The middle of a car above its position on the floor.
+const f32 CAR_MIDDLE_HEIGHT = 0.035f;
+
+CarPick::Vector pickVector(const core::vector3df& v)
+{
+    return {v.X, v.Y, v.Z};
+}
+
+} // namespace
 
 GUI::GUI(World* world, CameraController* cameraController)
     : world(world), cameraController(cameraController), form(layout), runs(*world)
@@ -36,7 +61,7 @@ bool GUI::OnEvent(const SEvent& event)
     if (event.EventType == EET_KEY_INPUT_EVENT)
         return windowKey(event.KeyInput);
     if (event.EventType == EET_MOUSE_INPUT_EVENT)
-        return clickIntoFocusedBox(event.MouseInput);
+        return clickIntoFocusedBox(event.MouseInput) || mouseOnArena(event.MouseInput);
     // Without a complete panel the program is on its way out.
     if (event.EventType != EET_GUI_EVENT || !loadError.empty() || !event.GUIEvent.Caller)
         return false;
@@ -97,6 +122,10 @@ void GUI::buttonClicked(s32 id)
     case LoadDialog::CANCEL_BUTTON_ID:
         loadDialog.close();
         break;
+    case GUIElementIDs::DEFAULTS_BUTTON:
+        form.showDefaults();
+        logLine("Default values in the boxes: Enter or Start takes them.");
+        break;
     case GUIElementIDs::QUIT_BUTTON:
         engine.device->closeDevice();
         break;
@@ -105,7 +134,7 @@ void GUI::buttonClicked(s32 id)
         windowPanel()->screenLog->writeLine(L"Top down camera view selected.");
         break;
     case GUIElementIDs::FOLLOW_CAMERA_BUTTON:
-        cameraController->setCameraType(ECT_FOLLOW);
+        cameraController->followBest(world->highlightedVehicle);
         windowPanel()->screenLog->writeLine(L"Camera is now following the best performing vehicle.");
         break;
     case GUIElementIDs::NORMAL_SPEED_BUTTON:
@@ -128,6 +157,9 @@ void GUI::buttonClicked(s32 id)
         break;
     case GUIElementIDs::GRAPH_BUTTON:
         toggleGraph();
+        break;
+    case GUIElementIDs::SAVE_FITNESS_BUTTON:
+        saveFitnessHistory();
         break;
     default:
         break;
@@ -154,6 +186,45 @@ bool GUI::clickIntoFocusedBox(const SEvent::SMouseInput& mouse)
         focused->OnEvent(selectAll);
     }
     return true;
+}
+
+bool GUI::mouseOnArena(const SEvent::SMouseInput& mouse)
+{
+    if (mouse.Event != EMIE_MOUSE_WHEEL && mouse.Event != EMIE_LMOUSE_PRESSED_DOWN)
+        return false;
+    if (!loadError.empty())
+        return false;
+    gui::IGUIElement* root = engine.guiEnvironment->getRootGUIElement();
+    const gui::IGUIElement* under = root->getElementFromPoint(core::position2di(mouse.X, mouse.Y));
+    if (under && under != root)
+        return false;
+    if (mouse.Event == EMIE_MOUSE_WHEEL) {
+        cameraController->zoom(mouse.Wheel);
+        return true;
+    }
+    Dashboard* dashboard = windowPanel()->dashboard;
+    if (!dashboard || !runs.running() || engine.otherCarsHidden || dashboard->covers(mouse.X, mouse.Y))
+        return false;
+    Vehicle* car = carAt(mouse.X, mouse.Y);
+    if (!car || (car == cameraController->followedVehicle && cameraController->carChosen))
+        return false;
+    cameraController->followChosen(car);
+    const auto number = std::find(world->vehicles.begin(), world->vehicles.end(), car) - world->vehicles.begin() + 1;
+    logLine("Following car " + std::to_string(number) + " (Follow best car goes back).");
+    return false;
+}
+
+Vehicle* GUI::carAt(s32 x, s32 y) const
+{
+    const core::line3df ray = engine.sceneManager->getSceneCollisionManager()->getRayFromScreenCoordinates(
+        core::position2di(x, y), cameraController->camera);
+    std::vector<CarPick::Vector> middles;
+    middles.reserve(world->vehicles.size());
+    for (const Vehicle* vehicle : world->vehicles)
+        middles.push_back(pickVector(vehicle->node->getPosition() + core::vector3df(0, CAR_MIDDLE_HEIGHT, 0)));
+    const int picked =
+        CarPick::nearest(pickVector(ray.start), pickVector(ray.end - ray.start), middles, CAR_REACH);
+    return picked == CarPick::NONE ? nullptr : world->vehicles[static_cast<std::size_t>(picked)];
 }
 
 bool GUI::windowKey(const SEvent::SKeyInput& key)
@@ -185,7 +256,7 @@ void GUI::keyPressed(KeyAction action)
         toggleGraph();
         break;
     case KeyAction::TOGGLE_NETWORK:
-        windowPanel()->dashboard->networkShown = !windowPanel()->dashboard->networkShown;
+        toggleNetwork();
         break;
     case KeyAction::TOGGLE_SENSOR_LINES:
         toggleView(engine.sensorLinesHidden, L"Sensor lines hidden (L shows them).", L"Sensor lines shown.");
@@ -202,6 +273,9 @@ void GUI::keyPressed(KeyAction action)
         break;
     case KeyAction::SAVE:
         savePopulation();
+        break;
+    case KeyAction::SAVE_FITNESS:
+        saveFitnessHistory();
         break;
     case KeyAction::NONE:
         break;
@@ -220,6 +294,17 @@ void GUI::toggleView(bool& hidden, const wchar_t* hiddenLine, const wchar_t* sho
 {
     hidden = !hidden;
     windowPanel()->screenLog->writeLine(hidden ? hiddenLine : shownLine);
+}
+
+void GUI::toggleNetwork()
+{
+    Dashboard& dashboard = *windowPanel()->dashboard;
+    dashboard.networkShown = !dashboard.networkShown;
+    // The panel shows the followed car's network: in the top-down camera
+    // the key would seem to do nothing.
+    if (cameraController->type != ECT_FOLLOW)
+        logLine(dashboard.networkShown ? "Network panel on: it shows when the camera follows a car."
+                                       : "Network panel off (N shows it again).");
 }
 
 void GUI::toggleGraph()
@@ -282,6 +367,11 @@ void GUI::beginRun(Begin begin)
     logLine(begin());
     if (windowPanel()->dashboard)
         windowPanel()->dashboard->randomSource = core::stringw(runs.randomSource().c_str());
+    engine.device->setWindowCaption(WindowTitle::text(runs.randomSource()).c_str());
+    // The run's seed stays in its box through Stop and Continue, so that
+    // Start repeats the run.
+    form.seed = runs.runSeed();
+    form.write();
 }
 
 void GUI::stopRun()
@@ -290,6 +380,7 @@ void GUI::stopRun()
     PanelLayout::hide(layout.cameraWindow);
     PanelLayout::hide(layout.runWindow);
     const std::string kept = runs.stop();
+    engine.device->setWindowCaption(WindowTitle::text(runs.randomSource()).c_str());
     engine.pause.reset();
     windowPanel()->screenLog->clear();
     if (!kept.empty())
@@ -302,7 +393,9 @@ void GUI::openLoadDialog()
     std::string problem;
     const std::string folder = UserDataFolder::path(problem);
     if (folder.empty()) {
-        layout.planText->setText(core::stringw(("No data folder to list: " + problem).c_str()).c_str());
+        const std::string refusal = "No data folder to list: " + problem;
+        StaticTextFit::show(layout.planText, refusal);
+        logLine(refusal);
         return;
     }
     loadDialog.open(folder);
@@ -315,7 +408,17 @@ void GUI::loadPopulation(const std::string& path)
     loadDialog.close();
     const std::string problem = runs.load(path);
     if (!problem.empty()) {
-        layout.planText->setText(core::stringw(("Not loaded: " + problem).c_str()).c_str());
+        // The log has it whole; the panel names the file alone, shortened
+        // if need be, so that the reason after it can be read there too.
+        logLine("Not loaded: " + problem);
+        if (problem.rfind(path, 0) == 0) {
+            const std::string rest = problem.substr(path.size());
+            StaticTextFit::showNaming(
+                layout.planText, [&rest](const std::string& name) { return "Not loaded: " + name + rest; },
+                std::filesystem::path(path).filename().string());
+        } else {
+            StaticTextFit::show(layout.planText, "Not loaded: " + problem);
+        }
         return;
     }
     form.parameters = runs.startingPopulation->parameters;
@@ -324,9 +427,12 @@ void GUI::loadPopulation(const std::string& path)
 
 void GUI::showPlan()
 {
-    const std::string plan =
-        StartPlan::describe(runs.startingPopulation.get(), runs.startingPopulationName, form.parameters);
-    layout.planText->setText(core::stringw(plan.c_str()).c_str());
+    StaticTextFit::showNaming(
+        layout.planText,
+        [this](const std::string& name) {
+            return StartPlan::describe(runs.startingPopulation.get(), name, form.parameters);
+        },
+        runs.startingPopulationName);
     layout.continueButton->setVisible(runs.canContinue());
     layout.newPopulationButton->setVisible(runs.startingPopulation != nullptr);
 }
@@ -345,6 +451,18 @@ void GUI::savePopulation()
         logLine(said.first);
     else
         logLines(said.first, said.second);
+}
+
+void GUI::saveFitnessHistory()
+{
+    if (!windowPanel()->dashboard)
+        return;
+    const std::vector<std::string> said =
+        FitnessHistoryFile::saveInDataFolder(windowPanel()->dashboard->recorder.history, std::time(nullptr));
+    if (said.size() == 1)
+        logLine(said[0]);
+    else
+        logLines(said[0], said[1]);
 }
 
 void GUI::logLine(const std::string& line)

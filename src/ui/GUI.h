@@ -13,6 +13,7 @@ namespace modules {
 
 class World;
 class CameraController;
+class Vehicle;
 class SavedPopulation;
 
 // The window's only event receiver: routes every click, key and edit of the
@@ -48,8 +49,15 @@ private:
     // True when the click is into the edit box being edited, whose whole
     // text it then selects.
     bool clickIntoFocusedBox(const irr::SEvent::SMouseInput& mouse);
+    // The wheel zooms the camera; a left click on a car follows it. Not
+    // over the panel's windows and the log, nor over the run's panels.
+    bool mouseOnArena(const irr::SEvent::SMouseInput& mouse);
+    // Null when the click is on no car.
+    Vehicle* carAt(irr::s32 x, irr::s32 y) const;
     void parametersEdited();
     void toggleGraph();
+    // Key N; says in the log why the panel does not show in the top-down camera.
+    void toggleNetwork();
     void togglePause();
     void startRun();
     void continueRun();
@@ -62,6 +70,8 @@ private:
     void openLoadDialog();
     void loadPopulation(const std::string& path);
     void savePopulation();
+    // Writes what the fitness graph shows as CSV into the data folder.
+    void saveFitnessHistory();
     void logLine(const std::string& line);
     void logLines(const std::string& first, const std::string& second);
 

@@ -25,6 +25,7 @@ public:
     static constexpr irr::s32 CONTINUE_BUTTON = 115;
     static constexpr irr::s32 LOAD_POPULATION_BUTTON = 116;
     static constexpr irr::s32 NEW_POPULATION_BUTTON = 117;
+    static constexpr irr::s32 DEFAULTS_BUTTON = 118;
     static constexpr irr::s32 STATUS_LINE = 120;
     static constexpr irr::s32 CAMERA_WINDOW = 200;
     static constexpr irr::s32 TOP_DOWN_CAMERA_BUTTON = 201;
@@ -37,6 +38,7 @@ public:
     static constexpr irr::s32 SAVE_POPULATION_BUTTON = 403;
     static constexpr irr::s32 GRAPH_BUTTON = 404;
     static constexpr irr::s32 PAUSE_BUTTON = 405;
+    static constexpr irr::s32 SAVE_FITNESS_BUTTON = 406;
 
     // Pre-order search of the subtree under start, start included; a null
     // start means the root of the engine's GUI environment. Null if absent.

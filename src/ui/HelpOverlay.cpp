@@ -38,6 +38,9 @@ std::vector<Row> rows()
         result.push_back({binding->keyName, does, false});
     }
     result.push_back({L"", L"No key but Escape acts while an edit box has the focus.", false});
+    result.push_back({L"Mouse", L"", true});
+    for (const MouseBinding* binding = KeyBindings::beginMouse(); binding != KeyBindings::endMouse(); ++binding)
+        result.push_back({binding->name, binding->description, false});
     result.push_back({L"Buttons", L"", true});
     for (const PanelTooltips::Button* button = PanelTooltips::beginButtons(); button != PanelTooltips::endButtons();
          ++button) {
@@ -65,7 +68,8 @@ void HelpOverlay::draw(PanelCanvas& canvas, int screenWidth, int screenHeight)
     const int height = std::min(static_cast<int>(lines.size()) * lineHeight + 2 * PADDING + empty.top, screenHeight);
     const int left = (screenWidth - width) / 2;
     const int top = (screenHeight - height) / 2;
-    const Box inside = canvas.window({left, top, left + width, top + height}, L"Help", L"F1 closes", true);
+    // Solid: nothing behind may mix with the help's rows.
+    const Box inside = canvas.solidWindow({left, top, left + width, top + height}, L"Help", L"F1 closes");
 
     int row = inside.top + PADDING;
     const int nameLeft = inside.left + PADDING + SLACK;

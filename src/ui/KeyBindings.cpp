@@ -17,6 +17,8 @@ const KeyBinding BINDINGS[] = {
      L"while paused, advances the world by one step"},
     {KEY_KEY_S, ControlKey::HELD, L"Ctrl+S", KeyAction::SAVE, true, false, false,
      L"saves the population of the last finished generation"},
+    {KEY_KEY_H, ControlKey::HELD, L"Ctrl+H", KeyAction::SAVE_FITNESS, true, false, false,
+     L"saves the fitness history the graph shows as CSV"},
     {KEY_KEY_G, ControlKey::UP, L"G", KeyAction::TOGGLE_GRAPH, true, false, false, L"shows or hides the fitness graph"},
     {KEY_KEY_N, ControlKey::UP, L"N", KeyAction::TOGGLE_NETWORK, true, false, false,
      L"shows or hides the followed car's network (follow camera)"},
@@ -24,6 +26,11 @@ const KeyBinding BINDINGS[] = {
      L"shows or hides the cars' sensor lines"},
     {KEY_KEY_B, ControlKey::UP, L"B", KeyAction::TOGGLE_OTHER_CARS, true, false, false,
      L"draws only the followed car, or every car again"},
+};
+
+const MouseBinding MOUSE[] = {
+    {L"Click", L"on a car follows it until Follow best car or the generation ends"},
+    {L"Wheel", L"zooms the camera in or out"},
 };
 
 const KeyBinding* bindingFor(EKEY_CODE key)
@@ -45,6 +52,16 @@ const KeyBinding* KeyBindings::begin()
 const KeyBinding* KeyBindings::end()
 {
     return std::end(BINDINGS);
+}
+
+const MouseBinding* KeyBindings::beginMouse()
+{
+    return std::begin(MOUSE);
+}
+
+const MouseBinding* KeyBindings::endMouse()
+{
+    return std::end(MOUSE);
 }
 
 const KeyBinding* KeyBindings::forAction(KeyAction action)

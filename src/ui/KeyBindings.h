@@ -16,6 +16,7 @@ enum class KeyAction {
     TOGGLE_PAUSE,
     STEP,
     SAVE,
+    SAVE_FITNESS,
 };
 
 // Which state of the Control key a binding asks for; Shift is never looked at.
@@ -40,6 +41,12 @@ struct KeyBinding {
     const wchar_t* description;
 };
 
+// What the mouse does over the arena, for the help and --help.
+struct MouseBinding {
+    const wchar_t* name;
+    const wchar_t* description;
+};
+
 // Every key of the window in one table, from which the help and the
 // tooltips are written, and the one decision of what a key does now, taken
 // before the focused element sees the key.
@@ -60,6 +67,8 @@ public:
 
     static const KeyBinding* begin();
     static const KeyBinding* end();
+    static const MouseBinding* beginMouse();
+    static const MouseBinding* endMouse();
     // Null when no binding has this action.
     static const KeyBinding* forAction(KeyAction action);
     // A focused edit box takes every key but those bound whileTyping, and a

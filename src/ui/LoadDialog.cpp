@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "shell/Engine.h"
+#include "ui/PanelCanvas.h"
+#include "ui/StaticTextFit.h"
 
 using namespace irr;
 
@@ -15,9 +17,22 @@ const s32 HEIGHT = 300;
 const s32 MARGIN = 10;
 const s32 BUTTON_HEIGHT = 28;
 
-core::stringw widen(const std::string& text)
+// The engine draws its windows in the skin's see-through colours; what lies
+// behind a dialog would show through and mix with its text. A backing in
+// the skin's face colour, drawn before the window's elements, hides it.
+void backWithFace(gui::IGUIElement* window)
 {
-    return core::stringw(text.c_str());
+    gui::IGUIEnvironment* environment = engine.guiEnvironment;
+    const core::rect<s32>& area = window->getRelativePosition();
+    const Box inside = PanelCanvas::insideWindow({0, 0, area.getWidth(), area.getHeight()}, true);
+    gui::IGUIStaticText* backing = environment->addStaticText(
+        L"", core::rect<s32>(inside.left, inside.top, inside.right, inside.bottom), false, false, window);
+    video::SColor face = environment->getSkin()->getColor(gui::EGDC_3D_FACE);
+    face.setAlpha(255);
+    backing->setBackgroundColor(face);
+    backing->setDrawBackground(true);
+    backing->setSubElement(true);
+    window->sendToBack(backing);
 }
 
 } // namespace
@@ -33,14 +48,26 @@ void LoadDialog::open(const std::string& dataFolder)
     window = environment->addWindow(core::rect<s32>(left, top, left + WIDTH, top + HEIGHT), true,
                                     L"Load population", nullptr, WINDOW_ID);
     window->getCloseButton()->setVisible(false);
+    backWithFace(window);
     const s32 buttonTop = HEIGHT - MARGIN - BUTTON_HEIGHT;
     list = environment->addListBox(core::rect<s32>(MARGIN, 28, WIDTH - MARGIN, buttonTop - MARGIN), window, LIST_ID,
                                    true);
     entries = PopulationList::scan(folder);
-    for (const PopulationList::Entry& entry : entries)
-        list->addItem(widen(PopulationList::describe(entry)).c_str());
+    // A row as wide as the list leaves beside its scroll bar, less the
+    // inset of its text; a long name gives way to its generation and date.
+    const s32 rowWidth = list->getRelativePosition().getWidth() - 2 -
+        environment->getSkin()->getSize(gui::EGDS_SCROLLBAR_SIZE) - 6;
+    for (const PopulationList::Entry& entry : entries) {
+        const StaticTextFit::Compose describe = [&entry](const std::string& name) {
+            PopulationList::Entry shown = entry;
+            shown.name = name;
+            return PopulationList::describe(shown);
+        };
+        list->addItem(StaticTextFit::fit(describe, entry.name, rowWidth, 1).c_str());
+    }
     if (entries.empty())
-        list->addItem(widen("No population files in " + folder).c_str());
+        list->addItem(StaticTextFit::fit([](const std::string& name) { return "No population files in " + name; },
+                                         folder, rowWidth, 1).c_str());
     else
         list->setSelected(0);
     const s32 third = (WIDTH - 4 * MARGIN) / 3;
@@ -74,8 +101,9 @@ std::string LoadDialog::chosenPath() const
 void LoadDialog::openOtherFile()
 {
     const io::path start(folder.c_str());
-    engine.guiEnvironment->addFileOpenDialog(L"Load a population file", true, nullptr, -1, true,
-                                            const_cast<io::path::char_type*>(start.c_str()));
+    gui::IGUIFileOpenDialog* dialog = engine.guiEnvironment->addFileOpenDialog(
+        L"Load a population file", true, nullptr, -1, true, const_cast<io::path::char_type*>(start.c_str()));
+    backWithFace(dialog);
 }
 
 std::string LoadDialog::selectedPath(const SEvent::SGUIEvent& event)

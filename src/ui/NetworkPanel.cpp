@@ -21,6 +21,10 @@ const video::SColor OUTLINE_COLOUR(0xFF303640);
 // inputs and outputs.
 const wchar_t* const INPUT_NAMES[] = {L"wall left", L"wall right", L"item left", L"item right"};
 const wchar_t* const OUTPUT_NAMES[] = {L"turn", L"speed"};
+const int LEGEND_ROWS = 2;
+const float SWATCH_LENGTH = 18;
+const int LEGEND_GAP = 4;
+const int LEGEND_SPACING = 12;
 
 // Two decimals, in the program's number format.
 core::stringw reading(float value)
@@ -45,7 +49,13 @@ Box NetworkPanel::neuronArea(const Box& inside, const PanelCanvas& canvas)
     const int outputRoom = canvas.textWidth(L"speed 0.00") + LABEL_GAP;
     const int edge = static_cast<int>(NetworkLayout::LARGEST_RADIUS) + 2;
     return {inside.left + PADDING + inputRoom + edge, inside.top + PADDING + canvas.lineHeight(),
-            inside.right - PADDING - outputRoom - edge, inside.bottom - PADDING / 2};
+            inside.right - PADDING - outputRoom - edge, legendArea(inside, canvas).top - PADDING / 2};
+}
+
+Box NetworkPanel::legendArea(const Box& inside, const PanelCanvas& canvas)
+{
+    const int bottom = inside.bottom - PADDING / 2;
+    return {inside.left + PADDING, bottom - LEGEND_ROWS * canvas.lineHeight(), inside.right - PADDING, bottom};
 }
 
 int NetworkPanel::heightFor(const NeuralNetwork& network, const PanelCanvas& canvas)
@@ -74,6 +84,42 @@ void NetworkPanel::draw(PanelCanvas& canvas, const Box& box, const NeuralNetwork
     drawNeurons(canvas, network);
     drawLabels(canvas, network, {inside.left + PADDING, inside.top + PADDING / 2, inside.right - PADDING,
                                  inside.top + PADDING / 2 + height});
+    drawLegend(canvas, legendArea(inside, canvas));
+}
+
+void NetworkPanel::drawLegend(PanelCanvas& canvas, const Box& area)
+{
+    const video::SColor text = canvas.textColour();
+    const int height = canvas.lineHeight();
+    // Writes one word at `left` in the row from `top`, and returns where the next thing goes.
+    auto word = [&](const wchar_t* what, int left, int top) {
+        // Clipped at the legend's edge only: a last letter may reach past its advance.
+        canvas.text(what, {left, top, area.right, top + height}, text, PanelCanvas::Align::LEFT);
+        return left + canvas.textWidth(what) + LEGEND_GAP;
+    };
+    auto swatch = [&](std::uint32_t colour, int left, int top) {
+        const float middle = top + height / 2.0f;
+        canvas.line({static_cast<float>(left), middle}, {left + SWATCH_LENGTH, middle}, NetworkStyle::THICKEST,
+                    video::SColor(colour));
+        return left + static_cast<int>(SWATCH_LENGTH) + LEGEND_GAP;
+    };
+    auto neuron = [&](float output, int left, int top) {
+        const float radius = height / 2.0f - 1;
+        canvas.disc({left + radius, top + height / 2.0f}, radius, video::SColor(NetworkStyle::neuronFill(output)),
+                    OUTLINE_COLOUR);
+        return left + static_cast<int>(2 * radius) + LEGEND_GAP;
+    };
+
+    int top = area.top;
+    int left = word(L"weight", area.left, top);
+    left = word(L"+", swatch(NetworkStyle::POSITIVE, left, top), top) + LEGEND_SPACING - LEGEND_GAP;
+    left = word(L"-", swatch(NetworkStyle::NEGATIVE, left, top), top) + LEGEND_SPACING - LEGEND_GAP;
+    word(L"thicker: larger", left, top);
+
+    top += height;
+    left = word(L"output", area.left, top);
+    left = word(L"0", neuron(0, left, top), top) + LEGEND_SPACING - LEGEND_GAP;
+    word(L"1", neuron(1, left, top), top);
 }
 
 void NetworkPanel::drawConnections(PanelCanvas& canvas, const NeuralNetwork& network)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "monitor/TextFit.h"
 #include "shell/Engine.h"
 
 using namespace irr;
@@ -14,6 +15,8 @@ namespace {
 
 // Where the title text starts in the bar, as on the panel's windows.
 const s32 TITLE_TEXT_INSET = 2;
+// Between a window's title and the note at its right.
+const s32 NOTE_GAP = 8;
 // Nearly opaque: the arena cannot show through the numbers and lines, yet
 // the window still reads as lying over it.
 const u32 OPAQUE_ALPHA = 240;
@@ -62,6 +65,7 @@ gui::IGUIFont* PanelCanvas::font() const
 Box PanelCanvas::window(const Box& box, const wchar_t* title, const wchar_t* note, bool opaque)
 {
     gui::IGUISkin* skin = engine.guiEnvironment->getSkin();
+    currentWindow = box;
     const Box inside = insideWindow(box, title != nullptr);
     // The skin's window colours and borders, but flat fills side by side
     // instead of its gradients over each other, which cost a software
@@ -86,10 +90,21 @@ Box PanelCanvas::window(const Box& box, const wchar_t* title, const wchar_t* not
         return inside;
     const Box caption{bar.left + TITLE_TEXT_INSET, bar.top, bar.right - TITLE_TEXT_INSET, bar.bottom};
     const video::SColor colour = skin->getColor(gui::EGDC_INACTIVE_CAPTION);
-    text(title, caption, colour, Align::LEFT);
+    // The note says what changes; the title gives way to it.
+    const int noteWidth = note ? textWidth(note) + NOTE_GAP : 0;
+    text(shortened(title, caption.width() - noteWidth), caption, colour, Align::LEFT);
     if (note)
         text(note, caption, colour, Align::RIGHT);
     return inside;
+}
+
+Box PanelCanvas::solidWindow(const Box& box, const wchar_t* title, const wchar_t* note)
+{
+    video::SColor face = engine.guiEnvironment->getSkin()->getColor(gui::EGDC_3D_FACE);
+    face.setAlpha(255);
+    // Shapes are drawn in the order given: the window's own blends over this.
+    rectangle(box, face);
+    return window(box, title, note, true);
 }
 
 Box PanelCanvas::insideWindow(const Box& box, bool titled)
@@ -129,12 +144,40 @@ void PanelCanvas::text(const core::stringw& text, const Box& box, video::SColor 
         entry.place.LowerRightCorner.X = entry.place.UpperLeftCorner.X + width;
     }
     entry.colour = colour;
+    if (notes)
+        note(entry);
+}
+
+void PanelCanvas::note(const Text& entry)
+{
+    const core::dimension2du size = font()->getDimension(entry.text.c_str());
+    const s32 top = entry.place.UpperLeftCorner.Y + (entry.place.getHeight() - static_cast<s32>(size.Height)) / 2;
+    const Box letters{entry.place.UpperLeftCorner.X, top, entry.place.UpperLeftCorner.X + static_cast<s32>(size.Width),
+                      top + static_cast<s32>(size.Height)};
+    // Letters outside the text's box are left out, and the window holds the box.
+    const Box usable{std::max(entry.clip.UpperLeftCorner.X, currentWindow.left),
+                     std::max(entry.clip.UpperLeftCorner.Y, currentWindow.top),
+                     std::min(entry.clip.LowerRightCorner.X, currentWindow.right),
+                     std::min(entry.clip.LowerRightCorner.Y, currentWindow.bottom)};
+    std::string what = "\"";
+    for (u32 i = 0; i < entry.text.size(); ++i)
+        what += static_cast<char>(entry.text[i]);
+    notes->push_back({"panel text " + what + "\"", letters, usable, notesLayer});
 }
 
 int PanelCanvas::textWidth(const wchar_t* text) const
 {
     gui::IGUIFont* skinFont = font();
     return skinFont ? static_cast<int>(skinFont->getDimension(text).Width) : 0;
+}
+
+core::stringw PanelCanvas::shortened(const core::stringw& text, int width) const
+{
+    if (textWidth(text.c_str()) <= width)
+        return text;
+    const std::wstring whole(text.c_str());
+    return core::stringw(
+        TextFit::shorten(whole, width, [this](const std::wstring& part) { return textWidth(part.c_str()); }).c_str());
 }
 
 int PanelCanvas::lineHeight() const

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "monitor/Box.h"
+#include "monitor/LegibilityCheck.h"
 #include "monitor/Point.h"
 
 namespace modules {
@@ -16,23 +17,36 @@ namespace modules {
 // In fast mode every drawn frame takes time from the world, and a software
 // renderer pays for each draw call, each primitive and each blended pixel:
 // so all shapes go in one vertex list and all letters in another, a panel
-// blends each of its pixels once and long lines are one pixel wide.
+// blends each of its pixels once and long lines are one pixel wide. The
+// graph's series are two pixels wide, as quads among the shapes: at most one
+// short piece per history column, a few thousand pixels in all.
 class PanelCanvas {
 public:
     enum class Align { LEFT, CENTRE, RIGHT };
 
     PanelCanvas();
 
+    // When set, every text is also noted here where its letters go, with
+    // the part of its window it may use, in this layer: what the layout
+    // check reads.
+    std::vector<LegibilityCheck::PlacedText>* notes = nullptr;
+    int notesLayer = 0;
+
     // The windows' colours and border, with a title bar when a title is
     // given (and a note at its right end); returns the area inside. An
     // opaque window hides the arena behind its inside.
     Box window(const Box& box, const wchar_t* title, const wchar_t* note = nullptr, bool opaque = false);
+    // Such a window that nothing behind shows through.
+    Box solidWindow(const Box& box, const wchar_t* title, const wchar_t* note = nullptr);
     // The area inside such a window, below its title bar if it has one.
     static Box insideWindow(const Box& box, bool titled);
     void rectangle(const Box& box, irr::video::SColor colour);
     // Vertically centred in the box; letters reaching out of it are left out.
     void text(const irr::core::stringw& text, const Box& box, irr::video::SColor colour, Align align);
     int textWidth(const wchar_t* text) const;
+    // The text whole if it is no wider than `width`, else shortened to end
+    // in TextFit's mark.
+    irr::core::stringw shortened(const irr::core::stringw& text, int width) const;
     int lineHeight() const;
     // The skin's colour for text on a window.
     irr::video::SColor textColour() const;
@@ -60,6 +74,10 @@ private:
     // quads cut from the font's texture; false if the font cannot be cut up.
     bool addLetters(irr::gui::IGUIFontBitmap& font, const Text& entry);
 
+    void note(const Text& entry);
+
+    // The window being drawn, which its texts must keep inside.
+    Box currentWindow;
     std::vector<irr::video::S3DVertex> vertices;
     std::vector<irr::u16> indices;
     std::vector<irr::video::S3DVertex> lineVertices;

@@ -1,9 +1,12 @@
 #include "ui/PanelLayout.h"
 
+#include <algorithm>
+
 #include "evolution/EvolutionParameters.h"
 #include "shell/Engine.h"
 #include "ui/GUIElementIDs.h"
 #include "ui/PanelTooltips.h"
+#include "ui/ScreenLog.h"
 
 using namespace irr;
 
@@ -12,6 +15,8 @@ namespace modules {
 namespace {
 
 const std::string LAYOUT_PATH = "media/gui.xml";
+// Between the parameter window and the log below it.
+const s32 LOG_GAP = 4;
 
 // Everything the program expects of the layout: each ID once, of its type,
 // windows at the top level and every control inside its window.
@@ -46,6 +51,7 @@ const PanelElement PANEL_ELEMENTS[] = {
      "load population button"},
     {GUIElementIDs::NEW_POPULATION_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::PARAMETER_WINDOW,
      "new population button"},
+    {GUIElementIDs::DEFAULTS_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::PARAMETER_WINDOW, "defaults button"},
     {GUIElementIDs::STATUS_LINE, gui::EGUIET_STATIC_TEXT, GUIElementIDs::PARAMETER_WINDOW, "status line"},
     {GUIElementIDs::TOP_DOWN_CAMERA_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::CAMERA_WINDOW, "top down camera button"},
     {GUIElementIDs::FOLLOW_CAMERA_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::CAMERA_WINDOW, "follow camera button"},
@@ -55,6 +61,7 @@ const PanelElement PANEL_ELEMENTS[] = {
     {GUIElementIDs::SAVE_POPULATION_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::RUN_WINDOW, "save population button"},
     {GUIElementIDs::GRAPH_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::RUN_WINDOW, "graph button"},
     {GUIElementIDs::PAUSE_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::RUN_WINDOW, "pause button"},
+    {GUIElementIDs::SAVE_FITNESS_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::RUN_WINDOW, "save fitness history button"},
 };
 
 const char* typeName(gui::EGUI_ELEMENT_TYPE type)
@@ -132,7 +139,10 @@ void centre(gui::IGUIElement* window)
 
     area = window->getRelativePosition();
     const s32 height = area.LowerRightCorner.Y - area.UpperLeftCorner.Y;
-    const s32 top = screenHeight / 2 - height / 2;
+    // Above the log where the screen is too low for the middle: the log says
+    // why an edit was refused while the window's status line does.
+    const s32 clearOfLog = screenHeight - ScreenLog::HEIGHT_FROM_BOTTOM - LOG_GAP - height;
+    const s32 top = std::max(0, std::min(screenHeight / 2 - height / 2, clearOfLog));
     window->setRelativePosition(
         core::rect<s32>(area.UpperLeftCorner.X, top, area.LowerRightCorner.X, top + height));
 }

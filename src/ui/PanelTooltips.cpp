@@ -4,7 +4,9 @@
 #include <iterator>
 #include <string>
 
+#include "monitor/TooltipPlace.h"
 #include "parameters/ParameterRefusal.h"
+#include "shell/Engine.h"
 #include "ui/GUIElementIDs.h"
 
 using namespace irr;
@@ -21,9 +23,11 @@ const PanelTooltips::Button BUTTONS[] = {
      KeyAction::NONE},
     {GUIElementIDs::NEW_POPULATION_BUTTON, L"starts from a random population instead of the loaded one",
      KeyAction::NONE},
+    {GUIElementIDs::DEFAULTS_BUTTON, L"puts the default values into the boxes; Enter or Start takes them",
+     KeyAction::NONE},
     {GUIElementIDs::QUIT_BUTTON, L"ends the program", KeyAction::QUIT},
     {GUIElementIDs::TOP_DOWN_CAMERA_BUTTON, L"shows the whole arena from above", KeyAction::NONE},
-    {GUIElementIDs::FOLLOW_CAMERA_BUTTON, L"follows the best car of the moment, tinted red", KeyAction::NONE},
+    {GUIElementIDs::FOLLOW_CAMERA_BUTTON, L"follows the best car of the moment, tinted red, again after a click on a car", KeyAction::NONE},
     {GUIElementIDs::FAST_MODE_BUTTON, L"runs the simulation as fast as the processor allows", KeyAction::NONE},
     {GUIElementIDs::NORMAL_SPEED_BUTTON, L"runs the simulation in real time again", KeyAction::NONE},
     {GUIElementIDs::PAUSE_BUTTON, L"pauses or resumes the run", KeyAction::TOGGLE_PAUSE},
@@ -31,6 +35,8 @@ const PanelTooltips::Button BUTTONS[] = {
     {GUIElementIDs::SAVE_POPULATION_BUTTON, L"saves the last finished generation in your data folder",
      KeyAction::SAVE},
     {GUIElementIDs::GRAPH_BUTTON, L"shows or hides the fitness graph", KeyAction::TOGGLE_GRAPH},
+    {GUIElementIDs::SAVE_FITNESS_BUTTON, L"saves the graph's fitness history as CSV in your data folder",
+     KeyAction::SAVE_FITNESS},
 };
 
 // The edit boxes' IDs, in the order of ParameterTexts::BoxIndex.
@@ -111,6 +117,30 @@ void PanelTooltips::apply()
     give(GUIElementIDs::SEED_BOX);
     for (const s32 id : BOX_IDS)
         give(id);
+}
+
+void PanelTooltips::placeShown()
+{
+    gui::IGUIEnvironment* environment = engine.guiEnvironment;
+    // The element the tooltip belongs to: the hovered one, or the element
+    // that a hovered part of belongs to.
+    gui::IGUIElement* owner = environment->getHovered();
+    while (owner && owner->isSubElement())
+        owner = owner->getParent();
+    if (!owner || owner->getToolTipText().empty())
+        return;
+    // The engine's tooltip is the one static text of its own at the top level.
+    for (gui::IGUIElement* element : environment->getRootGUIElement()->getChildren()) {
+        if (!element->isSubElement() || element->getType() != gui::EGUIET_STATIC_TEXT)
+            continue;
+        const core::rect<s32>& shown = element->getAbsolutePosition();
+        const core::rect<s32>& of = owner->getAbsolutePosition();
+        const core::dimension2du screen = engine.driver->getScreenSize();
+        const Box place = TooltipPlace::place(
+            {of.UpperLeftCorner.X, of.UpperLeftCorner.Y, of.LowerRightCorner.X, of.LowerRightCorner.Y},
+            shown.getWidth(), shown.getHeight(), {0, 0, static_cast<int>(screen.Width), static_cast<int>(screen.Height)});
+        element->setRelativePosition(core::rect<s32>(place.left, place.top, place.right, place.bottom));
+    }
 }
 
 } // namespace modules

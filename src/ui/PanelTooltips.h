@@ -24,6 +24,9 @@ public:
     static irr::core::stringw textFor(irr::s32 id);
     // Gives every box and button of the loaded panel its tooltip.
     static void apply();
+    // Moves the tooltip the engine shows, which it opens above the mouse and
+    // so over the element's upper half, to beside or below the element.
+    static void placeShown();
 };
 
 } // namespace modules

@@ -19,6 +19,20 @@ void ParameterForm::write()
     layout.seedBox->setText(seed ? core::stringw(std::to_string(*seed).c_str()).c_str() : L"");
 }
 
+void ParameterForm::showDefaults()
+{
+    const EvolutionParameters defaults;
+    ParameterTexts::Texts texts;
+    ParameterTexts::write(defaults, texts);
+    const PanelLayout::EditBoxes boxes = layout.editBoxes();
+    for (int box = 0; box < ParameterTexts::BOX_COUNT; ++box)
+        boxes[box]->setText(texts[box].c_str());
+    // Every box counts as typed into, so that a default whose text equals
+    // the text of a different stored value is taken all the same.
+    focusedSinceWritten.fill(true);
+    layout.selectorBox->setSelected(defaults.selectorType);
+}
+
 std::string ParameterForm::read()
 {
     core::stringw texts[ParameterTexts::BOX_COUNT];

@@ -25,6 +25,9 @@ public:
 
     // Shows the values and the seed in the boxes.
     void write();
+    // Puts the ten default values into the boxes as if typed: the next read
+    // takes them, as Enter or Start does. The seed box is left alone.
+    void showDefaults();
     // Takes every box's text, or none; returns why not, empty when taken or
     // when nothing was typed that could be refused. Either way the boxes
     // then show what the run will use.

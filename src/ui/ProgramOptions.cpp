@@ -146,6 +146,12 @@ std::string ProgramOptions::usage()
         name.resize(std::max<size_t>(name.size() + 1, 10), ' ');
         keys += "  " + name + narrow(binding->description) + "\n";
     }
+    std::string mouse;
+    for (const MouseBinding* binding = KeyBindings::beginMouse(); binding != KeyBindings::endMouse(); ++binding) {
+        std::string name = narrow(binding->name);
+        name.resize(std::max<size_t>(name.size() + 1, 10), ' ');
+        mouse += "  " + name + narrow(binding->description) + "\n";
+    }
     return "Usage: " + PROGRAM + " [--load FILE] [--seed N] [--windowed [WIDTHxHEIGHT]]\n"
            "Breeds cars driven by small neural networks in a window; the control panel sets the run.\n\n"
            + CommandLine::optionList(options()) +
@@ -154,9 +160,11 @@ std::string ProgramOptions::usage()
            "most one '.', no sign or exponent; a fraction is dropped.\n\n"
            "The panel's boxes take:\n" + panelValues + "\n"
            "Keys (none but Escape acts while a box is being typed into):\n" + keys + "\n"
+           "Mouse, over the arena:\n" + mouse + "\n"
            "Save population and Ctrl+S write the last finished generation into $XDG_DATA_HOME/velmora\n"
            "(or ~/.local/share/velmora), in a file named with the date and the generation; Stop and\n"
-           "Escape keep it there as last-run.txt. Every line of the window's log is also written to\n"
+           "Escape keep it there as last-run.txt; Save fitness and Ctrl+H write what the graph\n"
+           "shows there as CSV. Every line of the window's log is also written to\n"
            "standard output. An unknown option or a file that cannot be read ends the program with\n"
            "status 2 before a window opens.\n";
 }

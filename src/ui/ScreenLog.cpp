@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "monitor/TextFit.h"
 #include "shell/Engine.h"
 
 using namespace irr;
@@ -16,6 +17,7 @@ const video::SColor TEXT_COLOUR(0xFF101010);
 const video::SColor BACKING_COLOUR(0xE0E8E8E8);
 const s32 PADDING = 3;
 const s32 MAX_WIDTH = 500;
+const s32 TEXT_WIDTH = MAX_WIDTH - 2 * PADDING;
 
 } // namespace
 
@@ -24,9 +26,9 @@ ScreenLog::ScreenLog(bool echoed) : echoed(echoed)
     const core::rect<s32>& viewPort = engine.driver->getViewPort();
     const s32 height = viewPort.LowerRightCorner.Y - viewPort.UpperLeftCorner.Y;
     for (int i = 0; i < LINE_COUNT; ++i) {
-        const s32 top = height - 90 + 16 * i;
+        const s32 top = height - HEIGHT_FROM_BOTTOM + ROW_HEIGHT * i;
         lines[i] = engine.guiEnvironment->addStaticText(
-            L"", core::rect<s32>(10, top, 510, top + 16), false, false, nullptr, -1, false);
+            L"", core::rect<s32>(10, top, 510, top + ROW_HEIGHT), false, false, nullptr, -1, false);
         lines[i]->setOverrideColor(TEXT_COLOUR);
         lines[i]->setBackgroundColor(BACKING_COLOUR);
         // Setting the colour turns the backing on; an empty line has none.
@@ -70,15 +72,40 @@ void ScreenLog::writeLines(const wchar_t* first, const wchar_t* second)
 
 void ScreenLog::show(const wchar_t* line)
 {
-    for (int i = LINE_COUNT - 1; i > 0; --i)
-        setLine(i, lines[i - 1]->getText());
-    setLine(0, line);
+    messages.emplace_front(line);
+    // Each message takes a row at least.
+    if (messages.size() > static_cast<std::size_t>(LINE_COUNT))
+        messages.pop_back();
+    showMessages();
 }
 
 void ScreenLog::clear()
 {
-    for (int i = 0; i < LINE_COUNT; ++i)
-        setLine(i, L"");
+    messages.clear();
+    showMessages();
+}
+
+std::wstring ScreenLog::message(int index) const
+{
+    return index >= 0 && static_cast<std::size_t>(index) < messages.size() ? messages[static_cast<std::size_t>(index)]
+                                                                         : std::wstring();
+}
+
+void ScreenLog::showMessages()
+{
+    gui::IGUIFont* font = engine.guiEnvironment->getSkin()->getFont();
+    const TextFit::Measure measure = [font](const std::wstring& text) {
+        return font ? static_cast<int>(font->getDimension(text.c_str()).Width) : 0;
+    };
+    int row = 0;
+    for (const std::wstring& message : messages) {
+        // A message longer than the rows left ends in the mark; standard
+        // output has it whole.
+        for (const std::wstring& part : TextFit::wrapInto(message, TEXT_WIDTH, LINE_COUNT - row, measure))
+            setLine(row++, part.c_str());
+    }
+    while (row < LINE_COUNT)
+        setLine(row++, L"");
 }
 
 void ScreenLog::setLine(int index, const wchar_t* text)

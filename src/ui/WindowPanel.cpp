@@ -4,6 +4,7 @@
 #include "shell/Engine.h"
 #include "ui/Dashboard.h"
 #include "ui/GUI.h"
+#include "ui/PanelTooltips.h"
 #include "ui/ScreenLog.h"
 
 namespace modules {
@@ -50,6 +51,7 @@ void WindowPanel::drawOverScene()
 {
     if (dashboard)
         dashboard->draw();
+    PanelTooltips::placeShown();
     engine.guiEnvironment->drawAll();
     if (dashboard)
         dashboard->drawHelp();

@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "evolution/EvolutionParameters.h"
+#include "world/AnimatedPose.h"
 #include "world/Distance.h"
 #include "world/GridTriangleSelector.h"
 #include "world/ItemManager.h"
 #include "world/ItemMoves.h"
 #include "world/ItemReach.h"
+#include "world/PortableRotation.h"
 #include "world/VehicleSensor.h"
 #include "world/WallResponse.h"
 
@@ -29,7 +31,7 @@ const f32 TURN_RATE = 500.0f;
 Vehicle::Vehicle(scene::ISceneManager* scene, const NeuralNetwork& network, scene::ITriangleSelector* wallSelector,
                  ItemManager* itemManager, core::vector3df position)
     : network(network), fitness(0.0f), node(nullptr), wallSelector(wallSelector),
-      itemManager(itemManager), velocity(0, 0, 0), savedAmbientColor(0xFFFFFFFF), wallResponse(nullptr),
+      itemManager(itemManager), velocity(0, 0, 0), savedAmbientColor(0xFFFFFFFF), wallResponse(nullptr), pose(nullptr),
       inputs(EvolutionParameters::INPUT_COUNT, 0.0f), outputs(EvolutionParameters::OUTPUT_COUNT, 0.0f),
       wallGrid(dynamic_cast<GridTriangleSelector*>(wallSelector))
 {
@@ -37,6 +39,8 @@ Vehicle::Vehicle(scene::ISceneManager* scene, const NeuralNetwork& network, scen
     node = scene->addAnimatedMeshSceneNode(scene->getMesh("vehicle.b3d"), nullptr, -1,
                                            core::vector3df(0, 0, 0), core::vector3df(0, 0, 0),
                                            core::vector3df(1, 1, 1), false);
+    // Added last, after the wall response has moved the node.
+    pose = new AnimatedPose(node);
     if (node->getMaterialCount() > 0)
         savedAmbientColor = node->getMaterial(0).AmbientColor;
     node->setPosition(position);
@@ -52,6 +56,8 @@ Vehicle::Vehicle(scene::ISceneManager* scene, const NeuralNetwork& network, scen
         node->addAnimator(wallResponse);
         wallResponse->drop();
     }
+    node->addAnimator(pose);
+    pose->drop();
 }
 
 Vehicle::~Vehicle()
@@ -97,7 +103,7 @@ void Vehicle::move(f32 seconds)
     const f32 speed = outputs[1] * 2 - 1;
     velocity = core::vector3df(0, 0, -1) * seconds * speed;
     core::matrix4 heading;
-    heading.setRotationDegrees(rotation);
+    setPortableRotationDegrees(heading, rotation);
     heading.rotateVect(velocity);
 
     const core::vector3df position = node->getPosition();
@@ -121,8 +127,9 @@ void Vehicle::readSensors(const WallAccess& walls)
 
 void Vehicle::readWalls(const WallAccess& walls)
 {
+    const core::matrix4 transformation = pose->transformation();
     for (VehicleSensor* sensor : sensors)
-        sensor->updateAbsoluteLine();
+        sensor->updateAbsoluteLine(transformation);
     inputs[0] = wallProximity(*sensors[0], walls);
     inputs[1] = wallProximity(*sensors[1], walls);
 }

@@ -10,6 +10,7 @@
 
 namespace modules {
 
+class AnimatedPose;
 class GridTriangleSelector;
 class ItemManager;
 class ItemMoves;
@@ -29,6 +30,8 @@ public:
     irr::video::SColor savedAmbientColor;
     // Owned by the node; null without walls.
     WallResponse* wallResponse;
+    // Owned by the node: where the sensors stand.
+    AnimatedPose* pose;
 
     Vehicle(irr::scene::ISceneManager* scene, const NeuralNetwork& network, irr::scene::ITriangleSelector* wallSelector,
             ItemManager* itemManager, irr::core::vector3df position);

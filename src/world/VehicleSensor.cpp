@@ -33,9 +33,8 @@ VehicleSensor::VehicleSensor(scene::ISceneNode* node, const core::vector3df& sta
 {
 }
 
-void VehicleSensor::updateAbsoluteLine()
+void VehicleSensor::updateAbsoluteLine(const core::matrix4& transformation)
 {
-    const core::matrix4& transformation = node->getAbsoluteTransformation();
     transformation.transformVect(absoluteLine.start, relativeLine.start);
     transformation.transformVect(absoluteLine.end, relativeLine.end);
 }

@@ -20,7 +20,9 @@ public:
     VehicleSensor(irr::scene::ISceneNode* node, const irr::core::vector3df& start,
                   irr::core::vector3df direction, irr::f32 length);
 
-    void updateAbsoluteLine();
+    // Places the line where the body stands, given the body's absolute
+    // transformation.
+    void updateAbsoluteLine(const irr::core::matrix4& transformation);
     // Through the given collision manager, or the scene's when none is given.
     irr::f32 getWallProximity(irr::scene::ITriangleSelector* walls,
                               irr::scene::ISceneCollisionManager* collisions = nullptr);

@@ -94,7 +94,7 @@ bool animatesApart(scene::IAnimatedMesh* mesh)
 
 World::World(const WorldServices& services)
     : services(services), evolver(nullptr), itemManager(nullptr), itemCount(0), vehicleCount(0), generationTime(0),
-      arenaSize(9.0f, 9.0f), elapsedTime(0), highlightCountdown(0), bestVehicle(nullptr),
+      arenaSize(9.0f, 9.0f), elapsedTime(0), generationSteps(0), highlightCountdown(0), bestVehicle(nullptr),
       highlightedVehicle(nullptr), wallSelector(nullptr), wallsNode(nullptr), choiceMeasured(true),
       responsesAhead(false), stepTogether(false), carsAnimateApart(false), stepSeconds(0), stepMeasured(false)
 {
@@ -225,6 +225,7 @@ void World::createVehicles(std::vector<NeuralNetwork>& population)
     reachAhead.resize(vehicles.size());
     startItems.prepare(arena, START_ITEM_CELL_SIZE, itemManager->count());
     elapsedTime = 0;
+    generationSteps = 0;
     highlightCountdown = 0;
 }
 
@@ -246,6 +247,7 @@ void World::update(f32 seconds)
     if (!evolver)
         return;
     elapsedTime += seconds;
+    ++generationSteps;
     stepCars(seconds);
     if (elapsedTime < generationTime)
         return;

@@ -35,6 +35,9 @@ public:
     irr::f32 generationTime;
     irr::core::dimension2d<irr::f32> arenaSize;
     irr::f32 elapsedTime;
+    // The steps the generation under way has taken; its clock, a sum of
+    // single-precision steps, drifts from their count in long generations.
+    long generationSteps;
     irr::f32 highlightCountdown;
     Vehicle* bestVehicle;
     Vehicle* highlightedVehicle;

@@ -32,11 +32,17 @@ for program in velmora velmora-headless; do
     [ -z "$missing$stale" ] && echo "$program: $(echo "$help" | wc -l) options in both --help and $manual"
 done
 # Every key velmora --help lists (from the window's key table) is a bold term
-# of its manual too.
+# of its manual too, and so is every mouse action it lists.
 keys=$("$binary_dir/velmora" --help | sed -n '/^Keys/,/^$/s/^  \([^ ]*\) .*/\1/p')
 [ -n "$keys" ] || { echo "FAIL: velmora --help lists no keys" >&2; status=1; }
 for key in $keys; do
     grep -qF "*$key*" docs/man/velmora.6.scd || { echo "FAIL: docs/man/velmora.6.scd lacks the key $key" >&2; status=1; }
 done
 [ -n "$keys" ] && echo "velmora: $(echo "$keys" | wc -l) keys in both --help and docs/man/velmora.6.scd"
+# And what the mouse does over the arena.
+mouse=$("$binary_dir/velmora" --help | sed -n '/^Mouse/,/^$/s/^  \([^ ]*\) .*/\1/p')
+[ -n "$mouse" ] || { echo "FAIL: velmora --help says nothing of the mouse" >&2; status=1; }
+for action in $mouse; do
+    grep -qF "*$action*" docs/man/velmora.6.scd || { echo "FAIL: docs/man/velmora.6.scd lacks the mouse's $action" >&2; status=1; }
+done
 exit "$status"

@@ -75,13 +75,14 @@ dark_pixels() {
     convert "$1" -separate -evaluate-sequence max -threshold 50% -format "%[fx:int((1-mean)*w*h)]" info:
 }
 
-# Whether a log row shows text: pixels dark in every channel, which the arena,
-# the red sensor lines and a passing car barely have.
+# Whether a log row shows text: the light grey backing a line has and an
+# empty row lacks, light in every channel, which the dark floor, the red
+# sensor lines and the yellowish items and cars under the lamp are not.
 row_has_text() {
     local share
-    share=$(convert "$(crop_area "$1" $(log_row "$2"))" -separate -evaluate-sequence max -threshold 35% \
-        -format "%[fx:1-mean]" info:)
-    awk -v s="$share" 'BEGIN { exit !(s > 0.008) }'
+    share=$(convert "$(crop_area "$1" $(log_row "$2"))" -separate -evaluate-sequence min -threshold 75% \
+        -format "%[fx:mean]" info:)
+    awk -v s="$share" 'BEGIN { exit !(s > 0.1) }'
 }
 
 expect_same() {
@@ -156,8 +157,11 @@ expect_different "$(cut_element idle 200)" "$(cut_element run 200)" 500 "the cam
 expect_different "$(cut_element idle 400)" "$(cut_element run 400)" 500 "the run window did not appear"
 expect_different "$(crop_area run $scene_box)" "$(crop_area run-later $scene_box)" 300 "nothing moves in the arena"
 row_has_text run 0 || e2e_fail "no start line in the log"
-row_has_text run 1 && e2e_fail "more than one line in the log after Start"
-row_has_text after-keys 1 && e2e_fail "a key press started a second run"
+# The start line goes on in the rows below the first; the log echoes every
+# line to standard output, where it is the only one.
+[ "$(wc -l <"$e2e_artifacts/velmora.out")" -eq 1 ] \
+    || e2e_fail "more than one line in the log after Start: $(cat "$e2e_artifacts/velmora.out")"
+[ "$(grep -c "^Evolution started" "$e2e_artifacts/velmora.out")" -eq 1 ] || e2e_fail "a key press started a second run"
 
 # Fast mode: only its own window shows, and generations pile up in the log
 # far faster than the 12 s each would take at normal speed.
@@ -179,13 +183,15 @@ expect_same "$(cut_element run 200)" "$(cut_element normal 200)" 30 "the camera 
 layout_click 401
 layout_click 301
 
-# Stop: the parameter window returns with the edited values and Continue
-# beside Start; the log holds only where the run was kept.
+# Stop: the parameter window returns with the edited values, the run's seed
+# and Continue beside Start; the log holds only where the run was kept.
 layout_click 402
 shot stopped 0.5
-for id in 102 104 109 113 114 101 112; do
+for id in 102 104 109 114 101 112; do
     expect_same "$(cut_element edited "$id")" "$(cut_element stopped "$id")" 30 "element $id did not come back as it was"
 done
+# The Seed box, empty at Start, holds the run's seed.
+expect_different "$(cut_element edited 113)" "$(cut_element stopped 113)" 100 "the Seed box does not hold the run's seed after Stop"
 expect_different "$(cut_element edited 115)" "$(cut_element stopped 115)" 200 "Stop did not offer Continue"
 row_has_text stopped 0 || e2e_fail "Stop did not say where it kept the run"
 for row in 1 2 3 4; do

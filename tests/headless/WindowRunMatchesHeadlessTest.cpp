@@ -5,6 +5,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "shell/CameraController.h"
 #include "shell/Engine.h"
 #include "ui/WindowPanel.h"
 #include "evolution/Evolver.h"
@@ -15,7 +16,9 @@
 #include "support/NullEngine.h"
 #include "support/ScopedEnvironment.h"
 #include "ui/GUI.h"
+#include "ui/Dashboard.h"
 #include "ui/GUIElementIDs.h"
+#include "world/Vehicle.h"
 #include "world/World.h"
 
 namespace fs = std::filesystem;
@@ -25,6 +28,24 @@ using modules::GUIElementIDs;
 
 namespace {
 
+// The first `count` fields of every line of a CSV text.
+std::vector<std::string> firstColumns(const std::string& csv, int count)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(csv);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::size_t end = std::string::npos;
+        for (int field = 0, from = 0; field < count; ++field, from = static_cast<int>(end) + 1) {
+            end = line.find(',', from);
+            if (end == std::string::npos)
+                break;
+        }
+        lines.push_back(line.substr(0, end));
+    }
+    return lines;
+}
+
 const unsigned SEED = 4242;
 const int GENERATIONS = 3;
 const std::vector<std::string> VALUES = {"--population", "6",   "--items",      "150", "--generation-time",
@@ -32,7 +53,7 @@ const std::vector<std::string> VALUES = {"--population", "6",   "--items",      
 
 // How the user steers the window while the run goes on; none of it may
 // change what the run computes.
-enum class Steering { NONE, PAUSE_STEP_FAST_AND_CAMERA, STOP_AND_CONTINUE, FAST_MODE_THROUGHOUT };
+enum class Steering { NONE, PAUSE_STEP_FAST_AND_CAMERA, STOP_AND_CONTINUE, PICK_AND_ZOOM, FAST_MODE_THROUGHOUT };
 
 class WindowRunMatchesHeadlessTest : public ::testing::TestWithParam<Steering> {
 protected:
@@ -42,6 +63,9 @@ protected:
 
     void SetUp() override { fs::create_directories(folder); }
     void TearDown() override { fs::remove_all(folder); }
+
+    // The batch program's CSV, for comparison.
+    std::string headlessCsv;
 
     std::string headlessPopulation()
     {
@@ -55,6 +79,7 @@ protected:
         std::ostringstream csv;
         modules::HeadlessRunner runner(errors, false);
         EXPECT_TRUE(runner.run(options, csv)) << errors.str();
+        headlessCsv = csv.str();
         return path;
     }
 
@@ -74,7 +99,43 @@ protected:
 
     static int finished() { return engine.world->evolver ? engine.world->evolver->generation : -1; }
 
-    static void steer(Steering steering, int pass)
+    static void mouse(EMOUSE_INPUT_EVENT what, core::position2di at, f32 wheel = 0)
+    {
+        SEvent event{};
+        event.EventType = EET_MOUSE_INPUT_EVENT;
+        event.MouseInput.Event = what;
+        event.MouseInput.X = at.X;
+        event.MouseInput.Y = at.Y;
+        event.MouseInput.Wheel = wheel;
+        post(event);
+    }
+
+    // Clicks the first car drawn clear of the windows and panels, as the
+    // last frame showed it, and zooms there; counts the cars then followed.
+    void pickAndZoom(int pass)
+    {
+        scene::ISceneCollisionManager* collisions = engine.sceneManager->getSceneCollisionManager();
+        gui::IGUIElement* root = engine.guiEnvironment->getRootGUIElement();
+        for (modules::Vehicle* car : engine.world->vehicles) {
+            const core::position2di at =
+                collisions->getScreenCoordinatesFrom3DPosition(car->node->getPosition(), engine.cameraController->camera);
+            const core::dimension2du screen = engine.driver->getScreenSize();
+            if (at.X < 0 || at.Y < 0 || at.X >= static_cast<s32>(screen.Width) ||
+                at.Y >= static_cast<s32>(screen.Height) || root->getElementFromPoint(at) != root ||
+                modules::windowPanel()->dashboard->covers(at.X, at.Y))
+                continue;
+            mouse(EMIE_MOUSE_WHEEL, at, pass % 3 == 0 ? -2.0f : 1.0f);
+            mouse(EMIE_LMOUSE_PRESSED_DOWN, at);
+            mouse(EMIE_LMOUSE_LEFT_UP, at);
+            if (engine.cameraController->followedVehicle == car && engine.cameraController->carChosen)
+                ++carsPicked;
+            return;
+        }
+    }
+
+    int carsPicked = 0;
+
+    void steer(Steering steering, int pass)
     {
         if (steering == Steering::PAUSE_STEP_FAST_AND_CAMERA) {
             if (pass % 41 == 3)
@@ -90,6 +151,12 @@ protected:
             if (pass % 59 == 30)
                 click(engine.fastMode ? GUIElementIDs::NORMAL_SPEED_BUTTON : GUIElementIDs::FAST_MODE_BUTTON);
             if (pass % 67 == 11 && !engine.fastMode)
+                click(pass % 2 ? GUIElementIDs::FOLLOW_CAMERA_BUTTON : GUIElementIDs::TOP_DOWN_CAMERA_BUTTON);
+        }
+        if (steering == Steering::PICK_AND_ZOOM) {
+            if (pass % 23 == 5)
+                pickAndZoom(pass);
+            if (pass % 97 == 50)
                 click(pass % 2 ? GUIElementIDs::FOLLOW_CAMERA_BUTTON : GUIElementIDs::TOP_DOWN_CAMERA_BUTTON);
         }
     }
@@ -135,10 +202,25 @@ TEST_P(WindowRunMatchesHeadlessTest, TheWindowSavesTheSamePopulationAsTheBatchPr
     }
     ASSERT_FALSE(saved.empty()) << "Ctrl+S saved nothing";
     EXPECT_TRUE(filebytes::readFile(saved) == filebytes::readFile(expected)) << saved << " differs from " << expected;
+    if (GetParam() == Steering::PICK_AND_ZOOM)
+        EXPECT_GT(carsPicked, 0) << "no click picked a car";
+
+    // The fitness history holds the batch program's first four columns,
+    // names and values, for every generation.
+    key(KEY_KEY_H, true);
+    std::string history;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder / "data" / "velmora")) {
+        if (entry.path().filename().string().rfind("fitness-", 0) == 0)
+            history = entry.path().string();
+    }
+    ASSERT_FALSE(history.empty()) << "Ctrl+H saved nothing";
+    const filebytes::Bytes historyBytes = filebytes::readFile(history);
+    EXPECT_EQ(firstColumns(std::string(historyBytes.begin(), historyBytes.end()), 4), firstColumns(headlessCsv, 4));
 }
 
 INSTANTIATE_TEST_SUITE_P(Steered, WindowRunMatchesHeadlessTest,
                          ::testing::Values(Steering::NONE, Steering::PAUSE_STEP_FAST_AND_CAMERA,
-                                           Steering::STOP_AND_CONTINUE, Steering::FAST_MODE_THROUGHOUT));
+                                           Steering::STOP_AND_CONTINUE, Steering::PICK_AND_ZOOM,
+                                           Steering::FAST_MODE_THROUGHOUT));
 
 } // namespace

@@ -108,6 +108,25 @@ TEST_F(MediaMeshes, GroundFacesUpAndSetsTheArenaFloorApart)
     }
 }
 
+TEST_F(MediaMeshes, TheArenaFloorIsDarkSoThatItemsAndCarsStandOut)
+{
+    irr::scene::IAnimatedMesh* mesh = loadMesh("ground.b3d");
+    ASSERT_NE(mesh, nullptr);
+    int floorParts = 0;
+    for (irr::u32 b = 0; b < mesh->getMeshBufferCount(); ++b) {
+        const irr::scene::IMeshBuffer* buffer = mesh->getMeshBuffer(b);
+        if (buffer->getBoundingBox().MaxEdge.Y != 0.0f)
+            continue;
+        ++floorParts;
+        // The white items and the cars' pale cabins are lit alike.
+        const irr::video::SColor colour = buffer->getMaterial().DiffuseColor;
+        const float luminance =
+            (0.2126f * colour.getRed() + 0.7152f * colour.getGreen() + 0.0722f * colour.getBlue()) / 255;
+        EXPECT_LT(luminance, 0.3f) << "floor part " << b;
+    }
+    EXPECT_GT(floorParts, 0);
+}
+
 TEST_F(MediaMeshes, EveryWallFaceExistsInBothWindings)
 {
     irr::scene::IAnimatedMesh* mesh = loadMesh("walls.b3d");

@@ -28,12 +28,12 @@ public:
          {{101, "button"}, {102, "editBox"}, {103, "editBox"}, {104, "editBox"}, {105, "editBox"},
           {106, "comboBox"}, {107, "editBox"}, {108, "editBox"}, {109, "editBox"}, {110, "editBox"},
           {111, "editBox"}, {113, "editBox"}, {114, "staticText"}, {115, "button"}, {116, "button"},
-          {117, "button"},
+          {117, "button"}, {118, "button"},
           {120, "staticText"}, {112, "button"}},
          {}},
         {200, 200, 80, {{201, "button"}, {202, "button"}}, {}},
         {300, 200, 50, {{301, "button"}}, {}},
-        {400, 200, 110, {{401, "button"}, {403, "button"}, {404, "button"}, {405, "button"}, {402, "button"}}, {}},
+        {400, 200, 110, {{401, "button"}, {403, "button"}, {404, "button"}, {405, "button"}, {406, "button"}, {402, "button"}}, {}},
     };
     int comboItemCount = 2;
 

@@ -99,6 +99,10 @@ TEST(PanelLayout, NamesWhatIsWrongWithTheLayout)
         {"media/gui.xml has no stop button (ID 402)", [](LayoutFileWriter& l) { l.window(400).controls.pop_back(); }},
         {"media/gui.xml has no save population button (ID 403)",
          [](LayoutFileWriter& l) { l.window(400).controls.erase(l.window(400).controls.begin() + 1); }},
+        {"media/gui.xml has no defaults button (ID 118)",
+         [](LayoutFileWriter& l) { l.window(100).controls.erase(l.window(100).controls.end() - 3); }},
+        {"media/gui.xml has no save fitness history button (ID 406)",
+         [](LayoutFileWriter& l) { l.window(400).controls.erase(l.window(400).controls.end() - 2); }},
         {"media/gui.xml has no graph button (ID 404)",
          [](LayoutFileWriter& l) { l.window(400).controls.erase(l.window(400).controls.begin() + 2); }},
         {"the population size box (ID 104) in media/gui.xml is not an edit box",
@@ -160,7 +164,10 @@ TEST(PanelLayout, CentresTheParameterWindowOnce)
         {1280, 1024, 300, 400, {490, 312, 790, 712}},
         {1366, 768, 301, 400, {533, 184, 834, 584}},
         {1281, 721, 301, 201, {490, 260, 791, 461}},
-        {640, 480, 800, 600, {-80, -60, 720, 540}},
+        // Raised clear of the log, which begins 90 pixels above the bottom.
+        {800, 600, 320, 499, {240, 7, 560, 506}},
+        // Taller than the screen: its title bar stays on it.
+        {640, 480, 800, 600, {-80, 0, 720, 600}},
     };
     for (const Centring& c : cases) {
         PanelFromFiles panel(c.screenWidth, c.screenHeight);

@@ -141,7 +141,8 @@ protected:
 
     static std::wstring text(s32 id) { return element(id)->getText(); }
 
-    static std::wstring logLine(int row) { return modules::windowPanel()->screenLog->lines[row]->getText(); }
+    // The log's messages, newest first, whole however many rows they take.
+    static std::wstring logLine(int row) { return modules::windowPanel()->screenLog->message(row); }
 
     static bool logLineStarts(int row, const std::wstring& start)
     {
@@ -580,6 +581,65 @@ TEST_F(PanelTest, GAndNShowAndHideThePanelsOnlyDuringARun)
     EXPECT_TRUE(dashboard.networkShown);
     EXPECT_FALSE(dashboard.graphShown);
     expectState(PanelState::RunningFast);
+}
+
+TEST_F(PanelTest, NInTheTopDownCameraSaysWhyNoNetworkShows)
+{
+    click(GUIElementIDs::START_BUTTON);
+    click(GUIElementIDs::TOP_DOWN_CAMERA_BUTTON);
+    tap(KEY_KEY_N, L'n');
+    EXPECT_EQ(logLine(0), L"Network panel off (N shows it again).");
+    tap(KEY_KEY_N, L'n');
+    EXPECT_EQ(logLine(0), L"Network panel on: it shows when the camera follows a car.");
+    // Following a car, the panel itself answers.
+    click(GUIElementIDs::FOLLOW_CAMERA_BUTTON);
+    const std::wstring followed = logLine(0);
+    tap(KEY_KEY_N, L'n');
+    EXPECT_EQ(logLine(0), followed);
+    EXPECT_FALSE(modules::windowPanel()->dashboard->networkShown);
+}
+
+// Defaults fills the boxes as typing would: nothing is stored until Enter,
+// a click elsewhere or Start takes the boxes.
+TEST_F(PanelTest, DefaultsPutsTheTenDefaultValuesIntoTheBoxesForEnterOrStartToTake)
+{
+    for (bool start : {false, true}) {
+        SCOPED_TRACE(start ? "Start" : "Enter");
+        modules::EvolutionParameters& p = gui->form.parameters;
+        p.generationTime = 7.25f;
+        p.itemCount = 3;
+        p.populationSize = 9;
+        p.eliteCount = 0;
+        p.selectorType = 1;
+        p.crossoverRate = 0.125f;
+        // Shown as the default's text, yet another value.
+        p.mutationRate = 0.0500001f;
+        p.mutationMagnitude = 0.5f;
+        p.hiddenNeuronCount = 2;
+        p.weightRange = 3.0f;
+        gui->form.seed = 77u;
+        gui->updateGuiContents();
+        ASSERT_EQ(text(GUIElementIDs::MUTATION_RATE_BOX), L"0.05");
+
+        click(GUIElementIDs::DEFAULTS_BUTTON);
+        expectDefaultTexts();
+        EXPECT_EQ(text(GUIElementIDs::SEED_BOX), L"77");
+        EXPECT_EQ(p.populationSize, 9) << "taken before Enter or Start";
+        EXPECT_EQ(logLine(0), L"Default values in the boxes: Enter or Start takes them.");
+
+        if (start) {
+            click(GUIElementIDs::START_BUTTON);
+            ASSERT_NE(engine.world->evolver, nullptr);
+            EXPECT_EQ(engine.world->vehicles.size(), 20u);
+            EXPECT_EQ(engine.world->evolver->mutationRate, 0.05f);
+            click(GUIElementIDs::STOP_BUTTON);
+        } else {
+            postGuiEvent(gui::EGET_EDITBOX_ENTER, gui->layout.itemCountBox);
+        }
+        expectDefaultParameters();
+        EXPECT_EQ(p.mutationRate, 0.05f);
+        EXPECT_EQ(gui->form.seed, std::optional<unsigned>(77u));
+    }
 }
 
 TEST_F(PanelTest, GAndNAreTypedIntoAFocusedEditBox)

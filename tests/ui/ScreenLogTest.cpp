@@ -69,3 +69,32 @@ TEST(ScreenLog, CopiesTheCallersText)
     }
     EXPECT_EQ(rows()[0], L"temporary");
 }
+
+TEST(ScreenLog, ALineTooLongForARowGoesOnInTheRowsBelowAndTheNewestLeadsTheRows)
+{
+    NullEngine env(true, 1024, 768);
+    ASSERT_TRUE(env.started);
+    const std::wstring start = L"Evolution started with seed 4294967295: --generation-time 20.0 --items 600 "
+                               L"--population 200 --elite 2 --selector roulette --crossover-rate 0.8 "
+                               L"--mutation-rate 0.05 --mutation-magnitude 10.0 --hidden 4 --weight-range 1.0";
+    modules::windowPanel()->screenLog->writeLine(L"older");
+    modules::windowPanel()->screenLog->writeLine(start.c_str());
+    const std::vector<std::wstring> shown = rows();
+    std::wstring joined;
+    std::size_t row = 0;
+    for (; row < shown.size() && shown[row] != L"older"; ++row) {
+        joined += (row == 0 ? L"" : L" ") + shown[row];
+        EXPECT_LE(modules::windowPanel()->screenLog->lines[row]->getRelativePosition().getWidth(), 500) << row;
+    }
+    EXPECT_GT(row, 1u);
+    EXPECT_EQ(joined, start);
+    ASSERT_LT(row, shown.size());
+
+    // More than the five rows hold: the last one shown ends in the mark.
+    std::wstring endless;
+    for (int i = 0; i < 60; ++i)
+        endless += L"generation ";
+    modules::windowPanel()->screenLog->writeLine(endless.c_str());
+    const std::wstring last = rows().back();
+    EXPECT_EQ(last.substr(last.size() - 3), L"...");
+}

@@ -19,6 +19,7 @@
 #include "support/KeyPress.h"
 #include "support/NullEngine.h"
 #include "support/ScopedEnvironment.h"
+#include "ui/Dashboard.h"
 #include "ui/GUI.h"
 #include "ui/GUIElementIDs.h"
 #include "ui/LoadDialog.h"
@@ -79,7 +80,10 @@ protected:
     }
 
     static std::wstring text(s32 id) { return element(id)->getText(); }
-    static std::wstring logLine(int row) { return modules::windowPanel()->screenLog->lines[row]->getText(); }
+    // How the progress panel names the run's seed.
+    static std::wstring named() { return modules::windowPanel()->dashboard->randomSource.c_str(); }
+    // The log's messages, newest first, whole however many rows they take.
+    static std::wstring logLine(int row) { return modules::windowPanel()->screenLog->message(row); }
     static std::wstring wide(const std::string& narrow) { return std::wstring(narrow.begin(), narrow.end()); }
     static int generation() { return engine.world->evolver ? engine.world->evolver->generation : -1; }
     static void finishGenerations(int count)
@@ -190,6 +194,20 @@ TEST_F(SteeringPanelTest, SpaceAndThePauseButtonHoldTheWorldAndThePeriodStepsOnc
     EXPECT_FALSE(engine.pause.paused());
 }
 
+// What the paused line counts: the steps of the generation under way.
+TEST_F(SteeringPanelTest, TheWorldCountsTheStepsOfEachGeneration)
+{
+    click(GUIElementIDs::START_BUTTON);
+    key(KEY_SPACE);
+    for (int step = 1; step <= 3; ++step) {
+        key(KEY_PERIOD);
+        engine.renderFrame();
+        EXPECT_EQ(engine.world->generationSteps, step);
+    }
+    finishGenerations(1);
+    EXPECT_EQ(engine.world->generationSteps, 0);
+}
+
 TEST_F(SteeringPanelTest, CtrlSSavesInFastModeAndWhilePaused)
 {
     click(GUIElementIDs::START_BUTTON);
@@ -233,6 +251,97 @@ TEST_F(SteeringPanelTest, ContinueGoesOnWithTheStoppedRunAndStartBeginsANewOne)
     click(GUIElementIDs::START_BUTTON);
     EXPECT_EQ(generation(), 0);
     EXPECT_FALSE(element(GUIElementIDs::CONTINUE_BUTTON)->isVisible());
+}
+
+// Started without a seed, a run's seed is the only way to repeat it: Stop and
+// Continue leave it in the Seed box, and the progress panel names it.
+TEST_F(SteeringPanelTest, StopAndContinueLeaveTheRunsSeedInTheSeedBox)
+{
+    ASSERT_EQ(text(GUIElementIDs::SEED_BOX), L"");
+    click(GUIElementIDs::START_BUTTON);
+    ASSERT_EQ(named().rfind(L"seed ", 0), 0u) << named();
+    const std::wstring seed = named().substr(5);
+    EXPECT_EQ(text(GUIElementIDs::SEED_BOX), seed);
+    const auto firstGeneration = networks();
+    finishGenerations(2);
+    engine.world->update(modules::TIME_STEP);
+
+    click(GUIElementIDs::STOP_BUTTON);
+    EXPECT_EQ(text(GUIElementIDs::SEED_BOX), seed);
+    // Continue goes on with the run's own seed, whatever the box says.
+    typeSeed(L"6");
+    click(GUIElementIDs::CONTINUE_BUTTON);
+    EXPECT_EQ(named(), L"seed " + seed + L", continued from generation 2");
+    EXPECT_EQ(text(GUIElementIDs::SEED_BOX), seed);
+    click(GUIElementIDs::STOP_BUTTON);
+    EXPECT_EQ(text(GUIElementIDs::SEED_BOX), seed);
+
+    // Start repeats the run from its beginning.
+    click(GUIElementIDs::START_BUTTON);
+    EXPECT_EQ(logLine(0).rfind(L"Evolution started with seed " + seed + L":", 0), 0u) << logLine(0);
+    EXPECT_EQ(named(), L"seed " + seed);
+    EXPECT_EQ(networks(), firstGeneration);
+
+    // Stopped before a generation ended, Continue begins the run again.
+    click(GUIElementIDs::STOP_BUTTON);
+    click(GUIElementIDs::CONTINUE_BUTTON);
+    EXPECT_EQ(named(), L"seed " + seed + L", continued from generation 0");
+    EXPECT_EQ(text(GUIElementIDs::SEED_BOX), seed);
+}
+
+// A population file holds no seed, only the random state its run had: a run
+// that takes that state up is repeated by starting from the file again with
+// the Seed box empty, as the box is left.
+TEST_F(SteeringPanelTest, ARunFromAFilesRandomStateLeavesTheSeedBoxEmpty)
+{
+    typeSeed(L"12");
+    click(GUIElementIDs::START_BUTTON);
+    finishGenerations(1);
+    key(KEY_KEY_S, true);
+    click(GUIElementIDs::STOP_BUTTON);
+    const std::vector<fs::path> saved = savedFiles();
+    ASSERT_EQ(saved.size(), 1u);
+    modules::SavedPopulation population;
+    ASSERT_EQ(modules::PopulationFile::readFile(saved.front().string(), population), "");
+    gui->setStartingPopulation(population, saved.front().string());
+
+    typeSeed(L"");
+    click(GUIElementIDs::START_BUTTON);
+    EXPECT_EQ(named(), L"saved random state");
+    EXPECT_EQ(text(GUIElementIDs::SEED_BOX), L"");
+    const auto goneOn = networks();
+    click(GUIElementIDs::STOP_BUTTON);
+    EXPECT_EQ(text(GUIElementIDs::SEED_BOX), L"");
+    click(GUIElementIDs::START_BUTTON);
+    EXPECT_EQ(networks(), goneOn);
+}
+
+TEST_F(SteeringPanelTest, SaveFitnessHistoryWritesTheGraphsGenerationsAndSaysWhere)
+{
+    click(GUIElementIDs::START_BUTTON);
+    key(KEY_KEY_H, true);
+    EXPECT_EQ(logLine(0), L"No generation has finished yet: there is no fitness history to save.");
+    finishGenerations(2);
+    for (bool button : {false, true}) {
+        SCOPED_TRACE(button ? "button" : "Ctrl+H");
+        fs::remove_all(dataFolder);
+        button ? click(GUIElementIDs::SAVE_FITNESS_BUTTON) : key(KEY_KEY_H, true);
+        ASSERT_TRUE(fs::is_directory(dataFolder));
+        const std::vector<fs::path> files(fs::directory_iterator(dataFolder), {});
+        ASSERT_EQ(files.size(), 1u);
+        const std::string name = files.front().filename().string();
+        EXPECT_EQ(logLine(0), wide("Fitness history saved in " + dataFolder.string()));
+        EXPECT_EQ(logLine(1), wide("as " + name));
+        std::ifstream in(files.front());
+        std::string line;
+        std::vector<std::string> rows;
+        while (std::getline(in, line))
+            rows.push_back(line);
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(rows[0], "generation,best,mean,median,generations");
+        EXPECT_EQ(rows[1].rfind("1,", 0), 0u) << rows[1];
+        EXPECT_EQ(rows[2].rfind("2,", 0), 0u) << rows[2];
+    }
 }
 
 // Until it finishes a generation of its own, a continued run saves and keeps
@@ -379,8 +488,11 @@ TEST_F(SteeringPanelTest, LoadPopulationTakesAFileFromTheListOrSaysWhyNot)
     // The newest, broken file is chosen first.
     click(LoadDialog::LOAD_BUTTON_ID);
     EXPECT_EQ(element(LoadDialog::WINDOW_ID), nullptr);
+    // The log has the whole path; the panel names the file, and the reason follows.
+    EXPECT_EQ(logLine(0).rfind(L"Not loaded: " + std::wstring((dataFolder / "broken.txt").wstring()) + L":", 0), 0u)
+        << logLine(0);
     const std::wstring refusal = text(GUIElementIDs::PLAN_TEXT);
-    EXPECT_EQ(refusal.rfind(L"Not loaded: " + std::wstring((dataFolder / "broken.txt").wstring()), 0), 0u) << refusal;
+    EXPECT_EQ(refusal.rfind(L"Not loaded: broken.txt:", 0), 0u) << refusal;
     EXPECT_FALSE(element(GUIElementIDs::NEW_POPULATION_BUTTON)->isVisible());
 
     click(GUIElementIDs::LOAD_POPULATION_BUTTON);
@@ -390,7 +502,8 @@ TEST_F(SteeringPanelTest, LoadPopulationTakesAFileFromTheListOrSaysWhyNot)
     EXPECT_TRUE(element(GUIElementIDs::NEW_POPULATION_BUTTON)->isVisible());
     element(GUIElementIDs::HIDDEN_NEURON_COUNT_BOX)->setText(L"9");
     guiEvent(gui::EGET_EDITBOX_ENTER, GUIElementIDs::HIDDEN_NEURON_COUNT_BOX);
-    EXPECT_EQ(text(GUIElementIDs::PLAN_TEXT), L"Hidden neurons must be 4 to continue good.txt");
+    // Broken into the plan's rows.
+    EXPECT_EQ(text(GUIElementIDs::PLAN_TEXT), L"Hidden neurons must be 4 to continue\ngood.txt");
 
     click(GUIElementIDs::NEW_POPULATION_BUTTON);
     EXPECT_EQ(text(GUIElementIDs::PLAN_TEXT), L"Start: a new population");

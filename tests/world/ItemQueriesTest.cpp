@@ -10,6 +10,7 @@
 #include "nn/Random.h"
 #include "nn/RandomGenerator.h"
 #include "support/NullEngine.h"
+#include "world/AnimatedPose.h"
 #include "world/Distance.h"
 #include "world/GridTriangleSelector.h"
 #include "world/ItemGrid.h"
@@ -149,7 +150,7 @@ protected:
         body->setPosition(position);
         body->setRotation(vector3df(0, heading, 0));
         body->updateAbsolutePosition();
-        sensor.updateAbsoluteLine();
+        sensor.updateAbsoluteLine(body->getAbsoluteTransformation());
     }
 
     NullEngine env;
@@ -384,7 +385,7 @@ TEST(ReferencePath, ACrowdedRunMatchesItStepByStep)
         const bool generationEnds = world->elapsedTime + TIME_STEP >= world->generationTime;
         for (Vehicle* car : world->vehicles) {
             for (VehicleSensor* sensor : car->sensors) {
-                sensor->updateAbsoluteLine();
+                sensor->updateAbsoluteLine(car->pose->transformation());
                 const float wall = referenceWallReading(*sensor, octree);
                 ASSERT_TRUE(sameReading(sensor->getWallProximity(grid), wall));
                 ASSERT_TRUE(sameReading(sensor->getItemProximity(&items), referenceItemReading(*sensor, items)));

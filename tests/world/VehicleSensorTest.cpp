@@ -70,7 +70,7 @@ TEST_F(VehicleSensorTest, AbsoluteLineIsTheDefaultSegmentUntilTheFirstRefresh)
 {
     expectNear(sensor->absoluteLine.start, vector3df(0, 0, 0));
     expectNear(sensor->absoluteLine.end, vector3df(1, 1, 1));
-    sensor->updateAbsoluteLine();
+    sensor->updateAbsoluteLine(body->getAbsoluteTransformation());
     expectNear(sensor->absoluteLine.end, vector3df(0, 0, -2));
 }
 
@@ -79,12 +79,12 @@ TEST_F(VehicleSensorTest, AbsoluteLineFollowsTheBodyOnlyAfterItsTransformationIs
     VehicleSensor left(body, vector3df(0, 0, 0), vector3df(0.25f, 0, -1), 2.0f);
     body->setPosition(vector3df(1, 0, 2));
     body->setRotation(vector3df(0, 90, 0));
-    left.updateAbsoluteLine();
+    left.updateAbsoluteLine(body->getAbsoluteTransformation());
     expectNear(left.absoluteLine.start, vector3df(0, 0, 0));
     expectNear(left.absoluteLine.end, vector3df(0.48507127f, 0, -1.9402851f));
 
     body->updateAbsolutePosition();
-    left.updateAbsoluteLine();
+    left.updateAbsoluteLine(body->getAbsoluteTransformation());
     expectNear(left.absoluteLine.start, vector3df(1, 0, 2));
     // Heading 90 turns local -Z to world -X and local +X to world -Z.
     expectNear(left.absoluteLine.end, vector3df(1 - 1.9402851f, 0, 2 - 0.48507127f));
@@ -112,7 +112,7 @@ TEST_F(VehicleSensorTest, ItemReadings)
         {"equally near: earlier item wins", {{0, 0, -0.05f}, {0, 0, 0.05f}}, 0.975f},
         {"equally near, other order", {{0, 0, 0.05f}, {0, 0, -0.05f}}, 1.025f},
     };
-    sensor->updateAbsoluteLine();
+    sensor->updateAbsoluteLine(body->getAbsoluteTransformation());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         items->clear();
@@ -137,7 +137,7 @@ TEST_F(VehicleSensorTest, WallReadings)
         {"beside the segment", {wallAcrossZ(-1.0f, 0.5f, 3.0f)}, 0.0f},
         {"nearest of two", {wallAcrossZ(-1.5f), wallAcrossZ(-0.5f)}, 0.75f},
     };
-    sensor->updateAbsoluteLine();
+    sensor->updateAbsoluteLine(body->getAbsoluteTransformation());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         irr::scene::ITriangleSelector* walls = makeWallSelector(c.walls);
@@ -150,7 +150,7 @@ TEST_F(VehicleSensorTest, WallsDoNotHideItems)
 {
     irr::scene::ITriangleSelector* walls = makeWallSelector({wallAcrossZ(-0.5f)});
     placeItems({{0, 0, -1}});
-    sensor->updateAbsoluteLine();
+    sensor->updateAbsoluteLine(body->getAbsoluteTransformation());
     EXPECT_NEAR(sensor->getWallProximity(walls), 0.75f, 1e-6);
     EXPECT_NEAR(sensor->getItemProximity(items), 0.5f, 1e-6);
     walls->drop();
@@ -160,13 +160,13 @@ TEST_F(VehicleSensorTest, ReadingsUseTheLineOfTheLastRefresh)
 {
     irr::scene::ITriangleSelector* walls = makeWallSelector({wallAcrossZ(-0.5f)});
     placeItems({{0, 0, -1}});
-    sensor->updateAbsoluteLine();
+    sensor->updateAbsoluteLine(body->getAbsoluteTransformation());
     body->setPosition(vector3df(0, 0, 10));
     body->updateAbsolutePosition();
     EXPECT_NEAR(sensor->getWallProximity(walls), 0.75f, 1e-6);
     EXPECT_NEAR(sensor->getItemProximity(items), 0.5f, 1e-6);
 
-    sensor->updateAbsoluteLine();
+    sensor->updateAbsoluteLine(body->getAbsoluteTransformation());
     EXPECT_EQ(sensor->getWallProximity(walls), 0.0f);
     EXPECT_EQ(sensor->getItemProximity(items), 0.0f);
     walls->drop();

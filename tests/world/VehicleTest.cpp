@@ -7,9 +7,11 @@
 
 #include "nn/RandomGenerator.h"
 #include "support/NullEngine.h"
+#include "world/AnimatedPose.h"
 #include "world/ItemManager.h"
 #include "world/Vehicle.h"
 #include "world/VehicleSensor.h"
+#include "world/WallResponse.h"
 #include "world/World.h"
 #include "world/WorldTestSupport.h"
 
@@ -82,7 +84,11 @@ TEST_F(VehicleTest, StartsOnTheFloorWithTwoSensorsAndACollisionResponse)
     ASSERT_EQ(vehicle->sensors.size(), 2u);
     expectNear(vehicle->sensors[0]->relativeLine.end, vector3df(0.48507127f, 0, -1.9402851f));
     expectNear(vehicle->sensors[1]->relativeLine.end, vector3df(-0.48507127f, 0, -1.9402851f));
-    EXPECT_EQ(vehicle->node->getAnimators().size(), 1u);
+    // The pose is noted after the collision response has moved the car.
+    const irr::core::list<irr::scene::ISceneNodeAnimator*>& animators = vehicle->node->getAnimators();
+    ASSERT_EQ(animators.size(), 2u);
+    EXPECT_EQ(*animators.begin(), vehicle->wallResponse);
+    EXPECT_EQ(*animators.getLast(), vehicle->pose);
     EXPECT_EQ(vehicle->savedAmbientColor,
               engine.sceneManager->getMesh("vehicle.b3d")->getMesh(0)->getMeshBuffer(0)->getMaterial().AmbientColor);
 }

@@ -1,7 +1,8 @@
 # Where the panel's elements are on the screen, read from media/gui.xml.
 
 # Absolute "id x1 y1 x2 y2" of every element with an ID; the parameter window
-# is centred on a width x height screen.
+# is centred on a width x height screen, or raised to stay clear of the log
+# (90 pixels above the bottom, with 4 between).
 layout_positions() {
     awk -v width="$1" -v height="$2" '
         BEGIN { RS = "<"; depth = 0; absX[0] = 0; absY[0] = 0 }
@@ -13,7 +14,7 @@ layout_positions() {
         }
         /^\/attributes/ {
             w = x2[depth] - x1[depth]; h = y2[depth] - y1[depth]; x = x1[depth]; y = y1[depth]
-            if (depth == 1 && id[depth] == 100) { x = int(width / 2) - int(w / 2); y = int(height / 2) - int(h / 2) }
+            if (depth == 1 && id[depth] == 100) { x = int(width / 2) - int(w / 2); y = int(height / 2) - int(h / 2); if (y > height - 94 - h) y = height - 94 - h; if (y < 0) y = 0 }
             absX[depth] = absX[depth - 1] + x; absY[depth] = absY[depth - 1] + y
             if (id[depth] != "" && id[depth] != -1) print id[depth], absX[depth], absY[depth], absX[depth] + w, absY[depth] + h
             next

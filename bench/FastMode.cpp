@@ -179,12 +179,17 @@ void profileBatches(double seconds, Profile& profile)
         } else {
             const unsigned steps = modules::FastSteps::stepsWithin(left, engine.millisecondsPerStep);
             const Clock::time_point batch = Clock::now();
-            const int generation = engine.world->evolver->generation;
             unsigned done = 0;
-            do {
+            for (;;) {
+                const int generation = engine.world->evolver->generation;
                 clockStep(profile);
                 ++done;
-            } while (done < steps && engine.world->evolver->generation == generation);
+                const modules::FastSteps::AfterStep next =
+                    modules::FastSteps::afterStep(done, steps, engine.world->evolver->generation != generation);
+                if (next == modules::FastSteps::AfterStep::END_BATCH ||
+                    (next == modules::FastSteps::AfterStep::POLL_EVENTS_AND_GO_ON && !clockPoll(profile)))
+                    break;
+            }
             engine.millisecondsPerStep = 1e3 * secondsSince(batch) / done;
             if (engine.frameUnshown) {
                 const Clock::time_point frame = Clock::now();

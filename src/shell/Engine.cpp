@@ -231,7 +231,7 @@ bool Engine::runPass()
     if (!device->run())
         return false;
     const u32 now = timer->getTime();
-    if (fastMode && !pause.paused() && world->evolver) {
+    if (stepsFast()) {
         runFastPass(now);
     } else if (isFrameDue(now, lastFrameTime)) {
         if (frameNeeded())
@@ -248,8 +248,9 @@ bool Engine::runPass()
 // A pass per step would poll the window's events for every step, and a
 // frame shown as soon as it is drawn would keep the world waiting while the
 // renderer's threads finish it. So the world steps in batches sized to the
-// time left before the next frame, and a frame is drawn, handed to the
-// renderer, and shown only after the next batch.
+// time left before the next frame (the events polled also between the
+// generations a batch ends), and a frame is drawn, handed to the renderer,
+// and shown only after the next batch.
 void Engine::runFastPass(u32 now)
 {
     const double left = FastSteps::millisecondsBeforeFrame(now - lastFrameTime, lastFrameMilliseconds);
@@ -270,16 +271,26 @@ void Engine::runFastPass(u32 now)
 void Engine::runStepBatch(unsigned steps)
 {
     const auto start = std::chrono::steady_clock::now();
-    const s32 generation = world->evolver ? world->evolver->generation : -1;
     unsigned done = 0;
-    // A batch ends with its generation, so that each ended generation
-    // meets the panel's events (Ctrl+S saves it) before the next one runs.
-    do {
+    for (;;) {
+        const s32 generation = world->evolver->generation;
         stepWorld();
         world->animateCars(timer->getTime());
         ++done;
-    } while (done < steps && world->evolver && world->evolver->generation == generation);
+        const bool generationEnded = !world->evolver || world->evolver->generation != generation;
+        const FastSteps::AfterStep next = FastSteps::afterStep(done, steps, generationEnded);
+        if (next == FastSteps::AfterStep::END_BATCH)
+            break;
+        // The events may close the window, pause, stop or leave fast mode.
+        if (next == FastSteps::AfterStep::POLL_EVENTS_AND_GO_ON && !(device->run() && stepsFast()))
+            break;
+    }
     millisecondsPerStep = millisecondsSince(start) / done;
+}
+
+bool Engine::stepsFast() const
+{
+    return fastMode && !pause.paused() && world->evolver;
 }
 
 bool Engine::frameNeeded()

@@ -103,9 +103,12 @@ public:
     void showFrame();
     // Fast mode's pass: a frame when one is due, else a batch of steps.
     void runFastPass(irr::u32 now);
-    // Steps and animates the world this many times, or up to the end of the
-    // generation, whichever comes first.
+    // Steps and animates the world this many times, polling the events
+    // wherever a generation ends (FastSteps::afterStep); ends early when they
+    // leave fast mode's stepping (stepsFast) or close the window.
     void runStepBatch(unsigned steps);
+    // Whether fast mode steps the world: on, not paused, a run going.
+    bool stepsFast() const;
     // Whether a frame that is due is worth drawing (IdleFrames).
     bool frameNeeded();
     void runHighlightCycle();

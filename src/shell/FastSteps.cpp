@@ -22,4 +22,12 @@ unsigned FastSteps::stepsWithin(double milliseconds, double millisecondsPerStep)
     return static_cast<unsigned>(std::clamp(fitting, 1.0, static_cast<double>(MOST_STEPS)));
 }
 
+FastSteps::AfterStep FastSteps::afterStep(unsigned stepsDone, unsigned stepsWanted, bool generationEnded)
+{
+    // The batch's own end polls the events anyway, in the next pass.
+    if (stepsDone >= stepsWanted)
+        return AfterStep::END_BATCH;
+    return generationEnded ? AfterStep::POLL_EVENTS_AND_GO_ON : AfterStep::NEXT_STEP;
+}
+
 } // namespace modules

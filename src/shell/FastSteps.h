@@ -28,6 +28,14 @@ double millisecondsBeforeFrame(double sinceFrameBegan, double frameCost);
 // gives one step.
 unsigned stepsWithin(double milliseconds, double millisecondsPerStep);
 
+// What a batch does after a step. A batch that ends only with the time
+// before the next frame shows generations in progress; one that ended with
+// its generation would show most frames with every car at its start. The
+// events are polled between generations, so that Ctrl+S saves the
+// generation that just ended and a pause or Stop comes before the next.
+enum class AfterStep { NEXT_STEP, POLL_EVENTS_AND_GO_ON, END_BATCH };
+AfterStep afterStep(unsigned stepsDone, unsigned stepsWanted, bool generationEnded);
+
 } // namespace FastSteps
 
 } // namespace modules

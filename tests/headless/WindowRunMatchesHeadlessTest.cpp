@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -67,12 +68,12 @@ protected:
     // The batch program's CSV, for comparison.
     std::string headlessCsv;
 
-    std::string headlessPopulation()
+    std::string headlessPopulation(int generations)
     {
         std::vector<std::string> arguments = VALUES;
         const std::string path = (folder / "headless.txt").string();
         arguments.insert(arguments.end(), {"--seed", std::to_string(SEED), "--generations",
-                                           std::to_string(GENERATIONS), "--save", path});
+                                           std::to_string(generations), "--save", path});
         modules::HeadlessOptions options;
         EXPECT_EQ(options.parse(arguments), "");
         std::ostringstream errors;
@@ -164,10 +165,10 @@ protected:
 
 TEST_P(WindowRunMatchesHeadlessTest, TheWindowSavesTheSamePopulationAsTheBatchProgram)
 {
-    const std::string expected = headlessPopulation();
-
-    NullEngine window(true);
-    ASSERT_TRUE(window.started);
+    // The batch program runs on the same engine, once the window has closed.
+    std::optional<NullEngine> window;
+    window.emplace(true);
+    ASSERT_TRUE(window->started);
     modules::HeadlessOptions values;
     ASSERT_EQ(values.parse(VALUES), "");
     modules::windowPanel()->gui->form.parameters = values.parameters;
@@ -179,6 +180,7 @@ TEST_P(WindowRunMatchesHeadlessTest, TheWindowSavesTheSamePopulationAsTheBatchPr
         click(GUIElementIDs::FAST_MODE_BUTTON);
 
     bool stopped = false;
+    bool wentOnPastAnEnd = false;
     for (int pass = 0; finished() < GENERATIONS && pass < 1000000; ++pass) {
         // Stop in the middle of the second generation; Continue runs it again.
         if (GetParam() == Steering::STOP_AND_CONTINUE && !stopped && finished() == 1
@@ -189,11 +191,27 @@ TEST_P(WindowRunMatchesHeadlessTest, TheWindowSavesTheSamePopulationAsTheBatchPr
             ASSERT_EQ(finished(), 1);
             stopped = true;
         }
+        const int before = finished();
         ASSERT_TRUE(engine.runPass());
+        // Past the end of one generation into the next, or past several.
+        if (finished() - before > 1 || (finished() > before && engine.world->generationSteps > 0))
+            wentOnPastAnEnd = true;
         steer(GetParam(), pass);
     }
-    ASSERT_EQ(finished(), GENERATIONS);
+    // A fast batch goes on past the ends of generations, the events polled
+    // at each, so it may end a few more: Ctrl+S saves the last of them.
+    const bool fast = GetParam() == Steering::FAST_MODE_THROUGHOUT || GetParam() == Steering::PAUSE_STEP_FAST_AND_CAMERA;
+    if (fast)
+        ASSERT_GE(finished(), GENERATIONS);
+    else
+        ASSERT_EQ(finished(), GENERATIONS);
+    if (GetParam() == Steering::FAST_MODE_THROUGHOUT)
+        EXPECT_TRUE(wentOnPastAnEnd) << "no batch went on past the end of a generation";
+    const int generations = finished();
     key(KEY_KEY_S, true);
+    key(KEY_KEY_H, true);
+    window.reset();
+    const std::string expected = headlessPopulation(generations);
 
     std::string saved;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder / "data" / "velmora")) {
@@ -207,7 +225,6 @@ TEST_P(WindowRunMatchesHeadlessTest, TheWindowSavesTheSamePopulationAsTheBatchPr
 
     // The fitness history holds the batch program's first four columns,
     // names and values, for every generation.
-    key(KEY_KEY_H, true);
     std::string history;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder / "data" / "velmora")) {
         if (entry.path().filename().string().rfind("fitness-", 0) == 0)

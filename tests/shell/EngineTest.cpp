@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -188,20 +189,42 @@ TEST(EngineFrameLoop, AFrameDearerThanTheFrameIntervalLeavesTheWorldItsShareInFa
     EXPECT_NE(engine.lastFrameTime, before) << "the next frame comes once the world has had its share";
 }
 
-TEST(EngineFrameLoop, AFastBatchEndsWithItsGeneration)
+// A batch that ended with its generation would leave the next frame to show
+// every car at its start.
+TEST(EngineFrameLoop, AFastBatchGoesOnPastTheEndOfAGenerationWhileFastModeSteps)
 {
     NullEngine env;
     ASSERT_TRUE(env.started);
     startRun(3);
     modules::World& world = *engine.world;
     engine.fastMode = true;
-    engine.lastFrameTime = engine.timer->getTime();
-    engine.timer->setTime(engine.lastFrameTime + 1);
-    // Steps measured as almost nothing would fill a batch with many generations.
-    engine.millisecondsPerStep = 1e-9;
-    ASSERT_TRUE(engine.runPass());
+    const long generationSteps = std::lround(world.generationTime / modules::TIME_STEP);
+    engine.runStepBatch(generationSteps + 10);
     EXPECT_EQ(world.evolver->generation, 1);
-    EXPECT_EQ(world.elapsedTime, 0.0f);
+    EXPECT_GE(world.generationSteps, 9) << "the batch ended with the generation";
+    EXPECT_LE(world.generationSteps, 10);
+}
+
+// The events polled at a generation's end can leave fast mode's stepping;
+// the batch ends there, before the next generation takes a step.
+TEST(EngineFrameLoop, AFastBatchEndsWithItsGenerationOnceItsEventsLeaveFastStepping)
+{
+    enum class Left { NORMAL_SPEED, PAUSED };
+    for (Left left : {Left::NORMAL_SPEED, Left::PAUSED}) {
+        NullEngine env;
+        ASSERT_TRUE(env.started);
+        startRun(3);
+        modules::World& world = *engine.world;
+        // As if the events had come during the batch, which only the poll reads.
+        engine.fastMode = left != Left::NORMAL_SPEED;
+        if (left == Left::PAUSED)
+            engine.pause.toggle();
+        ASSERT_FALSE(engine.stepsFast());
+        const long generationSteps = std::lround(world.generationTime / modules::TIME_STEP);
+        engine.runStepBatch(generationSteps + 10);
+        EXPECT_EQ(world.evolver->generation, 1) << static_cast<int>(left);
+        EXPECT_EQ(world.generationSteps, 0) << static_cast<int>(left);
+    }
 }
 
 TEST(EngineFrame, DrawsTheCarsAndItemsInBatchesAndShowsTheirNodesAgain)

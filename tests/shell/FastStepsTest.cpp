@@ -56,3 +56,28 @@ TEST(FastSteps, ABatchFillsTheTimeLeftUpToHalfAFrame)
         EXPECT_EQ(FastSteps::stepsWithin(c.milliseconds, c.perStep), c.steps)
             << c.milliseconds << " ms at " << c.perStep << " ms a step";
 }
+
+TEST(FastSteps, ABatchGoesOnPastAGenerationsEndAfterTheEvents)
+{
+    using After = FastSteps::AfterStep;
+    struct Case {
+        unsigned done;
+        unsigned wanted;
+        bool generationEnded;
+        After after;
+    };
+    const Case cases[] = {
+        {1, 20, false, After::NEXT_STEP},
+        {19, 20, false, After::NEXT_STEP},
+        {20, 20, false, After::END_BATCH},
+        // A generation's end within the batch: the events, then the next generation.
+        {1, 20, true, After::POLL_EVENTS_AND_GO_ON},
+        {19, 20, true, After::POLL_EVENTS_AND_GO_ON},
+        // At the batch's own end the next pass polls them.
+        {20, 20, true, After::END_BATCH},
+        {1, 1, true, After::END_BATCH},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FastSteps::afterStep(c.done, c.wanted, c.generationEnded), c.after)
+            << c.done << " of " << c.wanted << " steps, generation ended " << c.generationEnded;
+}

@@ -29,16 +29,10 @@ wait_for_line() {
     done
     return 1
 }
-type_into() {
-    layout_click "$1"
-    xdotool type --delay 60 "$2"
-    xdotool key Return
-    sleep 0.3
-}
 
 # A long generation of many cars, so that none ends while the test clicks.
-type_into 102 120
-type_into 104 40
+layout_type_into 102 120
+layout_type_into 104 40
 layout_click 101
 wait_for_line "^Evolution started with seed 2024: " 5 || e2e_fail "the run did not start: $(cat "$out")"
 sleep 1

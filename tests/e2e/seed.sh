@@ -24,12 +24,6 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 layout_read_areas
 sleep 1
 
-type_into() {
-    layout_click "$1"
-    xdotool type --delay 60 "$2"
-    xdotool key Return
-    sleep 0.3
-}
 # Waits up to $2 seconds for $3 (default 1) lines matching $1 on standard output.
 wait_for_lines() {
     for _ in $(seq $((${2:-30} * 10))); do
@@ -49,8 +43,8 @@ wait_for_title() {
     e2e_fail "the window's title reads '$title', not '$1'"
 }
 
-type_into 102 1
-type_into 104 6
+layout_type_into 102 1
+layout_type_into 104 6
 layout_click 101
 wait_for_lines "^Evolution started with seed [0-9]*: " 5 || e2e_fail "Start said no seed: $(cat "$out")"
 seed=$(sed -n 's/^Evolution started with seed \([0-9]*\): .*/\1/p' "$out" | head -n 1)
@@ -69,15 +63,20 @@ wait_for_lines "^Generation 1\. " 30 2 || e2e_fail "the repeated run did not fin
 
 layout_click 402
 layout_click 115
-wait_for_lines "^Evolution goes on from generation 1 with the random state of the stopped run" 5 \
+# From generation 1, or a later one if the run finished another before Stop.
+wait_for_lines "^Evolution goes on from generation [0-9]* with the random state of the stopped run" 5 \
     || e2e_fail "Continue did not take the run up: $(tail -n 3 "$out")"
-wait_for_title "Velmora - seed $seed, continued from generation 1"
+stopped_at=$(sed -n 's/^Evolution goes on from generation \([0-9]*\) .*/\1/p' "$out" | head -n 1)
+[ "$stopped_at" -ge 1 ] || e2e_fail "Continue took the run up from generation $stopped_at"
+wait_for_title "Velmora - seed $seed, continued from generation $stopped_at"
 e2e_screenshot continued
 key_line="Fitness history saved in $XDG_DATA_HOME/velmora"
 xdotool key ctrl+h
 wait_for_lines "^$key_line$" 5 || e2e_fail "Ctrl+H did not say where it saved: $(tail -n 3 "$out")"
-csv=$(find "$XDG_DATA_HOME/velmora" -name 'fitness-*-generation-1.csv' | head -n 1)
-[ -n "$csv" ] || e2e_fail "Ctrl+H wrote no fitness-*-generation-1.csv: $(ls "$XDG_DATA_HOME/velmora")"
+# The run goes on meanwhile: the file is named after the last generation it
+# holds, 1 or a later one on a slow machine.
+csv=$(find "$XDG_DATA_HOME/velmora" -name 'fitness-*-generation-*.csv' | head -n 1)
+[ -n "$csv" ] || e2e_fail "Ctrl+H wrote no fitness-*-generation-*.csv: $(ls "$XDG_DATA_HOME/velmora")"
 [ "$(head -n 1 "$csv")" = "generation,best,mean,median,generations" ] || e2e_fail "$csv has the header $(head -n 1 "$csv")"
 [ "$(sed -n '2s/,.*//p' "$csv")" = 1 ] || e2e_fail "$csv does not begin with generation 1: $(cat "$csv")"
 

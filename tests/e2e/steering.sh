@@ -27,15 +27,9 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 layout_read_areas
 sleep 1
 
-type_into() {
-    layout_click "$1"
-    xdotool type --delay 60 "$2"
-    xdotool key Return
-    sleep 0.3
-}
-type_into 102 1
-type_into 103 150
-type_into 104 6
+layout_type_into 102 1
+layout_type_into 103 150
+layout_type_into 104 6
 
 # Waits up to $2 seconds for a line matching $1 on standard output.
 wait_for_line() {

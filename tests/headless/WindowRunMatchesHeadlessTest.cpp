@@ -13,7 +13,7 @@
 #include "headless/HeadlessOptions.h"
 #include "headless/HeadlessRunner.h"
 #include "support/FileBytes.h"
-#include "support/KeyPress.h"
+#include "support/UserInput.h"
 #include "support/NullEngine.h"
 #include "support/ScopedEnvironment.h"
 #include "ui/GUI.h"
@@ -88,27 +88,13 @@ protected:
 
     static void key(EKEY_CODE code, bool control = false) { pressKey(engine.device, code, control); }
 
-    static void click(s32 id)
-    {
-        SEvent event;
-        event.EventType = EET_GUI_EVENT;
-        event.GUIEvent.Caller = GUIElementIDs::getElementFromID(id, nullptr);
-        event.GUIEvent.Element = nullptr;
-        event.GUIEvent.EventType = gui::EGET_BUTTON_CLICKED;
-        post(event);
-    }
+    static void click(s32 id) { clickButton(engine.device, id); }
 
     static int finished() { return engine.world->evolver ? engine.world->evolver->generation : -1; }
 
     static void mouse(EMOUSE_INPUT_EVENT what, core::position2di at, f32 wheel = 0)
     {
-        SEvent event{};
-        event.EventType = EET_MOUSE_INPUT_EVENT;
-        event.MouseInput.Event = what;
-        event.MouseInput.X = at.X;
-        event.MouseInput.Y = at.Y;
-        event.MouseInput.Wheel = wheel;
-        post(event);
+        postMouse(engine.device, what, at, wheel);
     }
 
     // Clicks the first car drawn clear of the windows and panels, as the

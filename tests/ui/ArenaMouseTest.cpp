@@ -7,6 +7,7 @@
 #include "shell/Engine.h"
 #include "evolution/Evolver.h"
 #include "support/NullEngine.h"
+#include "support/UserInput.h"
 #include "ui/Dashboard.h"
 #include "ui/GUI.h"
 #include "ui/GUIElementIDs.h"
@@ -44,25 +45,11 @@ protected:
         engine.renderFrame();
     }
 
-    static void click(s32 id)
-    {
-        SEvent event;
-        event.EventType = EET_GUI_EVENT;
-        event.GUIEvent.Caller = GUIElementIDs::getElementFromID(id, nullptr);
-        event.GUIEvent.Element = nullptr;
-        event.GUIEvent.EventType = gui::EGET_BUTTON_CLICKED;
-        engine.device->postEventFromUser(event);
-    }
+    static void click(s32 id) { clickButton(engine.device, id); }
 
     static void mouse(EMOUSE_INPUT_EVENT what, core::position2di at, f32 wheel = 0)
     {
-        SEvent event{};
-        event.EventType = EET_MOUSE_INPUT_EVENT;
-        event.MouseInput.Event = what;
-        event.MouseInput.X = at.X;
-        event.MouseInput.Y = at.Y;
-        event.MouseInput.Wheel = wheel;
-        engine.device->postEventFromUser(event);
+        postMouse(engine.device, what, at, wheel);
     }
 
     static void leftClick(core::position2di at)

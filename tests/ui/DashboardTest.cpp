@@ -9,6 +9,7 @@
 #include "evolution/Evolver.h"
 #include "evolution/FitnessSummary.h"
 #include "support/NullEngine.h"
+#include "support/UserInput.h"
 #include "ui/Dashboard.h"
 #include "ui/GUI.h"
 #include "ui/GUIElementIDs.h"
@@ -24,12 +25,7 @@ namespace {
 
 void click(s32 id)
 {
-    SEvent event;
-    event.EventType = EET_GUI_EVENT;
-    event.GUIEvent.Caller = modules::GUIElementIDs::getElementFromID(id, nullptr);
-    event.GUIEvent.Element = nullptr;
-    event.GUIEvent.EventType = gui::EGET_BUTTON_CLICKED;
-    engine.device->postEventFromUser(event);
+    clickButton(engine.device, id);
 }
 
 // Starts a run with small, quick generations.

@@ -20,6 +20,7 @@
 #include "shell/CameraController.h"
 #include "shell/Engine.h"
 #include "support/NullEngine.h"
+#include "support/UserInput.h"
 #include "support/ScopedEnvironment.h"
 #include "ui/Dashboard.h"
 #include "ui/GUI.h"
@@ -245,12 +246,7 @@ public:
 
 void click(s32 id)
 {
-    SEvent event;
-    event.EventType = EET_GUI_EVENT;
-    event.GUIEvent.Caller = GUIElementIDs::getElementFromID(id, nullptr);
-    event.GUIEvent.Element = nullptr;
-    event.GUIEvent.EventType = gui::EGET_BUTTON_CLICKED;
-    engine.device->postEventFromUser(event);
+    clickButton(engine.device, id);
 }
 
 void startSmallRun()

@@ -16,7 +16,7 @@
 #include "evolution/Evolver.h"
 #include "evolution/PopulationFile.h"
 #include "support/FileBytes.h"
-#include "support/KeyPress.h"
+#include "support/UserInput.h"
 #include "support/NullEngine.h"
 #include "support/ScopedEnvironment.h"
 #include "ui/Dashboard.h"

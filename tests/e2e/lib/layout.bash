@@ -49,3 +49,11 @@ layout_click() {
     xdotool click 1
     sleep 0.4
 }
+
+# Types $2 into the edit box $1 and takes it with Enter.
+layout_type_into() {
+    layout_click "$1"
+    xdotool type --delay 60 "$2"
+    xdotool key Return
+    sleep 0.3
+}

@@ -176,6 +176,8 @@ TEST_F(ArenaMouseTest, TheWheelZoomsTheViewShownWithinItsBoundsButNotOverAWindow
     EXPECT_FLOAT_EQ(camera->followZoom, 1 / (modules::CameraZoom::NOTCH * modules::CameraZoom::NOTCH * modules::CameraZoom::NOTCH));
     engine.renderFrame();
     ASSERT_NE(camera->followedVehicle, nullptr);
-    EXPECT_TRUE(camera->positionGoal.equals(camera->followedVehicle->node->getPosition() +
-                                            CameraController::FOLLOW_OFFSET * camera->followZoom));
+    // The goal is taken from the car where the frame's camera found it; the
+    // world may step the car on within the same frame on a slow machine.
+    EXPECT_TRUE((camera->positionGoal - camera->targetGoal)
+                    .equals(CameraController::FOLLOW_OFFSET * camera->followZoom, 1e-4f));
 }

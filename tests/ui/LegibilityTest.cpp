@@ -228,6 +228,7 @@ public:
     std::filesystem::path good = folder / (repeated('g', 251) + ".txt");
     std::filesystem::path refused = folder / (repeated('r', 251) + ".txt");
     ScopedEnvironment xdgDataHome{"XDG_DATA_HOME", home.string().c_str()};
+    ScopedEnvironment localAppData{"LOCALAPPDATA", home.string().c_str()};
 
     DataFolder() { std::filesystem::create_directories(folder); }
     ~DataFolder() { std::filesystem::remove_all(home.parent_path()); }

@@ -5,11 +5,16 @@
 //     runs the window's own frame loop for SECONDS after a settling second and
 //     prints "generations/s G frames/s F";
 //   velmora-fast-mode profile SECONDS HEADLESS-OPTIONS...
-//     runs the frame loop as it was before passes ran several steps: one event
-//     poll, one step and one animation pass per pass, a frame whenever one is
-//     due. Clocks each part and prints the share of the time it took; a
-//     drawn frame is split into the program's own processor time (drawing)
-//     and the rest of its clock time (waiting on the renderer's threads).
+//     runs the frame loop, the world on its stepping thread, and clocks each
+//     part: the stepping thread's steps and animation passes, the window
+//     thread's event polls and frames. Prints each part's share of its
+//     thread's clock time; a frame is split into the window thread's own
+//     processor time (drawing) and the rest of its clock time (waiting on
+//     the renderer's threads and the X server).
+//   velmora-fast-mode profile-one-per-pass SECONDS HEADLESS-OPTIONS...
+//     the same for the frame loop as it was before the stepping thread and
+//     batches of steps: one event poll, one step and one animation pass per
+//     pass on the window thread, a frame whenever one is due.
 //   velmora-fast-mode frame-parts FRAMES HEADLESS-OPTIONS...
 //     pauses the run and draws FRAMES frames of each part alone (an empty
 //     frame, the scene, the panels) and whole, and prints each one's clock
@@ -30,6 +35,7 @@
 #include "shell/Engine.h"
 #include "shell/FastSteps.h"
 #include "shell/FramePacing.h"
+#include "shell/SteppingThread.h"
 #include "ui/Dashboard.h"
 #include "ui/GUI.h"
 #include "ui/GUIElementIDs.h"
@@ -94,15 +100,17 @@ Counts runFrameLoop(double seconds)
     return counts;
 }
 
-// Time by part of a pass, and what the parts did.
+// Time by part of a pass, and what the parts did. The world's steps and
+// animation passes are shares of the stepping thread's clock (of the window
+// thread's, one per pass), the rest of the window thread's.
 struct Profile {
-    double poll = 0, step = 0, animate = 0, draw = 0, wait = 0, showing = 0, total = 0;
+    double poll = 0, step = 0, animate = 0, draw = 0, wait = 0, held = 0, total = 0;
     long steps = 0, frames = 0, polls = 0;
     double generations = 0;
 
     void print() const
     {
-        const double rest = total - poll - step - animate - draw - wait;
+        const double rest = total - poll - draw - wait - (engine.stepper ? 0 : step + animate);
         std::printf("generations/s %.1f frames/s %.1f steps/s %.0f polls/s %.0f\n", generations / total,
                     frames / total, steps / total, polls / total);
         std::printf("share world-step %.1f%% animation %.1f%% event-poll %.1f%% drawing %.1f%% waiting %.1f%% "
@@ -110,9 +118,9 @@ struct Profile {
                     100 * step / total, 100 * animate / total, 100 * poll / total, 100 * draw / total,
                     100 * wait / total, 100 * rest / total);
         std::printf("per-step-us world-step %.2f animation %.2f; per-poll-us %.2f; per-frame-ms drawing %.2f "
-                    "waiting %.2f, of both showing %.2f\n",
+                    "waiting %.2f, of both keeping the world waiting %.2f\n",
                     1e6 * step / steps, 1e6 * animate / steps, 1e6 * poll / polls, 1e3 * draw / frames,
-                    1e3 * wait / frames, 1e3 * showing / frames);
+                    1e3 * wait / frames, 1e3 * held / frames);
     }
 };
 
@@ -149,9 +157,10 @@ bool clockPoll(Profile& profile)
 }
 
 // The pass as it was: poll, then a frame if one is due, else one step and
-// one animation pass.
+// one animation pass, all on the window thread.
 void profileOnePerPass(double seconds, Profile& profile)
 {
+    engine.stepper.reset();
     const Clock::time_point start = Clock::now();
     while (profile.total < seconds && clockPoll(profile)) {
         if (modules::isFrameDue(engine.timer->getTime(), engine.lastFrameTime)) {
@@ -162,41 +171,31 @@ void profileOnePerPass(double seconds, Profile& profile)
         }
         profile.total = secondsSince(start);
     }
+    profile.held = profile.total - profile.step - profile.animate;
 }
 
-// The pass as Engine::runFastPass runs it, clocked part by part.
-void profileBatches(double seconds, Profile& profile)
+// The pass as Engine::runPass runs it in fast mode, with a stepping thread
+// that clocks its steps.
+void profileStepper(double seconds, Profile& profile)
 {
+    engine.stepper = std::make_unique<modules::SteppingThread>([&profile] {
+        if (!engine.stepsFast())
+            return false;
+        clockStep(profile);
+        return true;
+    });
     const Clock::time_point start = Clock::now();
     while (profile.total < seconds && clockPoll(profile)) {
-        const double left = modules::FastSteps::millisecondsBeforeFrame(
-            engine.timer->getTime() - engine.lastFrameTime, engine.lastFrameMilliseconds);
-        if (left <= 0) {
-            const Clock::time_point frame = Clock::now();
-            clockFrame(profile, [] { engine.drawFrame(); });
-            engine.lastFrameMilliseconds = 1e3 * secondsSince(frame);
+        const u32 lastFrame = engine.lastFrameTime;
+        const Clock::time_point pass = Clock::now();
+        const double processor = threadProcessorSeconds();
+        engine.runFastPass(engine.timer->getTime());
+        if (engine.lastFrameTime != lastFrame) {
+            const double drawing = threadProcessorSeconds() - processor;
+            profile.draw += drawing;
+            profile.wait += secondsSince(pass) - drawing;
+            profile.held += engine.lastFrameMilliseconds / 1e3;
             ++profile.frames;
-        } else {
-            const unsigned steps = modules::FastSteps::stepsWithin(left, engine.millisecondsPerStep);
-            const Clock::time_point batch = Clock::now();
-            unsigned done = 0;
-            for (;;) {
-                const int generation = engine.world->evolver->generation;
-                clockStep(profile);
-                ++done;
-                const modules::FastSteps::AfterStep next =
-                    modules::FastSteps::afterStep(done, steps, engine.world->evolver->generation != generation);
-                if (next == modules::FastSteps::AfterStep::END_BATCH ||
-                    (next == modules::FastSteps::AfterStep::POLL_EVENTS_AND_GO_ON && !clockPoll(profile)))
-                    break;
-            }
-            engine.millisecondsPerStep = 1e3 * secondsSince(batch) / done;
-            if (engine.frameUnshown) {
-                const Clock::time_point frame = Clock::now();
-                clockFrame(profile, [] { engine.showFrame(); });
-                engine.lastFrameMilliseconds += 1e3 * secondsSince(frame);
-                profile.showing += secondsSince(frame);
-            }
         }
         profile.total = secondsSince(start);
     }
@@ -285,6 +284,7 @@ int main(int argc, char** argv)
     modules::StartOptions options;
     options.programName = "velmora-fast-mode";
     options.makePanel = modules::WindowPanel::maker();
+    options.threadCount = values.threads;
     if (!engine.startUp(options))
         return 1;
     modules::windowPanel()->gui->form.parameters = values.parameters;
@@ -307,7 +307,7 @@ int main(int argc, char** argv)
         Profile profile;
         const double before = generationsSoFar();
         if (mode == "profile")
-            profileBatches(seconds, profile);
+            profileStepper(seconds, profile);
         else
             profileOnePerPass(seconds, profile);
         profile.generations = generationsSoFar() - before;

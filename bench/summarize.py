@@ -239,12 +239,14 @@ def fast_mode(rounds_txt, profiles_txt):
             "%d/%d" % (cars, items), spread([r[0] for r in rows], "%.1f"), spread([r[1] for r in rows], "%.1f"),
             spread([r[2] for r in rows], "%.1f"), spread([r[0] / r[2] for r in rows], "%.2fx")))
     print()
-    print("Where fast mode's time goes, share of the clock time (\"as it was\": one poll, one step")
-    print("and one animation pass per pass, as before batches). Drawing is the program's own processor")
-    print("time in a frame; waiting is the rest of the frame's clock time, on the renderer's threads and")
-    print("the X server. The world step includes the panel's count of it.")
+    print("Where fast mode's time goes, share of the clock time. \"stepping thread\": the world steps on")
+    print("a thread of its own, and world-step and animation are shares of its clock, the rest of the")
+    print("window thread's (other: asleep until the next frame while the world steps). \"as it was\": one")
+    print("poll, one step and one animation pass per pass on the window thread. Drawing is the window")
+    print("thread's processor time in a frame; waiting is the rest of the frame's clock time, on the")
+    print("renderer's threads and the X server. The world step includes the panel's count of it.")
     parts = ["world-step", "animation", "event-poll", "drawing", "waiting", "other"]
-    print("%11s %-12s %10s %9s" % ("cars/items", "pass", "gen/s", "frames/s") +
+    print("%11s %-15s %10s %9s" % ("cars/items", "pass", "gen/s", "frames/s") +
           "".join("%12s" % part for part in parts))
     with open(profiles_txt) as handle:
         lines = [line.split() for line in handle if line.strip()]
@@ -252,11 +254,11 @@ def fast_mode(rounds_txt, profiles_txt):
         pass_name, cars, items = lines[index]
         rates = dict(zip(lines[index + 1][0::2], lines[index + 1][1::2]))
         shares = dict(zip(lines[index + 2][1::2], lines[index + 2][2::2]))
-        print("%11s %-12s %10s %9s" % ("%s/%s" % (cars, items),
-                                       "batched" if pass_name == "profile" else "as it was",
+        print("%11s %-15s %10s %9s" % ("%s/%s" % (cars, items),
+                                       "stepping thread" if pass_name == "profile" else "as it was",
                                        rates["generations/s"], rates["frames/s"]) +
               "".join("%12s" % shares[part] for part in parts))
-        print("%11s %-12s %s" % ("", "", " ".join(lines[index + 3])))
+        print("%11s %-15s %s" % ("", "", " ".join(lines[index + 3])))
 
 
 def main(arguments):

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds Velmora and runs every test: once in a normal build, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer; then the world's and the
-# headless program's tests, which step the world on several threads, under
-# ThreadSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then the tests of the
+# world, the shell and the headless program, which step the world on several
+# threads, under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
@@ -24,11 +24,11 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 run_suite build-sanitize -DVELMORA_SANITIZE=ON -DVELMORA_THREAD_SANITIZE=OFF -DCMAKE_BUILD_TYPE=Debug
-echo "== thread sanitizer build: world and headless tests =="
+echo "== thread sanitizer build: world, shell and headless tests =="
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 cmake -S . -B build-tsan -DVELMORA_BUILD_TESTS=ON -DVELMORA_BUILD_TOOLS=OFF -DVELMORA_SANITIZE=OFF \
   -DVELMORA_THREAD_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build build-tsan --target velmora_world_tests velmora_headless_tests -j"$jobs"
-for program in velmora_world_tests velmora_headless_tests; do
+cmake --build build-tsan --target velmora_world_tests velmora_shell_tests velmora_headless_tests -j"$jobs"
+for program in velmora_world_tests velmora_shell_tests velmora_headless_tests; do
   build-tsan/tests/"$program" --gtest_brief=1
 done

@@ -1,6 +1,7 @@
 #include "shell/Engine.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -10,20 +11,16 @@
 #include "shell/CameraController.h"
 #include "shell/CarVisibility.h"
 #include "evolution/Evolver.h"
-#include "platform/DrawingQueue.h"
 #include "platform/Display.h"
 #include "shell/FastSteps.h"
-#include "shell/FollowMarker.h"
 #include "shell/FramePacing.h"
 #include "shell/IdleFrames.h"
-#include "shell/MeshBatchNode.h"
+#include "shell/SceneView.h"
+#include "shell/SteppingThread.h"
 #include "media/MediaFileCheck.h"
 #include "media/MediaLocator.h"
 #include "platform/WindowIcon.h"
-#include "monitor/CarView.h"
 #include "world/Vehicle.h"
-#include "world/ItemManager.h"
-#include "world/VehicleSensor.h"
 #include "world/WorkerPool.h"
 #include "world/World.h"
 
@@ -36,7 +33,6 @@ Engine engine;
 namespace {
 
 const video::SColor CLEAR_COLOR(0x00000000);
-const video::SColor SENSOR_LINE_COLOR(0xFFFF0000);
 
 const char* programName = "velmora";
 
@@ -69,6 +65,27 @@ bool enterMediaRoot()
     }
     return true;
 }
+
+// Lets fast mode's world step while the window's thread does what touches
+// neither the world, the scene nor the panel; holds it again at the end.
+class StepsMeanwhile {
+public:
+    explicit StepsMeanwhile(bool stepping) : stepper(stepping ? engine.stepper.get() : nullptr)
+    {
+        if (stepper)
+            stepper->release();
+    }
+    ~StepsMeanwhile()
+    {
+        if (stepper)
+            stepper->hold();
+    }
+    StepsMeanwhile(const StepsMeanwhile&) = delete;
+    StepsMeanwhile& operator=(const StepsMeanwhile&) = delete;
+
+private:
+    SteppingThread* stepper;
+};
 
 bool meshLoads(const char* name, bool needsBuffer)
 {
@@ -171,8 +188,6 @@ bool Engine::startUp(const StartOptions& options)
     fastMode = false;
     pause.reset();
     lastFrameMilliseconds = 0;
-    millisecondsPerStep = 0;
-    frameUnshown = false;
     sensorLinesHidden = false;
     otherCarsHidden = false;
     const std::string mediaProblem = damagedMedia();
@@ -183,7 +198,7 @@ bool Engine::startUp(const StartOptions& options)
     }
 
     cameraController = new CameraController();
-    followMarker = new FollowMarker();
+    sceneView = new SceneView();
     if (!meshLoads("walls.b3d", false) || !meshLoads("vehicle.b3d", true)) {
         shutDown();
         return false;
@@ -200,11 +215,9 @@ bool Engine::startUp(const StartOptions& options)
             cameraController->carsGone();
     };
     world = new World(services);
-    carBatch = new MeshBatchNode(sceneManager->getRootSceneNode(), sceneManager);
-    carBatch->drop();
-    itemBatch = new MeshBatchNode(sceneManager->getRootSceneNode(), sceneManager);
-    itemBatch->drop();
-    world->setThreadCount(options.threadCount > 0 ? options.threadCount : WorkerPool::coreCount());
+    stepper = std::make_unique<SteppingThread>([this] { return stepFast(); });
+    worldThreads = options.threadCount > 0 ? options.threadCount : WorkerPool::coreCount();
+    world->setThreadCount(worldThreads);
     if (options.makePanel) {
         // Reachable through the engine while it opens, as the panel's parts expect.
         panel = options.makePanel().release();
@@ -231,6 +244,9 @@ bool Engine::runPass()
     if (!device->run())
         return false;
     const u32 now = timer->getTime();
+    const unsigned threads = FastSteps::worldThreads(worldThreads, stepsFast());
+    if (world->threadCount() != threads)
+        world->setThreadCount(threads);
     if (stepsFast()) {
         runFastPass(now);
     } else if (isFrameDue(now, lastFrameTime)) {
@@ -245,47 +261,29 @@ bool Engine::runPass()
     return true;
 }
 
-// A pass per step would poll the window's events for every step, and a
-// frame shown as soon as it is drawn would keep the world waiting while the
-// renderer's threads finish it. So the world steps in batches sized to the
-// time left before the next frame (the events polled also between the
-// generations a batch ends), and a frame is drawn, handed to the renderer,
-// and shown only after the next batch.
+// The world steps on a thread of its own between frames, and while a frame's
+// copy of the arena is drawn and the frame is shown; the window's thread
+// holds it for the events and for what reads the world, the scene or the
+// panel. So the events are polled once a frame, and each core has its own
+// work: the world's steps, and the frames.
 void Engine::runFastPass(u32 now)
 {
     const double left = FastSteps::millisecondsBeforeFrame(now - lastFrameTime, lastFrameMilliseconds);
     if (left <= 0) {
-        const auto start = std::chrono::steady_clock::now();
-        drawFrame();
-        lastFrameMilliseconds = millisecondsSince(start);
+        renderFrame();
         return;
     }
-    runStepBatch(FastSteps::stepsWithin(left, millisecondsPerStep));
-    if (frameUnshown) {
-        const auto start = std::chrono::steady_clock::now();
-        showFrame();
-        lastFrameMilliseconds += millisecondsSince(start);
-    }
+    const StepsMeanwhile steps(true);
+    device->sleep(static_cast<u32>(std::ceil(left)));
 }
 
-void Engine::runStepBatch(unsigned steps)
+bool Engine::stepFast()
 {
-    const auto start = std::chrono::steady_clock::now();
-    unsigned done = 0;
-    for (;;) {
-        const s32 generation = world->evolver->generation;
-        stepWorld();
-        world->animateCars(timer->getTime());
-        ++done;
-        const bool generationEnded = !world->evolver || world->evolver->generation != generation;
-        const FastSteps::AfterStep next = FastSteps::afterStep(done, steps, generationEnded);
-        if (next == FastSteps::AfterStep::END_BATCH)
-            break;
-        // The events may close the window, pause, stop or leave fast mode.
-        if (next == FastSteps::AfterStep::POLL_EVENTS_AND_GO_ON && !(device->run() && stepsFast()))
-            break;
-    }
-    millisecondsPerStep = millisecondsSince(start) / done;
+    if (!stepsFast())
+        return false;
+    stepWorld();
+    world->animateCars(timer->getTime());
+    return true;
 }
 
 bool Engine::stepsFast() const
@@ -316,14 +314,10 @@ void Engine::stepWorld()
 
 void Engine::renderFrame()
 {
-    drawFrame();
-    showFrame();
-}
-
-void Engine::drawFrame()
-{
-    if (frameUnshown)
-        showFrame();
+    // What keeps fast mode's world waiting, for the next frame's spacing.
+    double heldMilliseconds = 0;
+    auto start = std::chrono::steady_clock::now();
+    const bool fast = stepsFast();
     if (pause.takeStep())
         stepWorld();
     cameraController->update();
@@ -333,98 +327,32 @@ void Engine::drawFrame()
     // batch program, before the batched cars leave the scene's own pass.
     world->animateCars(timer->getTime());
     showCarBodies(world->vehicles, cameraController->followedVehicle, otherCarsHidden);
-    placeBatches();
+    SceneView::Shown shown;
+    shown.followed = cameraController->followedVehicle;
+    shown.eye = cameraController->camera->getPosition();
+    shown.sensorLinesHidden = sensorLinesHidden;
+    shown.otherCarsHidden = otherCarsHidden;
+    sceneView->take(*world, shown);
     sceneManager->drawAll();
-    showBatchedNodes();
-    drawSensorLines();
-    drawFollowMarker();
+    sceneView->showNodes(*world);
+    heldMilliseconds += millisecondsSince(start);
+    {
+        const StepsMeanwhile steps(fast);
+        sceneView->draw(*driver);
+    }
+    start = std::chrono::steady_clock::now();
     if (panel)
         panel->drawOverScene();
-    startDrawing(*driver);
-    frameUnshown = true;
+    heldMilliseconds += millisecondsSince(start);
+    {
+        const StepsMeanwhile steps(fast);
+        driver->endScene();
+    }
+    lastFrameMilliseconds = heldMilliseconds;
     lastFrameTime = timer->getTime();
     lastDrawnTime = lastFrameTime;
     lastDrawnSize = driver->getScreenSize();
     inputSinceFrame = false;
-}
-
-void Engine::showFrame()
-{
-    driver->endScene();
-    frameUnshown = false;
-}
-
-// Each car and item as its own node costs the renderer a call, and a
-// software renderer more for the call than for its few hundred vertices; so
-// the nodes are hidden while the scene is drawn and the batch nodes draw them
-// all at once. The highlighted car keeps its node: its material is its own.
-// A car mesh with animation is drawn by the nodes, as its batch would show
-// its pose at rest.
-void Engine::placeBatches()
-{
-    if (world->carMeshStill() && !world->vehicles.empty()) {
-        carBatch->setMesh(*world->vehicles.front()->node->getMesh()->getMesh(0));
-        MeshBatch& cars = *carBatch->batch();
-        cars.clear();
-        for (Vehicle* vehicle : world->vehicles) {
-            if (vehicle == world->highlightedVehicle)
-                continue;
-            vehicle->node->setVisible(false);
-            if (CarView::bodyDrawn(vehicle == cameraController->followedVehicle, otherCarsHidden))
-                cars.add(vehicle->node->getAbsoluteTransformation());
-        }
-    } else if (MeshBatch* cars = carBatch->batch()) {
-        cars->clear();
-    }
-    if (world->itemManager && world->itemManager->count() > 0) {
-        itemBatch->setMesh(world->itemManager->mesh());
-        MeshBatch& items = *itemBatch->batch();
-        items.clear();
-        for (scene::ISceneNode* item : world->itemManager->items) {
-            item->setVisible(false);
-            items.add(item->getAbsoluteTransformation());
-        }
-    } else if (MeshBatch* items = itemBatch->batch()) {
-        items->clear();
-    }
-}
-
-void Engine::showBatchedNodes()
-{
-    for (Vehicle* vehicle : world->vehicles)
-        vehicle->node->setVisible(true);
-    if (world->itemManager) {
-        for (scene::ISceneNode* item : world->itemManager->items)
-            item->setVisible(true);
-    }
-}
-
-void Engine::drawSensorLines()
-{
-    if (world->vehicles.empty())
-        return;
-    // The scene leaves the last node's transformation and material behind;
-    // the lines are given in world coordinates and must not be shaded.
-    video::SMaterial lineMaterial;
-    lineMaterial.Lighting = false;
-    // The lines lie on the floor; a depth test against it would break them up.
-    lineMaterial.ZBuffer = video::ECFN_ALWAYS;
-    driver->setTransform(video::ETS_WORLD, core::IdentityMatrix);
-    driver->setMaterial(lineMaterial);
-    for (Vehicle* vehicle : world->vehicles) {
-        if (!CarView::sensorLinesDrawn(vehicle == cameraController->followedVehicle, sensorLinesHidden,
-                                       otherCarsHidden))
-            continue;
-        for (VehicleSensor* sensor : vehicle->sensors)
-            driver->draw3DLine(sensor->absoluteLine.start, sensor->absoluteLine.end, SENSOR_LINE_COLOR);
-    }
-}
-
-void Engine::drawFollowMarker()
-{
-    const Vehicle* followed = cameraController->followedVehicle;
-    if (followed)
-        followMarker->draw(*driver, followed->node->getPosition(), cameraController->camera->getPosition());
 }
 
 void Engine::runHighlightCycle()
@@ -451,7 +379,9 @@ void Engine::runHighlightCycle()
 
 void Engine::shutDown()
 {
-    // It watches the world, so it goes first.
+    // It steps the world, so it goes first.
+    stepper.reset();
+    // It watches the world.
     delete panel;
     panel = nullptr;
     if (device)
@@ -460,11 +390,8 @@ void Engine::shutDown()
     world = nullptr;
     delete cameraController;
     cameraController = nullptr;
-    // The scene owns them.
-    carBatch = nullptr;
-    itemBatch = nullptr;
-    delete followMarker;
-    followMarker = nullptr;
+    delete sceneView;
+    sceneView = nullptr;
     if (device) {
         device->drop();
         device = nullptr;

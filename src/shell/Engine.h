@@ -1,6 +1,7 @@
 #pragma once
 
 #include <irrlicht.h>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,9 +12,9 @@ namespace modules {
 
 class World;
 class CameraController;
-class MeshBatchNode;
-class FollowMarker;
+class SceneView;
 class SavedPopulation;
+class SteppingThread;
 
 // The fixed simulation step: every world step advances by exactly this.
 constexpr irr::f32 TIME_STEP = 1.0f / 30.0f;
@@ -57,10 +58,10 @@ public:
     irr::ILogger* logger;
     World* world;
     CameraController* cameraController;
-    // Draw the cars and the items in a few calls (see placeBatches); owned by the scene.
-    MeshBatchNode* carBatch;
-    MeshBatchNode* itemBatch;
-    FollowMarker* followMarker;
+    // The cars, items, sensor lines and ring of the frame being drawn.
+    SceneView* sceneView;
+    // Fast mode's world steps; held except while a fast pass releases it.
+    std::unique_ptr<SteppingThread> stepper;
     // What the window shows over the arena; null without one.
     Panel* panel;
     // Takes the engine's messages whichever receiver takes the user's input.
@@ -78,12 +79,10 @@ public:
     irr::u32 lastFrameTime;
     irr::u32 lastDrawnTime;
     irr::core::dimension2d<irr::u32> lastDrawnSize;
-    // Fast mode's measures for its batches of steps (FastSteps): what the
-    // last frame took, drawing and showing, and a step of the last batch.
+    // What the last frame kept fast mode's world waiting (FastSteps).
     double lastFrameMilliseconds;
-    double millisecondsPerStep;
-    // A frame drawn in fast mode and not yet shown (see runFastPass).
-    bool frameUnshown;
+    // The threads chosen to step the world; fast mode takes one fewer.
+    unsigned worldThreads;
 
     // Start-up, frame loop and shutdown; false when start-up failed, after
     // one line on standard error naming what failed.
@@ -95,29 +94,19 @@ public:
     bool runPass();
     // One fixed step of the world, counted for the panels.
     void stepWorld();
-    // Draws a frame and shows it.
+    // Fast mode's step on the stepping thread: a step and the animation pass
+    // after it; false, taking none, once fast mode no longer steps.
+    bool stepFast();
+    // Draws a frame and shows it; in fast mode the world steps on while the
+    // frame's copy of the arena is drawn and while the frame is shown.
     void renderFrame();
-    // Draws a frame and leaves it to the graphics driver to finish; showFrame
-    // shows it (it waits for the driver first).
-    void drawFrame();
-    void showFrame();
-    // Fast mode's pass: a frame when one is due, else a batch of steps.
+    // Fast mode's pass: a frame when one is due, else the world steps until then.
     void runFastPass(irr::u32 now);
-    // Steps and animates the world this many times, polling the events
-    // wherever a generation ends (FastSteps::afterStep); ends early when they
-    // leave fast mode's stepping (stepsFast) or close the window.
-    void runStepBatch(unsigned steps);
     // Whether fast mode steps the world: on, not paused, a run going.
     bool stepsFast() const;
     // Whether a frame that is due is worth drawing (IdleFrames).
     bool frameNeeded();
     void runHighlightCycle();
-    void drawSensorLines();
-    // Hands the cars and items to the batch nodes and hides their own nodes
-    // for the scene's pass; showBatchedNodes shows them again.
-    void placeBatches();
-    void showBatchedNodes();
-    void drawFollowMarker();
     void shutDown();
 };
 

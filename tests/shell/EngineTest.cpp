@@ -14,7 +14,7 @@
 #include "evolution/Evolver.h"
 #include "nn/NeuralNetwork.h"
 #include "support/NullEngine.h"
-#include "shell/MeshBatchNode.h"
+#include "shell/SceneView.h"
 #include "world/ItemManager.h"
 #include "world/Vehicle.h"
 #include "world/World.h"
@@ -132,12 +132,14 @@ TEST(EngineShutDown, ReleasesEverythingAndCanStartAgain)
     }
 }
 
-TEST(EngineFrameLoop, AnIdlePassSleepsUntilAFrameIsDueAndAFastPassStepsABatchWithoutDrawing)
+TEST(EngineFrameLoop, AnIdlePassSleepsUntilAFrameIsDueAndAFastPassLetsTheWorldStepUntilThen)
 {
     NullEngine env;
     ASSERT_TRUE(env.started);
     startRun(3);
     modules::World& world = *engine.world;
+    // A generation's end would set the highlight's countdown anew.
+    world.generationTime = 1e6f;
     world.highlightCountdown = 1.0f;
 
     engine.lastFrameTime = engine.timer->getTime() + 1000000;
@@ -149,21 +151,17 @@ TEST(EngineFrameLoop, AnIdlePassSleepsUntilAFrameIsDueAndAFastPassStepsABatchWit
     EXPECT_TRUE(modules::isFrameDue(engine.timer->getTime(), engine.lastFrameTime))
         << "the idle pass returned before the next frame was due";
 
-    // Before a step has been measured a batch is one step.
     engine.timer->setTime(engine.lastFrameTime + 10);
     engine.fastMode = true;
+    const u32 lastFrame = engine.lastFrameTime;
     ASSERT_TRUE(engine.runPass());
-    EXPECT_FLOAT_EQ(world.elapsedTime, modules::TIME_STEP);
-    // With steps of 1 ms, half a frame's worth.
-    engine.millisecondsPerStep = 1;
-    engine.timer->setTime(engine.lastFrameTime + 10);
-    ASSERT_TRUE(engine.runPass());
-    EXPECT_FLOAT_EQ(world.elapsedTime, 17 * modules::TIME_STEP);
+    EXPECT_GT(world.elapsedTime, 0.0f);
+    EXPECT_EQ(engine.lastFrameTime, lastFrame) << "a frame was drawn before it was due";
     EXPECT_EQ(world.highlightCountdown, 1.0f) << "fast steps do not count down the highlight";
 
     engine.timer->setTime(engine.lastFrameTime + 34);
     ASSERT_TRUE(engine.runPass());
-    EXPECT_FLOAT_EQ(world.elapsedTime, 18 * modules::TIME_STEP) << "a frame takes one step of its own";
+    EXPECT_NE(engine.lastFrameTime, lastFrame) << "no frame was drawn once due";
     EXPECT_FLOAT_EQ(world.highlightCountdown, 1.0f - modules::TIME_STEP);
 }
 
@@ -178,7 +176,6 @@ TEST(EngineFrameLoop, AFrameDearerThanTheFrameIntervalLeavesTheWorldItsShareInFa
     const f32 afterFrame = world.elapsedTime;
     // The frame took longer than the interval between frames; a step takes 1 ms.
     engine.lastFrameMilliseconds = 40;
-    engine.millisecondsPerStep = 1;
     engine.timer->setTime(engine.lastFrameTime + 41);
     ASSERT_TRUE(engine.runPass());
     EXPECT_GT(world.elapsedTime - afterFrame, 1.5f * modules::TIME_STEP)
@@ -189,41 +186,27 @@ TEST(EngineFrameLoop, AFrameDearerThanTheFrameIntervalLeavesTheWorldItsShareInFa
     EXPECT_NE(engine.lastFrameTime, before) << "the next frame comes once the world has had its share";
 }
 
-// A batch that ended with its generation would leave the next frame to show
-// every car at its start.
-TEST(EngineFrameLoop, AFastBatchGoesOnPastTheEndOfAGenerationWhileFastModeSteps)
+// Fast mode's stepping thread steps only while fast mode steps: on, not
+// paused, a run going; otherwise it takes no step and stops.
+TEST(EngineFrameLoop, FastModeStepsOnlyWhileOnUnpausedAndRunning)
 {
-    NullEngine env;
-    ASSERT_TRUE(env.started);
-    startRun(3);
-    modules::World& world = *engine.world;
-    engine.fastMode = true;
-    const long generationSteps = std::lround(world.generationTime / modules::TIME_STEP);
-    engine.runStepBatch(generationSteps + 10);
-    EXPECT_EQ(world.evolver->generation, 1);
-    EXPECT_GE(world.generationSteps, 9) << "the batch ended with the generation";
-    EXPECT_LE(world.generationSteps, 10);
-}
-
-// The events polled at a generation's end can leave fast mode's stepping;
-// the batch ends there, before the next generation takes a step.
-TEST(EngineFrameLoop, AFastBatchEndsWithItsGenerationOnceItsEventsLeaveFastStepping)
-{
-    enum class Left { NORMAL_SPEED, PAUSED };
-    for (Left left : {Left::NORMAL_SPEED, Left::PAUSED}) {
+    enum class State { FAST, NORMAL_SPEED, PAUSED, STOPPED };
+    for (State state : {State::FAST, State::NORMAL_SPEED, State::PAUSED, State::STOPPED}) {
         NullEngine env;
         ASSERT_TRUE(env.started);
         startRun(3);
         modules::World& world = *engine.world;
-        // As if the events had come during the batch, which only the poll reads.
-        engine.fastMode = left != Left::NORMAL_SPEED;
-        if (left == Left::PAUSED)
+        engine.fastMode = state != State::NORMAL_SPEED;
+        if (state == State::PAUSED)
             engine.pause.toggle();
-        ASSERT_FALSE(engine.stepsFast());
-        const long generationSteps = std::lround(world.generationTime / modules::TIME_STEP);
-        engine.runStepBatch(generationSteps + 10);
-        EXPECT_EQ(world.evolver->generation, 1) << static_cast<int>(left);
-        EXPECT_EQ(world.generationSteps, 0) << static_cast<int>(left);
+        const bool steps = state == State::FAST;
+        if (state == State::STOPPED) {
+            world.destroyVehicles();
+            delete world.evolver;
+            world.evolver = nullptr;
+        }
+        EXPECT_EQ(engine.stepFast(), steps) << static_cast<int>(state);
+        EXPECT_EQ(world.generationSteps, steps ? 1 : 0) << static_cast<int>(state);
     }
 }
 
@@ -236,8 +219,8 @@ TEST(EngineFrame, DrawsTheCarsAndItemsInBatchesAndShowsTheirNodesAgain)
     engine.renderFrame();
     ASSERT_NE(world.highlightedVehicle, nullptr);
     // The highlighted car's own node draws it, in its own colour.
-    EXPECT_EQ(engine.carBatch->batch()->copies(), 4u);
-    EXPECT_EQ(engine.itemBatch->batch()->copies(), 10u);
+    EXPECT_EQ(engine.sceneView->carsBatched(), 4u);
+    EXPECT_EQ(engine.sceneView->itemsBatched(), 10u);
     for (modules::Vehicle* vehicle : world.vehicles)
         EXPECT_TRUE(vehicle->node->isVisible()) << "a hidden car would stop meeting the walls";
     for (scene::ISceneNode* item : world.itemManager->items)
@@ -247,10 +230,10 @@ TEST(EngineFrame, DrawsTheCarsAndItemsInBatchesAndShowsTheirNodesAgain)
     engine.otherCarsHidden = true;
     engine.cameraController->followedVehicle = world.highlightedVehicle;
     engine.renderFrame();
-    EXPECT_EQ(engine.carBatch->batch()->copies(), 0u);
+    EXPECT_EQ(engine.sceneView->carsBatched(), 0u);
     engine.cameraController->followedVehicle = world.vehicles[world.vehicles[0] == world.highlightedVehicle];
     engine.renderFrame();
-    EXPECT_EQ(engine.carBatch->batch()->copies(), 1u);
+    EXPECT_EQ(engine.sceneView->carsBatched(), 1u);
 }
 
 TEST(EngineFrameLoop, StopsOnceTheDeviceIsClosed)

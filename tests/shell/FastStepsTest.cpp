@@ -30,54 +30,17 @@ TEST(FastSteps, TheWorldStepsUntilTheFrameIsDueOrItsShareIsMet)
             << "since " << c.sinceFrameBegan << " ms, frame cost " << c.frameCost << " ms";
 }
 
-TEST(FastSteps, ABatchFillsTheTimeLeftUpToHalfAFrame)
+TEST(FastSteps, FastModeLeavesTheWindowsThreadACoreOfItsOwn)
 {
     struct Case {
-        double milliseconds;
-        double perStep;
-        unsigned steps;
+        unsigned chosen;
+        bool fast;
+        unsigned threads;
     };
     const Case cases[] = {
-        {10, 0.5, 20},
-        {10, 0.3, 33},
-        // Never more than half a frame, so that events are answered within one.
-        {30, 0.5, 33},
-        {400, 1, 16},
-        // At least one step, however long a step or short the time.
-        {0.1, 2, 1},
-        {-3, 0.5, 1},
-        {10, 50, 1},
-        // Before any step has been measured.
-        {10, 0, 1},
-        // A step measured as nothing at all cannot make a batch endless.
-        {10, 1e-12, FastSteps::MOST_STEPS},
+        {1, false, 1}, {2, false, 2}, {8, false, 8},
+        {1, true, 1},  {2, true, 1},  {8, true, 7},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FastSteps::stepsWithin(c.milliseconds, c.perStep), c.steps)
-            << c.milliseconds << " ms at " << c.perStep << " ms a step";
-}
-
-TEST(FastSteps, ABatchGoesOnPastAGenerationsEndAfterTheEvents)
-{
-    using After = FastSteps::AfterStep;
-    struct Case {
-        unsigned done;
-        unsigned wanted;
-        bool generationEnded;
-        After after;
-    };
-    const Case cases[] = {
-        {1, 20, false, After::NEXT_STEP},
-        {19, 20, false, After::NEXT_STEP},
-        {20, 20, false, After::END_BATCH},
-        // A generation's end within the batch: the events, then the next generation.
-        {1, 20, true, After::POLL_EVENTS_AND_GO_ON},
-        {19, 20, true, After::POLL_EVENTS_AND_GO_ON},
-        // At the batch's own end the next pass polls them.
-        {20, 20, true, After::END_BATCH},
-        {1, 1, true, After::END_BATCH},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(FastSteps::afterStep(c.done, c.wanted, c.generationEnded), c.after)
-            << c.done << " of " << c.wanted << " steps, generation ended " << c.generationEnded;
+        EXPECT_EQ(FastSteps::worldThreads(c.chosen, c.fast), c.threads) << c.chosen << (c.fast ? " fast" : "");
 }

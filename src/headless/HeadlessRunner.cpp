@@ -138,6 +138,7 @@ bool HeadlessRunner::run(const HeadlessOptions& options, const OutputOpener& ope
     start.programName = PROGRAM;
     start.messageReceiver = &engineMessages;
     start.threadCount = options.threads;
+    start.fastModeThread = false;
     if (!engine.startUp(start))
         return false;
     // Opened before the run, so that a run whose population could not be

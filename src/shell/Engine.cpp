@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 #include "shell/CameraController.h"
@@ -215,7 +216,15 @@ bool Engine::startUp(const StartOptions& options)
             cameraController->carsGone();
     };
     world = new World(services);
-    stepper = std::make_unique<SteppingThread>([this] { return stepFast(); });
+    try {
+        if (options.fastModeThread)
+            stepper = std::make_unique<SteppingThread>([this] { return stepFast(); });
+    } catch (const std::system_error& error) {
+        reportFailure(std::string("cannot start a thread to step the world (") + error.what() +
+                      "); end other programs, or raise the limit on processes (ulimit -u), and start again");
+        shutDown();
+        return false;
+    }
     worldThreads = options.threadCount > 0 ? options.threadCount : WorkerPool::coreCount();
     world->setThreadCount(worldThreads);
     if (options.makePanel) {

@@ -39,6 +39,9 @@ struct StartOptions {
     const SavedPopulation* startingPopulation = nullptr;
     // Threads that step the world; 0 means one per core.
     unsigned threadCount = 0;
+    // Whether fast mode's stepping thread is started; the batch program has
+    // no fast mode, and no use for it.
+    bool fastModeThread = true;
     std::string startingPopulationName;
     // The panel's seed box; none leaves it empty.
     std::optional<unsigned> seed;
@@ -60,7 +63,8 @@ public:
     CameraController* cameraController;
     // The cars, items, sensor lines and ring of the frame being drawn.
     SceneView* sceneView;
-    // Fast mode's world steps; held except while a fast pass releases it.
+    // Fast mode's world steps; held except while a fast pass releases it. None
+    // without StartOptions::fastModeThread.
     std::unique_ptr<SteppingThread> stepper;
     // What the window shows over the arena; null without one.
     Panel* panel;

@@ -350,6 +350,8 @@ void Engine::renderFrame()
         sceneView->draw(*driver);
     }
     start = std::chrono::steady_clock::now();
+    // A generation that ended meanwhile took the highlighted and the followed car with it.
+    highlightBest();
     if (panel)
         panel->drawOverScene();
     heldMilliseconds += millisecondsSince(start);
@@ -357,6 +359,7 @@ void Engine::renderFrame()
         const StepsMeanwhile steps(fast);
         driver->endScene();
     }
+    highlightBest();
     lastFrameMilliseconds = heldMilliseconds;
     lastFrameTime = timer->getTime();
     lastDrawnTime = lastFrameTime;
@@ -366,24 +369,29 @@ void Engine::renderFrame()
 
 void Engine::runHighlightCycle()
 {
-    if (world->highlightCountdown <= 0) {
-        Vehicle* best = nullptr;
-        for (Vehicle* vehicle : world->vehicles) {
-            if (!best || vehicle->fitness > best->fitness)
-                best = vehicle;
-        }
-        world->bestVehicle = best;
-        if (best && best != world->highlightedVehicle) {
-            if (world->highlightedVehicle)
-                world->highlightedVehicle->setHighlight(false);
-            best->setHighlight(true);
-            world->highlightCountdown = HIGHLIGHT_PERIOD;
-            if (!cameraController->carChosen)
-                cameraController->followedVehicle = best;
-            world->highlightedVehicle = best;
-        }
-    }
+    highlightBest();
     world->highlightCountdown -= TIME_STEP;
+}
+
+void Engine::highlightBest()
+{
+    if (world->highlightCountdown > 0)
+        return;
+    Vehicle* best = nullptr;
+    for (Vehicle* vehicle : world->vehicles) {
+        if (!best || vehicle->fitness > best->fitness)
+            best = vehicle;
+    }
+    world->bestVehicle = best;
+    if (best && best != world->highlightedVehicle) {
+        if (world->highlightedVehicle)
+            world->highlightedVehicle->setHighlight(false);
+        best->setHighlight(true);
+        world->highlightCountdown = HIGHLIGHT_PERIOD;
+        if (!cameraController->carChosen)
+            cameraController->followedVehicle = best;
+        world->highlightedVehicle = best;
+    }
 }
 
 void Engine::shutDown()

@@ -110,7 +110,13 @@ public:
     bool stepsFast() const;
     // Whether a frame that is due is worth drawing (IdleFrames).
     bool frameNeeded();
+    // Highlights the fittest car, and counts down the time until the next
+    // is chosen.
     void runHighlightCycle();
+    // Highlights the fittest car, and has the camera follow it unless the
+    // user chose a car, once the last one has been highlighted long enough
+    // or has gone with its generation.
+    void highlightBest();
     void shutDown();
 };
 

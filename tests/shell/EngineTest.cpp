@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -40,6 +41,16 @@ int countNodes(scene::ESCENE_NODE_TYPE type)
     for (scene::ISceneNode* child : engine.sceneManager->getRootSceneNode()->getChildren())
         count += child->getType() == type;
     return count;
+}
+
+// Whether the highlighted car, which the camera follows, is one of the
+// generation under way.
+bool followsACurrentCar()
+{
+    const std::vector<modules::Vehicle*>& cars = engine.world->vehicles;
+    const modules::Vehicle* followed = engine.cameraController->followedVehicle;
+    return followed && followed == engine.world->highlightedVehicle &&
+           std::find(cars.begin(), cars.end(), followed) != cars.end();
 }
 
 void startRun(int populationSize)
@@ -234,6 +245,44 @@ TEST(EngineFrame, DrawsTheCarsAndItemsInBatchesAndShowsTheirNodesAgain)
     engine.cameraController->followedVehicle = world.vehicles[world.vehicles[0] == world.highlightedVehicle];
     engine.renderFrame();
     EXPECT_EQ(engine.sceneView->carsBatched(), 1u);
+}
+
+// In fast mode the world steps while a frame's copy of the arena is drawn
+// and while the frame is shown; generations that end then take their cars
+// with them, yet the panel, and the frame after, find the highlighted and
+// followed car among the cars of the generation under way.
+TEST(EngineFrame, GenerationsEndingDuringAFastFrameLeaveTheFollowedCarOfTheCurrentOne)
+{
+    class CarCheckingPanel : public modules::Panel {
+    public:
+        std::string open(const modules::StartOptions&) override { return ""; }
+        void countStep() override {}
+        void writeLine(const wchar_t*) override {}
+        void drawOverScene() override
+        {
+            ++frames;
+            followedCurrent += followsACurrentCar();
+        }
+        int frames = 0;
+        int followedCurrent = 0;
+    };
+    NullEngine env;
+    ASSERT_TRUE(env.started);
+    startRun(3);
+    modules::World& world = *engine.world;
+    // Every step ends a generation.
+    world.generationTime = modules::TIME_STEP;
+    auto* panel = new CarCheckingPanel();
+    engine.panel = panel;
+    engine.fastMode = true;
+    const int before = world.evolver->generation;
+    for (int frame = 0; frame < 5; ++frame) {
+        engine.renderFrame();
+        EXPECT_TRUE(followsACurrentCar()) << "after frame " << frame;
+    }
+    EXPECT_GE(world.evolver->generation - before, 10) << "the world took no step while frames were drawn and shown";
+    EXPECT_EQ(panel->frames, 5);
+    EXPECT_EQ(panel->followedCurrent, panel->frames) << "the panel found a car of an ended generation, or none";
 }
 
 TEST(EngineFrameLoop, StopsOnceTheDeviceIsClosed)

@@ -227,6 +227,12 @@ bool Engine::startUp(const StartOptions& options)
     }
     worldThreads = options.threadCount > 0 ? options.threadCount : WorkerPool::coreCount();
     world->setThreadCount(worldThreads);
+    if (world->threadCount() < worldThreads) {
+        reportFailure("only " + std::to_string(world->threadCount()) + " of " + std::to_string(worldThreads) +
+                      " threads could be started to step the world; the runs are the same, only slower (end "
+                      "other programs, or raise the limit on processes, ulimit -u, for more)");
+        worldThreads = world->threadCount();
+    }
     if (options.makePanel) {
         // Reachable through the engine while it opens, as the panel's parts expect.
         panel = options.makePanel().release();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <system_error>
 
 namespace modules {
 
@@ -32,8 +33,13 @@ bool lookFor(Done done)
 
 WorkerPool::WorkerPool(unsigned threadCount) : shares(new Share[std::max(threadCount, 1u)])
 {
-    for (unsigned worker = 1; worker < std::max(threadCount, 1u); ++worker)
-        threads.emplace_back(&WorkerPool::workLoop, this, worker);
+    // A thread the system will not start leaves the pool smaller: which
+    // thread takes which range never changes a task's result.
+    try {
+        for (unsigned worker = 1; worker < std::max(threadCount, 1u); ++worker)
+            threads.emplace_back(&WorkerPool::workLoop, this, worker);
+    } catch (const std::system_error&) {
+    }
 }
 
 WorkerPool::~WorkerPool()

@@ -18,6 +18,7 @@ namespace modules {
 class WorkerPool {
 public:
     // At least one thread: 1 starts none and runs every task on the caller.
+    // Fewer when the system starts no more (see threadCount()).
     explicit WorkerPool(unsigned threadCount);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;

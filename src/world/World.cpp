@@ -133,6 +133,7 @@ void World::setThreadCount(unsigned count, bool measured)
     pathChooser = StepPathChooser();
     dropWorkers();
     pool = std::make_unique<WorkerPool>(count);
+    count = pool->threadCount();
     workerWalls.assign(count, WallAccess());
     workerWalls[0].collisions = services.sceneManager->getSceneCollisionManager();
     workerWalls[0].walls = wallSelector;

@@ -75,6 +75,7 @@ public:
     // thread, more lets the cars of a step share them (the results are the
     // same). With more, each step goes the way measured to be faster (see
     // StepPathChooser), or, when `measured` is false, always shares them.
+    // Fewer when the system starts no more threads (see threadCount()).
     // Not during a step.
     void setThreadCount(unsigned count, bool measured = true);
     unsigned threadCount() const { return static_cast<unsigned>(workerWalls.size()); }

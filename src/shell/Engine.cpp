@@ -68,7 +68,9 @@ bool enterMediaRoot()
 }
 
 // Lets fast mode's world step while the window's thread does what touches
-// neither the world, the scene nor the panel; holds it again at the end.
+// neither the world, the scene nor the panel; holds it again at the end. A
+// generation that ended meanwhile took the highlighted and the followed car
+// with it, so the fittest of the new cars is highlighted then.
 class StepsMeanwhile {
 public:
     explicit StepsMeanwhile(bool stepping) : stepper(stepping ? engine.stepper.get() : nullptr)
@@ -78,8 +80,10 @@ public:
     }
     ~StepsMeanwhile()
     {
-        if (stepper)
+        if (stepper) {
             stepper->hold();
+            engine.highlightBest();
+        }
     }
     StepsMeanwhile(const StepsMeanwhile&) = delete;
     StepsMeanwhile& operator=(const StepsMeanwhile&) = delete;
@@ -356,8 +360,6 @@ void Engine::renderFrame()
         sceneView->draw(*driver);
     }
     start = std::chrono::steady_clock::now();
-    // A generation that ended meanwhile took the highlighted and the followed car with it.
-    highlightBest();
     if (panel)
         panel->drawOverScene();
     heldMilliseconds += millisecondsSince(start);
@@ -365,7 +367,6 @@ void Engine::renderFrame()
         const StepsMeanwhile steps(fast);
         driver->endScene();
     }
-    highlightBest();
     lastFrameMilliseconds = heldMilliseconds;
     lastFrameTime = timer->getTime();
     lastDrawnTime = lastFrameTime;

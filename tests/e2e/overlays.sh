@@ -69,8 +69,9 @@ lines=$(pixels_in lines "$arena" "$sensor_colour" 10%)
 echo "sensor lines during the run: $lines red pixels"
 [ "$lines" -gt 200 ] || e2e_fail "no red sensor lines in the arena ($lines pixels)"
 
-# A click into the arena, so that no button has the focus.
-xdotool mousemove --window "$window" --sync $((WIDTH / 2)) $((HEIGHT / 2)) click 1
+# A click on the progress panel, so that no button has the focus: a click
+# into the arena could land on a car and have the camera follow it closely.
+xdotool mousemove --window "$window" --sync $((WIDTH - 150)) 40 click 1
 xdotool key l
 shot no-lines
 hidden=$(pixels_in no-lines "$arena" "$sensor_colour" 10%)

@@ -182,15 +182,18 @@ TEST(EngineFrameLoop, AFrameDearerThanTheFrameIntervalLeavesTheWorldItsShareInFa
     ASSERT_TRUE(env.started);
     startRun(3);
     modules::World& world = *engine.world;
+    // However fast the stepping thread is, the generation goes on through the test.
+    world.generationTime = 1e6f;
     engine.fastMode = true;
     engine.renderFrame();
     const f32 afterFrame = world.elapsedTime;
-    // The frame took longer than the interval between frames; a step takes 1 ms.
+    const u32 frameTime = engine.lastFrameTime;
+    // The frame took longer than the interval between frames.
     engine.lastFrameMilliseconds = 40;
     engine.timer->setTime(engine.lastFrameTime + 41);
     ASSERT_TRUE(engine.runPass());
-    EXPECT_GT(world.elapsedTime - afterFrame, 1.5f * modules::TIME_STEP)
-        << "a frame was due again at once, and the world took only the frame's own step";
+    EXPECT_EQ(engine.lastFrameTime, frameTime) << "a frame was drawn again at once";
+    EXPECT_GT(world.elapsedTime, afterFrame) << "the world took no step before the next frame";
     engine.timer->setTime(engine.lastFrameTime + 81);
     const u32 before = engine.lastFrameTime;
     ASSERT_TRUE(engine.runPass());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "shell/SteppingThread.h"
@@ -38,18 +40,31 @@ TEST(SteppingThread, StepsOnlyBetweenAReleaseAndTheHoldAfterIt)
     }
 }
 
+// A hold asked before the thread takes up a release stops it after one
+// step, so the test waits for the step that says no more, not for a while.
 TEST(SteppingThread, AStepThatSaysNoMoreStopsItUntilTheNextRelease)
 {
+    std::mutex mutex;
+    std::condition_variable stopped;
     int steps = 0;
-    SteppingThread stepper([&steps] { return ++steps % 3 != 0; });
-    stepper.release();
-    waitAWhile();
-    stepper.hold();
-    EXPECT_EQ(steps, 3);
-    stepper.release();
-    waitAWhile();
-    stepper.hold();
-    EXPECT_EQ(steps, 6);
+    SteppingThread stepper([&] {
+        const std::lock_guard<std::mutex> lock(mutex);
+        const bool more = ++steps % 3 != 0;
+        if (!more)
+            stopped.notify_all();
+        return more;
+    });
+    for (int expected : {3, 6}) {
+        stepper.release();
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            ASSERT_TRUE(stopped.wait_for(lock, std::chrono::seconds(30), [&] { return steps >= expected; }))
+                << "no step said no more after a release";
+        }
+        stepper.hold();
+        const std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(steps, expected) << "it stepped on after a step said no more";
+    }
 }
 
 TEST(SteppingThread, EndsWhileReleasedOrNeverReleased)

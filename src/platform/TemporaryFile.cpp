@@ -6,6 +6,8 @@
 #include <cstring>
 #include <ext/stdio_filebuf.h>
 
+#include "platform/ProcessId.h"
+
 namespace modules {
 
 std::string TemporaryFile::nameBeside(const std::filesystem::path& target)
@@ -13,8 +15,20 @@ std::string TemporaryFile::nameBeside(const std::filesystem::path& target)
     // The C library's generator is left alone because the runs draw from it.
     static std::atomic<unsigned> counter{0};
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    const std::string suffix = ".tmp-" + std::to_string(ticks) + "-" + std::to_string(counter++);
-    return (target.parent_path() / ("." + target.filename().string() + suffix)).string();
+    // Not built from the target's name: any name the target can have leaves
+    // room for this one.
+    const std::string name = ".velmora-" + std::to_string(currentProcessId()) + "-" + std::to_string(ticks) + "-" +
+                             std::to_string(counter++) + ".tmp";
+    return (target.parent_path() / name).string();
+}
+
+std::string TemporaryFile::nameTooLong(const std::filesystem::path& target, long longestName)
+{
+    const std::size_t length = target.filename().native().size();
+    if (longestName <= 0 || length <= static_cast<std::size_t>(longestName))
+        return std::string();
+    return "its name is too long for the folder's file system (" + std::to_string(length) + ", at most " +
+           std::to_string(longestName) + "); choose a shorter name";
 }
 
 std::string TemporaryFile::startWriting(int writer)

@@ -33,6 +33,9 @@ private:
     // Beside the target, unique within the process and, through the clock,
     // across processes that write beside the same target at once.
     static std::string nameBeside(const std::filesystem::path& target);
+    // Why the target cannot be named in its folder, refused before anything
+    // is written; empty when it can, or when the limit is unknown (0 or less).
+    static std::string nameTooLong(const std::filesystem::path& target, long longestName);
     // Writes through `writer`, a second descriptor of the file; empty, or
     // why not with the file removed, when `writer` is -1.
     std::string startWriting(int writer);

@@ -92,6 +92,7 @@ TEST_F(AtomicFileTest, SaysWhyItCannotOpen)
     } cases[] = {
         {"missing folder", folder / "missing" / "data.csv"},
         {"a folder as target", folder},
+        {"a name longer than the folder takes", folder / std::string(256, 'n')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,6 +101,17 @@ TEST_F(AtomicFileTest, SaysWhyItCannotOpen)
         EXPECT_NE(file.commit(), "");
     }
     EXPECT_EQ(strayFiles(), 0);
+}
+
+// The temporary file's name beside it must fit wherever the target's does.
+TEST_F(AtomicFileTest, KeepsATargetWithTheLongestNameTheFolderTakes)
+{
+    const fs::path longest = folder / std::string(255, 'n');
+    AtomicFile file(longest.string());
+    ASSERT_EQ(file.open(), "");
+    file.stream() << "kept";
+    ASSERT_EQ(file.commit(), "");
+    EXPECT_EQ(contents(longest), "kept");
 }
 
 TEST_F(AtomicFileTest, ALinkIsFollowedNotReplaced)

@@ -80,6 +80,11 @@ std::string TemporaryFile::create(const std::filesystem::path& targetPath)
     discard();
     target = targetPath;
     const std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
+    const std::string tooLong = nameTooLong(target, pathconf(folder.c_str(), _PC_NAME_MAX));
+    if (!tooLong.empty())
+        return tooLong;
+    if (target.native().size() >= PATH_MAX)
+        return "its path is longer than the system takes (" + std::to_string(PATH_MAX - 1) + "); choose a shorter one";
     descriptor = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     // Older kernels and some file systems have no unnamed files.
     if (descriptor < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {

@@ -14,6 +14,10 @@ std::string TemporaryFile::create(const std::filesystem::path& targetPath)
 {
     discard();
     target = targetPath;
+    // The length NTFS and FAT32 take for a name.
+    const std::string tooLong = nameTooLong(target, 255);
+    if (!tooLong.empty())
+        return tooLong;
     name = nameBeside(target);
     descriptor = _open(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
     if (descriptor < 0) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CloseRequest.h"
 #include "shell/Engine.h"
 #include "shell/EngineMessages.h"
 #include "ui/ProgramOptions.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
         std::fputs(modules::ProgramOptions::versionLine().c_str(), stdout);
         return 0;
     }
+    modules::closeOnSystemRequests();
     modules::EngineMessages engineMessages(std::cerr, "velmora");
     modules::StartOptions start;
     start.makePanel = modules::WindowPanel::maker();

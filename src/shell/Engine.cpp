@@ -12,6 +12,7 @@
 #include "shell/CameraController.h"
 #include "shell/CarVisibility.h"
 #include "evolution/Evolver.h"
+#include "platform/CloseRequest.h"
 #include "platform/Display.h"
 #include "shell/FastSteps.h"
 #include "shell/FramePacing.h"
@@ -126,6 +127,8 @@ bool Engine::main(const StartOptions& options)
     if (!startUp(options))
         return false;
     runFrameLoop();
+    if (panel)
+        panel->closing();
     shutDown();
     return true;
 }
@@ -260,6 +263,8 @@ void Engine::runFrameLoop()
 
 bool Engine::runPass()
 {
+    if (closeRequested())
+        device->closeDevice();
     if (!device->run())
         return false;
     const u32 now = timer->getTime();

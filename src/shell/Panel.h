@@ -24,6 +24,9 @@ public:
     virtual void drawOverScene() = 0;
     // Shows one line of the run's log.
     virtual void writeLine(const wchar_t* line) = 0;
+    // The window is closing, whichever way the user or the system closed it,
+    // and the world is still there: for what the user would otherwise lose.
+    virtual void closing() = 0;
 };
 
 using PanelMaker = std::function<std::unique_ptr<Panel>()>;

@@ -241,13 +241,9 @@ bool GUI::windowKey(const SEvent::SKeyInput& key)
 void GUI::keyPressed(KeyAction action)
 {
     switch (action) {
-    case KeyAction::QUIT: {
-        const std::string kept = runs.keepLastRun();
-        if (!kept.empty())
-            std::printf("%s\n", kept.c_str());
+    case KeyAction::QUIT:
         engine.device->closeDevice();
         break;
-    }
     case KeyAction::TOGGLE_HELP:
         if (windowPanel()->dashboard)
             windowPanel()->dashboard->helpShown = !windowPanel()->dashboard->helpShown;

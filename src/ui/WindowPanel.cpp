@@ -1,5 +1,7 @@
 #include "ui/WindowPanel.h"
 
+#include <cstdio>
+
 #include "media/MediaFileCheck.h"
 #include "shell/Engine.h"
 #include "ui/Dashboard.h"
@@ -61,6 +63,15 @@ void WindowPanel::writeLine(const wchar_t* line)
 {
     if (screenLog)
         screenLog->writeLine(line);
+}
+
+void WindowPanel::closing()
+{
+    if (!gui)
+        return;
+    const std::string kept = gui->runs.keepLastRun();
+    if (!kept.empty())
+        std::printf("%s\n", kept.c_str());
 }
 
 PanelMaker WindowPanel::maker()

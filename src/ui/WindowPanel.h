@@ -25,6 +25,7 @@ public:
     void countStep() override;
     void drawOverScene() override;
     void writeLine(const wchar_t* line) override;
+    void closing() override;
 
     // What the engine's start-up takes to give the window its panel.
     static PanelMaker maker();

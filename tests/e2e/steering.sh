@@ -4,7 +4,8 @@
 # Ctrl+S in fast mode saves a population identical byte for byte to the one
 # velmora-headless computes with the same seed and values, Stop keeps
 # last-run.txt and Continue goes on with the next generation, Escape keeps
-# the run again. Every log line is followed on standard output.
+# the run again, and so do the title bar's close and the system's request
+# to end. Every log line is followed on standard output.
 set -u
 velmora="$(realpath "$1")"
 headless="$(realpath "$2")/velmora-headless"
@@ -124,4 +125,29 @@ wait_for_line "^Evolution goes on from generation $kept with the random state of
 xdotool key Escape
 e2e_wait_exit "$pid" 10 || e2e_fail "Escape did not end the second program within 10 s"
 pid=""
+
+# Every way out that the program can see keeps the run as Escape does: the
+# title bar's close, and the system's request to end (a logout, a kill).
+close_window=(/usr/bin/python3 "$(dirname "$0")/lib/close_window.py")
+"${close_window[@]}" || e2e_fail "cannot name WM_DELETE_WINDOW on the X server"
+for way in title-bar terminate; do
+    "$velmora" --windowed --seed "$seed" >"$out" 2>"$e2e_artifacts/velmora.err" &
+    pid=$!
+    window=$(e2e_wait_for_window) || e2e_fail "$way: no Velmora window appeared"
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    layout_read_areas
+    sleep 1
+    layout_type_into 102 1
+    layout_click 101
+    wait_for_line "^Generation 1\. " 60 || e2e_fail "$way: the run did not finish generation 1"
+    case "$way" in
+        title-bar) "${close_window[@]}" "$window" || e2e_fail "cannot close the window" ;;
+        terminate) kill -TERM "$pid" ;;
+    esac
+    e2e_wait_exit "$pid" 10 || e2e_fail "$way: the program did not end within 10 s"
+    pid=""
+    [ "$exit_status" -eq 0 ] || e2e_fail "$way: the program ended with status $exit_status: $(cat "$e2e_artifacts/velmora.err")"
+    grep -q "^Generation [0-9]* kept in $XDG_DATA_HOME/velmora/last-run.txt$" "$out" \
+        || e2e_fail "$way did not keep the run: $(tail -n 3 "$out")"
+done
 echo "steering test passed"

@@ -261,6 +261,7 @@ TEST(EngineFrame, GenerationsEndingDuringAFastFrameLeaveTheFollowedCarOfTheCurre
         std::string open(const modules::StartOptions&) override { return ""; }
         void countStep() override {}
         void writeLine(const wchar_t*) override {}
+        void closing() override {}
         void drawOverScene() override
         {
             ++frames;

@@ -1,5 +1,10 @@
 # Fails when a file of src/ includes a header of a room in a higher layer, or
-# of another room of its own layer (see Layers.cmake).
+# of another room of its own layer (see Layers.cmake). Each include is found
+# as the compiler finds it, so that no spelling passes by: a quoted one first
+# beside the including file, then, like an angle-bracketed one, from src/ (the
+# build's generated headers mirror src/, so a missing header under a room's
+# folder still belongs to that room). Headers found outside src/ are not the
+# project's and are left alone.
 # Usage: cmake -DSOURCE_DIR=<tree holding src/> -DLAYERS_FILE=<Layers.cmake> -P CheckLayers.cmake
 include(${LAYERS_FILE})
 
@@ -12,6 +17,7 @@ foreach(layer ${VELMORA_LAYERS})
   math(EXPR layer_index "${layer_index} + 1")
 endforeach()
 
+cmake_path(SET src_root NORMALIZE ${SOURCE_DIR}/src)
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp ${SOURCE_DIR}/src/*.in)
 set(faults "")
 set(checked 0)
@@ -26,9 +32,40 @@ foreach(source ${sources})
     continue()
   endif()
   math(EXPR checked "${checked} + 1")
-  file(STRINGS ${SOURCE_DIR}/src/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
+  get_filename_component(folder "${source}" DIRECTORY)
+  file(STRINGS ${SOURCE_DIR}/src/${source} includes REGEX "^[ \t]*#[ \t]*(include|import)")
   foreach(line ${includes})
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"/]+)/.*" "\\1" target "${line}")
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+      set(header "${CMAKE_MATCH_1}")
+      cmake_path(APPEND src_root "${folder}" "${header}" OUTPUT_VARIABLE found)
+      cmake_path(APPEND src_root "${header}" OUTPUT_VARIABLE from_src)
+      cmake_path(NORMAL_PATH from_src)
+      cmake_path(IS_PREFIX src_root "${from_src}" in_src)
+      # Missing beside the file, it is sought from src/, unless from there the
+      # path leads out of src/: then only the file beside can be the project's.
+      if(NOT EXISTS "${found}" AND in_src)
+        set(found "${from_src}")
+      endif()
+    elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
+      cmake_path(APPEND src_root "${CMAKE_MATCH_1}" OUTPUT_VARIABLE found)
+    else()
+      # A macro's header, #include_next, #import: refused rather than passed unread.
+      string(APPEND faults "src/${source}: ${room} has an include this check cannot follow: ${line}\n")
+      continue()
+    endif()
+    cmake_path(NORMAL_PATH found)
+    cmake_path(IS_PREFIX src_root "${found}" in_src)
+    if(NOT in_src)
+      continue()
+    endif()
+    cmake_path(RELATIVE_PATH found BASE_DIRECTORY ${src_root})
+    if(found MATCHES "^([^/]+)/")
+      set(target ${CMAKE_MATCH_1})
+    elseif(EXISTS "${src_root}/${found}")
+      set(target programs)
+    else()
+      continue()
+    endif()
     if(target STREQUAL room OR NOT DEFINED layer_of_${target})
       continue()
     endif()

@@ -1,0 +1,2 @@
+#define ENGINE_HEADER "shell/Engine.h"
+#include ENGINE_HEADER

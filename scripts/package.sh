@@ -38,7 +38,7 @@ fi
 [ -e "$stage/$deb" ] || fail "dpkg-buildpackage made no $deb"
 
 echo "== lintian =="
-# Errors fail the build; warnings are shown (the README lists those that stay).
+# Errors fail the build; warnings are shown (docs/building.md lists those that stay).
 lintian --fail-on error --tag-display-limit 0 "$stage"/velmora_"${version}"_"${arch}".changes ||
     fail "lintian found errors in $deb"
 

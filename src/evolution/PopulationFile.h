@@ -11,7 +11,8 @@ namespace modules {
 
 // The population file: versioned text with one field per line up to the
 // networks and then one line per network, every float written as the
-// shortest text that reads back to the same bits. The README describes it.
+// shortest text that reads back to the same bits. docs/population-files.md
+// describes it.
 // Reading is strict and bounded: every count is checked against the run's
 // limits before anything is allocated for it. The writer ends lines in LF;
 // the reader also takes CR LF.

@@ -404,31 +404,30 @@ void GUI::loadPopulation(const std::string& path)
     loadDialog.close();
     const std::string problem = runs.load(path);
     if (!problem.empty()) {
-        // The log has it whole; the panel names the file alone, shortened
-        // if need be, so that the reason after it can be read there too.
+        // The log has it whole; the panel names the file alone, and
+        // shortens the refusal as far as what Start will do still, as
+        // before the refusal, shows whole after it.
         logLine("Not loaded: " + problem);
-        if (problem.rfind(path, 0) == 0) {
-            const std::string rest = problem.substr(path.size());
-            StaticTextFit::showNaming(
-                layout.planText, [&rest](const std::string& name) { return "Not loaded: " + name + rest; },
-                std::filesystem::path(path).filename().string());
-        } else {
-            StaticTextFit::show(layout.planText, "Not loaded: " + problem);
-        }
+        std::string refusal = problem;
+        if (problem.rfind(path, 0) == 0)
+            refusal = std::filesystem::path(path).filename().string() + problem.substr(path.size());
+        StaticTextFit::showAbove(layout.planText, "Not loaded: " + refusal, planFor(), runs.startingPopulationName);
         return;
     }
     form.parameters = runs.startingPopulation->parameters;
     updateGuiContents();
 }
 
+StaticTextFit::Compose GUI::planFor() const
+{
+    return [this](const std::string& name) {
+        return StartPlan::describe(runs.startingPopulation.get(), name, form.parameters);
+    };
+}
+
 void GUI::showPlan()
 {
-    StaticTextFit::showNaming(
-        layout.planText,
-        [this](const std::string& name) {
-            return StartPlan::describe(runs.startingPopulation.get(), name, form.parameters);
-        },
-        runs.startingPopulationName);
+    StaticTextFit::showNaming(layout.planText, planFor(), runs.startingPopulationName);
     layout.continueButton->setVisible(runs.canContinue());
     layout.newPopulationButton->setVisible(runs.startingPopulation != nullptr);
 }

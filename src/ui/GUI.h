@@ -8,6 +8,7 @@
 #include "ui/LoadDialog.h"
 #include "ui/PanelLayout.h"
 #include "ui/ParameterForm.h"
+#include "ui/StaticTextFit.h"
 
 namespace modules {
 
@@ -67,6 +68,8 @@ private:
     void stopRun();
     // The parameter window's line on what Start will do, and its buttons.
     void showPlan();
+    // What Start will do, around the name of the population it goes on from.
+    StaticTextFit::Compose planFor() const;
     void openLoadDialog();
     void loadPopulation(const std::string& path);
     void savePopulation();

@@ -24,6 +24,14 @@ TextFit::Measure measureWith(gui::IGUIFont* font)
     };
 }
 
+// The rows the element shows, as the engine's static text puts them apart.
+int rowsOf(gui::IGUIElement* element)
+{
+    gui::IGUIFont* font = engine.guiEnvironment->getSkin()->getFont();
+    const int rowHeight = font ? static_cast<int>(font->getDimension(L"A").Height) + font->getKerningHeight() : 1;
+    return std::max(1, element->getRelativePosition().getHeight() / std::max(rowHeight, 1));
+}
+
 } // namespace
 
 std::wstring StaticTextFit::fit(const Compose& compose, const std::string& name, int width, int rows)
@@ -60,12 +68,24 @@ void StaticTextFit::show(gui::IGUIElement* element, const std::string& text)
 
 void StaticTextFit::showNaming(gui::IGUIElement* element, const Compose& compose, const std::string& name)
 {
-    gui::IGUIFont* font = engine.guiEnvironment->getSkin()->getFont();
-    const core::rect<s32>& box = element->getRelativePosition();
-    // The engine's static text puts its rows this far apart.
-    const int rowHeight = font ? static_cast<int>(font->getDimension(L"A").Height) + font->getKerningHeight() : 1;
-    const int rows = std::max(1, box.getHeight() / std::max(rowHeight, 1));
-    element->setText(fit(compose, name, box.getWidth(), rows).c_str());
+    element->setText(fit(compose, name, element->getRelativePosition().getWidth(), rowsOf(element)).c_str());
+}
+
+void StaticTextFit::showAbove(gui::IGUIElement* element, const std::string& above, const Compose& compose,
+                              const std::string& name)
+{
+    const int width = element->getRelativePosition().getWidth();
+    const int rows = rowsOf(element);
+    const TextFit::Measure measure = measureWith(engine.guiEnvironment->getSkin()->getFont());
+    const int wanted = static_cast<int>(TextFit::wrap(widen(compose(name)), width, measure).size());
+    const int belowRows = rows > 1 ? std::min(wanted, rows - 1) : 1;
+    std::wstring shown;
+    if (rows > belowRows) {
+        for (const std::wstring& row : TextFit::wrapInto(widen(above), width, rows - belowRows, measure))
+            shown += row + L"\n";
+    }
+    shown += fit(compose, name, width, belowRows);
+    element->setText(shown.c_str());
 }
 
 } // namespace modules

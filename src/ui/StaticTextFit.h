@@ -19,6 +19,10 @@ public:
     static void show(irr::gui::IGUIElement* element, const std::string& text);
     // Shows compose(name), the name shortened as far as the whole needs.
     static void showNaming(irr::gui::IGUIElement* element, const Compose& compose, const std::string& name);
+    // Shows `above` over compose(name): the composed text keeps the rows it
+    // needs, all but the first, and `above` has the rest, shortened there.
+    static void showAbove(irr::gui::IGUIElement* element, const std::string& above, const Compose& compose,
+                          const std::string& name);
     // compose(name) in `rows` rows of `width` pixels, the name shortened as
     // far as the whole needs; the rows joined by line feeds.
     static std::wstring fit(const Compose& compose, const std::string& name, int width, int rows);

@@ -460,6 +460,8 @@ TEST(Legibility, TheParameterWindowWithEveryRefusalAndPlan)
             SCOPED_TRACE("a Load refusal");
             const std::wstring plan = gui.layout.planText->getText();
             EXPECT_EQ(plan.rfind(L"Not loaded: ", 0), 0u) << narrow(plan.c_str());
+            EXPECT_NE(plan.find(L"\nHidden neurons must be"), std::wstring::npos)
+                << "what Start will do is not in sight: " << narrow(plan.c_str());
             expectLegible(guiTexts());
         }
     }

@@ -492,13 +492,23 @@ TEST_F(SteeringPanelTest, LoadPopulationTakesAFileFromTheListOrSaysWhyNot)
     EXPECT_EQ(logLine(0).rfind(L"Not loaded: " + std::wstring((dataFolder / "broken.txt").wstring()) + L":", 0), 0u)
         << logLine(0);
     const std::wstring refusal = text(GUIElementIDs::PLAN_TEXT);
-    EXPECT_EQ(refusal.rfind(L"Not loaded: broken.txt:", 0), 0u) << refusal;
+    EXPECT_EQ(refusal.rfind(L"Not loaded: broken.txt", 0), 0u) << refusal;
+    EXPECT_NE(refusal.find(L"Start: a new population"), std::wstring::npos) << refusal;
     EXPECT_FALSE(element(GUIElementIDs::NEW_POPULATION_BUTTON)->isVisible());
 
     click(GUIElementIDs::LOAD_POPULATION_BUTTON);
     static_cast<gui::IGUIListBox*>(element(LoadDialog::LIST_ID))->setSelected(1);
     click(LoadDialog::LOAD_BUTTON_ID);
     EXPECT_EQ(text(GUIElementIDs::PLAN_TEXT), L"Start: continues good.txt from generation 7");
+    EXPECT_TRUE(element(GUIElementIDs::NEW_POPULATION_BUTTON)->isVisible());
+
+    // A refusal after a load keeps what Start will do in sight.
+    click(GUIElementIDs::LOAD_POPULATION_BUTTON);
+    click(LoadDialog::LOAD_BUTTON_ID);
+    const std::wstring afterLoad = text(GUIElementIDs::PLAN_TEXT);
+    EXPECT_EQ(afterLoad.rfind(L"Not loaded: broken.txt", 0), 0u) << afterLoad;
+    const std::wstring plan = L"Start: continues good.txt from generation 7";
+    EXPECT_EQ(afterLoad.substr(afterLoad.size() - plan.size()), plan) << afterLoad;
     EXPECT_TRUE(element(GUIElementIDs::NEW_POPULATION_BUTTON)->isVisible());
     element(GUIElementIDs::HIDDEN_NEURON_COUNT_BOX)->setText(L"9");
     guiEvent(gui::EGET_EDITBOX_ENTER, GUIElementIDs::HIDDEN_NEURON_COUNT_BOX);

@@ -342,11 +342,15 @@ void Engine::renderFrame()
     double heldMilliseconds = 0;
     auto start = std::chrono::steady_clock::now();
     const bool fast = stepsFast();
-    if (pause.takeStep())
+    const bool stepped = pause.takeStep();
+    if (stepped)
         stepWorld();
     cameraController->update();
     driver->beginScene(true, true, CLEAR_COLOR);
-    runHighlightCycle();
+    // Paused, nothing of the run moves, the highlight and the camera's car
+    // neither, until the user acts.
+    if (stepped || fast)
+        runHighlightCycle();
     // The cars' collision responses and nodes, as after every step of the
     // batch program, before the batched cars leave the scene's own pass.
     world->animateCars(timer->getTime());

@@ -289,6 +289,35 @@ TEST(EngineFrame, GenerationsEndingDuringAFastFrameLeaveTheFollowedCarOfTheCurre
     EXPECT_EQ(panel->followedCurrent, panel->frames) << "the panel found a car of an ended generation, or none";
 }
 
+// Paused, frames go on being drawn while nothing of the run moves: the
+// highlight's cycle neither, so the camera keeps its car; a single step
+// takes one frame of it.
+TEST(EngineFrame, PausedFramesHoldTheHighlightAndASingleStepTakesOneFrameOfIt)
+{
+    NullEngine env;
+    ASSERT_TRUE(env.started);
+    startRun(5);
+    modules::World& world = *engine.world;
+    engine.renderFrame();
+    modules::Vehicle* highlighted = world.highlightedVehicle;
+    ASSERT_NE(highlighted, nullptr);
+    engine.pause.toggle();
+    // Another car is fitter, and the cycle would choose it as soon as it ends.
+    modules::Vehicle* fitter = world.vehicles.front() == highlighted ? world.vehicles.back() : world.vehicles.front();
+    fitter->fitness = 99;
+    world.highlightCountdown = modules::TIME_STEP / 2;
+    for (int frame = 0; frame < 10; ++frame)
+        engine.renderFrame();
+    EXPECT_EQ(world.highlightedVehicle, highlighted) << "the highlight moved while paused";
+    EXPECT_EQ(engine.cameraController->followedVehicle, highlighted) << "the camera left its car while paused";
+    EXPECT_EQ(world.highlightCountdown, modules::TIME_STEP / 2);
+
+    engine.pause.requestStep();
+    engine.renderFrame();
+    engine.renderFrame();
+    EXPECT_FLOAT_EQ(world.highlightCountdown, modules::TIME_STEP / 2 - modules::TIME_STEP);
+}
+
 TEST(EngineFrameLoop, StopsOnceTheDeviceIsClosed)
 {
     NullEngine env;

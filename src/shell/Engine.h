@@ -93,6 +93,11 @@ public:
     bool main(const StartOptions& options = StartOptions());
 
     bool startUp(const StartOptions& options);
+    // The steps of start-up, each false after the line that says what failed.
+    bool openDevice(const StartOptions& options);
+    bool loadMedia();
+    bool startWorld(const StartOptions& options);
+    bool openPanel(const StartOptions& options);
     void runFrameLoop();
     // One pass of the frame loop; false once the device has stopped.
     bool runPass();

@@ -139,7 +139,8 @@ template <typename Part> void clockFrame(Profile& profile, Part part)
 void clockStep(Profile& profile)
 {
     Clock::time_point part = Clock::now();
-    engine.stepWorld();
+    engine.world->update(modules::TIME_STEP);
+    engine.takeWorldEvents();
     profile.step += secondsSince(part);
     part = Clock::now();
     engine.world->animateCars(engine.timer->getTime());
@@ -258,7 +259,7 @@ void frameParts(int frames)
     });
     clockFrames("panels", frames, [&] {
         driver->beginScene(true, true, video::SColor(0));
-        engine.panel->drawOverScene();
+        engine.panel->drawOverScene(engine.held());
         driver->endScene();
     });
     clockFrames("renderFrame", frames, [&] { engine.renderFrame(); });

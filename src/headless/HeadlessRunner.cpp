@@ -198,13 +198,16 @@ bool HeadlessRunner::run(const HeadlessOptions& options, const OutputOpener& ope
     if (recorder)
         world.addGenerationObserver(*recorder);
 
+    WorldEvents events;
     statistics.start();
     while (statistics.generationsRecorded() < options.generations && world.evolver) {
         now += STEP_MILLISECONDS;
         engine.timer->setTime(now);
         statistics.countStep();
-        world.update(TIME_STEP);
-        world.animateCars(engine.timer->getTime());
+        world.step(engine.timer->getTime());
+        // Without a log or a camera, what the steps did is let go of, so
+        // that it does not pile up.
+        world.takeEvents(events);
         if (showProgress) {
             const double running = world.generationTime > 0 ? world.elapsedTime / world.generationTime : 0;
             progress.show(statistics.generationsRecorded() + running, statistics.secondsSinceStart(),

@@ -98,9 +98,7 @@ std::string RunControl::stop()
         world.removeGenerationObserver(*recorder);
         recorder.reset();
     }
-    delete world.evolver;
-    world.evolver = nullptr;
-    world.destroyVehicles();
+    world.endRun();
     return kept;
 }
 

@@ -33,14 +33,11 @@ RunOrigin RunStarter::begin(World& world, const RunOrigin& origin, unsigned time
         logLine += " (" + origin.populationName + " cannot go on exactly: " + notTakenUp + ")";
     logLine += ": " + StartPlan::valueOptions(origin.parameters);
 
-    if (population) {
-        world.resumeEvolution(origin.parameters, *population);
-        // The end of a generation shows its new cars to the scene in the
-        // same pass; their collision response starts from where they stand.
+    world.beginRun(origin.parameters, population);
+    // The end of a generation shows its new cars to the scene in the same
+    // pass; their collision response starts from where they stand.
+    if (population)
         world.animateCars(timeMs);
-    } else {
-        world.startEvolution(origin.parameters);
-    }
     return begun;
 }
 

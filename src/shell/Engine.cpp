@@ -1,5 +1,6 @@
 #include "shell/Engine.h"
 
+#include <cassert>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -46,7 +47,7 @@ public:
     {
         if (stepper) {
             stepper->hold();
-            engine.highlightBest();
+            engine.highlightBest(engine.held());
         }
     }
     StepsMeanwhile(const StepsMeanwhile&) = delete;
@@ -120,8 +121,7 @@ bool Engine::stepFast()
 {
     if (!stepsFast())
         return false;
-    stepWorld();
-    world->animateCars(timer->getTime());
+    world->step(timer->getTime());
     return true;
 }
 
@@ -144,11 +144,24 @@ bool Engine::frameNeeded()
     return IdleFrames::frameNeeded(state);
 }
 
-void Engine::stepWorld()
+HeldWorld Engine::held()
 {
-    world->update(TIME_STEP);
-    if (panel)
-        panel->countStep();
+    assert(!stepper || stepper->held());
+    takeWorldEvents();
+    return HeldWorld(*world);
+}
+
+void Engine::takeWorldEvents()
+{
+    world->takeEvents(worldEvents);
+    if (worldEvents.carsGone && cameraController)
+        cameraController->carsGone();
+    if (!panel)
+        return;
+    if (worldEvents.steps > 0)
+        panel->countSteps(worldEvents.steps);
+    for (const std::wstring& line : worldEvents.lines)
+        panel->writeLine(line.c_str());
 }
 
 void Engine::renderFrame()
@@ -158,24 +171,27 @@ void Engine::renderFrame()
     auto start = std::chrono::steady_clock::now();
     const bool fast = stepsFast();
     const bool stepped = pause.takeStep();
+    // The cars' collision responses and nodes after a step as in every
+    // program, and in a frame without one too, before the batched cars leave
+    // the scene's own pass.
     if (stepped)
-        stepWorld();
+        world->step(timer->getTime());
+    else
+        world->animateCars(timer->getTime());
+    const HeldWorld hold = held();
     cameraController->update();
     driver->beginScene(true, true, CLEAR_COLOR);
     // Paused, nothing of the run moves, the highlight and the camera's car
     // neither, until the user acts.
     if (stepped || fast)
-        runHighlightCycle();
-    // The cars' collision responses and nodes, as after every step of the
-    // batch program, before the batched cars leave the scene's own pass.
-    world->animateCars(timer->getTime());
+        runHighlightCycle(hold);
     showCarBodies(world->vehicles, cameraController->followedVehicle, otherCarsHidden);
     SceneView::Shown shown;
     shown.followed = cameraController->followedVehicle;
     shown.eye = cameraController->camera->getPosition();
     shown.sensorLinesHidden = sensorLinesHidden;
     shown.otherCarsHidden = otherCarsHidden;
-    sceneView->take(*world, shown);
+    sceneView->take(hold, shown);
     sceneManager->drawAll();
     sceneView->showNodes(*world);
     heldMilliseconds += millisecondsSince(start);
@@ -185,7 +201,7 @@ void Engine::renderFrame()
     }
     start = std::chrono::steady_clock::now();
     if (panel)
-        panel->drawOverScene();
+        panel->drawOverScene(held());
     heldMilliseconds += millisecondsSince(start);
     {
         const StepsMeanwhile steps(fast);
@@ -198,13 +214,13 @@ void Engine::renderFrame()
     inputSinceFrame = false;
 }
 
-void Engine::runHighlightCycle()
+void Engine::runHighlightCycle(const HeldWorld& hold)
 {
-    highlightBest();
+    highlightBest(hold);
     world->highlightCountdown -= TIME_STEP;
 }
 
-void Engine::highlightBest()
+void Engine::highlightBest(const HeldWorld&)
 {
     if (world->highlightCountdown > 0)
         return;

@@ -5,8 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "shell/HeldWorld.h"
 #include "shell/Panel.h"
 #include "shell/PauseControl.h"
+#include "world/TimeStep.h"
+#include "world/WorldEvents.h"
 
 namespace modules {
 
@@ -16,8 +19,6 @@ class SceneView;
 class SavedPopulation;
 class SteppingThread;
 
-// The fixed simulation step: every world step advances by exactly this.
-constexpr irr::f32 TIME_STEP = 1.0f / 30.0f;
 constexpr irr::f32 HIGHLIGHT_PERIOD = 3.0f;
 
 // What the program needs from the outside world before it can open a window.
@@ -87,6 +88,8 @@ public:
     double lastFrameMilliseconds;
     // The threads chosen to step the world; fast mode takes one fewer.
     unsigned worldThreads;
+    // The world's events being handed over, kept for their room.
+    WorldEvents worldEvents;
 
     // Start-up, frame loop and shutdown; false when start-up failed, after
     // one line on standard error naming what failed.
@@ -101,8 +104,11 @@ public:
     void runFrameLoop();
     // One pass of the frame loop; false once the device has stopped.
     bool runPass();
-    // One fixed step of the world, counted for the panels.
-    void stepWorld();
+    // The world, held by the window's thread (asserted), its events handed over.
+    HeldWorld held();
+    // Hands what the world's steps did over to the panel, the log and the
+    // camera; on the window's thread, where it holds the world.
+    void takeWorldEvents();
     // Fast mode's step on the stepping thread: a step and the animation pass
     // after it; false, taking none, once fast mode no longer steps.
     bool stepFast();
@@ -117,11 +123,11 @@ public:
     bool frameNeeded();
     // Highlights the fittest car, and counts down the time until the next
     // is chosen.
-    void runHighlightCycle();
+    void runHighlightCycle(const HeldWorld& hold);
     // Highlights the fittest car, and has the camera follow it unless the
     // user chose a car, once the last one has been highlighted long enough
     // or has gone with its generation.
-    void highlightBest();
+    void highlightBest(const HeldWorld& hold);
     void shutDown();
 };
 

@@ -187,14 +187,6 @@ bool Engine::startWorld(const StartOptions& options)
     WorldServices services;
     services.sceneManager = sceneManager;
     services.logger = logger;
-    services.writeLine = [this](const wchar_t* line) {
-        if (panel)
-            panel->writeLine(line);
-    };
-    services.carsGoing = [this]() {
-        if (cameraController)
-            cameraController->carsGone();
-    };
     world = new World(services);
     try {
         if (options.fastModeThread)

@@ -6,6 +6,7 @@
 
 namespace modules {
 
+class HeldWorld;
 struct StartOptions;
 
 // What the window shows over the arena and how the user steers it: made by
@@ -18,10 +19,10 @@ public:
     // Loads and shows the panel, once the world exists; empty on success,
     // otherwise what failed, for the one line the program prints.
     virtual std::string open(const StartOptions& options) = 0;
-    // After every world step, for the panels' counters.
-    virtual void countStep() = 0;
+    // The world's steps since the last count, for the panels' counters.
+    virtual void countSteps(long steps) = 0;
     // Draws everything that lies over the scene, once the scene is drawn.
-    virtual void drawOverScene() = 0;
+    virtual void drawOverScene(const HeldWorld& hold) = 0;
     // Shows one line of the run's log.
     virtual void writeLine(const wchar_t* line) = 0;
     // The window is closing, whichever way the user or the system closed it,

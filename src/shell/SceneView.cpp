@@ -16,8 +16,9 @@ const video::SColor SENSOR_LINE_COLOR(0xFFFF0000);
 
 } // namespace
 
-void SceneView::take(const World& world, const Shown& shown)
+void SceneView::take(const HeldWorld& hold, const Shown& shown)
 {
+    const World& world = hold.world;
     cars.placements.clear();
     if (world.carMeshStill() && !world.vehicles.empty()) {
         cars.use(*world.vehicles.front()->node->getMesh()->getMesh(0));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "shell/FollowMarker.h"
+#include "shell/HeldWorld.h"
 #include "shell/MeshBatch.h"
 
 namespace modules {
@@ -34,7 +35,7 @@ public:
 
     // Copies what the next frame shows, and hides the batched nodes for the
     // scene's pass; showNodes shows them again.
-    void take(const World& world, const Shown& shown);
+    void take(const HeldWorld& hold, const Shown& shown);
     void showNodes(const World& world);
     // Draws the copy after the scene's pass.
     void draw(irr::video::IVideoDriver& driver);

@@ -3,7 +3,8 @@
 namespace modules {
 
 SteppingThread::SteppingThread(std::function<bool()> step)
-    : step(std::move(step)), released(false), stepping(false), ending(false), holdAsked(false),
+    : step(std::move(step)), released(false), stepping(false), ending(false), releasedByOwner(false),
+      holdAsked(false),
       thread([this] { run(); })
 {
 }
@@ -21,6 +22,7 @@ SteppingThread::~SteppingThread()
 
 void SteppingThread::release()
 {
+    releasedByOwner = true;
     {
         const std::lock_guard<std::mutex> lock(mutex);
         released = true;
@@ -31,6 +33,7 @@ void SteppingThread::release()
 
 void SteppingThread::hold()
 {
+    releasedByOwner = false;
     holdAsked = true;
     std::unique_lock<std::mutex> lock(mutex);
     changed.wait(lock, [this] { return !released && !stepping; });

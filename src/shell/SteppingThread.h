@@ -28,6 +28,9 @@ public:
     // Returns once no step runs; a release before it has taken at least
     // one step, so that the world advances however busy the machine.
     void hold();
+    // Whether the window's thread holds it: no release since the last hold.
+    // For the thread that releases and holds it.
+    bool held() const { return !releasedByOwner; }
 
 private:
     void run();
@@ -40,6 +43,8 @@ private:
     // Steps are being taken.
     bool stepping;
     bool ending;
+    // Only the thread that releases and holds it reads and writes this.
+    bool releasedByOwner;
     // Read between steps without the lock.
     std::atomic<bool> holdAsked;
     std::thread thread;

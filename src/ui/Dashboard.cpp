@@ -64,9 +64,9 @@ void Dashboard::runStarted()
     meter.restart(engine.timer->getRealTime(), 0, 0);
 }
 
-void Dashboard::countStep()
+void Dashboard::countSteps(long taken)
 {
-    ++steps;
+    steps += static_cast<std::uint64_t>(taken);
 }
 
 bool Dashboard::progressVisible() const

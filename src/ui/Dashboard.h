@@ -42,8 +42,8 @@ public:
     // A new run, begun or taken up in the world: a new graph from the
     // world's next generation, fresh counts.
     void runStarted();
-    // Once per world step.
-    void countStep();
+    // The world's steps since the last count.
+    void countSteps(long taken);
     void draw();
     // Over the panel's windows too.
     void drawHelp();

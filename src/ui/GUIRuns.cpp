@@ -87,6 +87,8 @@ void GUI::stopRun()
     PanelLayout::hide(layout.cameraWindow);
     PanelLayout::hide(layout.runWindow);
     const std::string kept = runs.stop();
+    // The run's cars went: the camera and the panel let go of them now.
+    engine.takeWorldEvents();
     engine.device->setWindowCaption(WindowTitle::text(runs.randomSource()).c_str());
     engine.pause.reset();
     windowPanel()->screenLog->clear();

@@ -43,13 +43,13 @@ std::string WindowPanel::open(const StartOptions& options)
     return "";
 }
 
-void WindowPanel::countStep()
+void WindowPanel::countSteps(long steps)
 {
     if (dashboard)
-        dashboard->countStep();
+        dashboard->countSteps(steps);
 }
 
-void WindowPanel::drawOverScene()
+void WindowPanel::drawOverScene(const HeldWorld&)
 {
     if (dashboard)
         dashboard->draw();

@@ -22,8 +22,8 @@ public:
     WindowPanel& operator=(const WindowPanel&) = delete;
 
     std::string open(const StartOptions& options) override;
-    void countStep() override;
-    void drawOverScene() override;
+    void countSteps(long steps) override;
+    void drawOverScene(const HeldWorld& hold) override;
     void writeLine(const wchar_t* line) override;
     void closing() override;
 

@@ -118,9 +118,7 @@ World::World(const WorldServices& services)
 
 World::~World()
 {
-    delete evolver;
-    evolver = nullptr;
-    destroyVehicles();
+    endRun();
     dropWorkers();
     if (wallSelector)
         wallSelector->drop();
@@ -180,32 +178,41 @@ void World::dropWorkers()
     workerScenes.clear();
 }
 
-void World::startEvolution(const EvolutionParameters& parameters)
+void World::beginRun(const EvolutionParameters& parameters, const SavedPopulation* saved)
 {
     vehicleCount = parameters.populationSize;
     generationTime = parameters.generationTime;
     itemCount = parameters.itemCount;
-
+    if (saved) {
+        Evolver* resumed = new Evolver(parameters.populationSize, parameters.eliteCount, parameters.selectorType,
+                                       parameters.crossoverRate, parameters.mutationRate,
+                                       parameters.mutationMagnitude, saved->networks, saved->generation - 1);
+        resumed->step();
+        beginRun(resumed);
+        return;
+    }
     NeuralNetwork templateNetwork(parameters.weightRange);
     templateNetwork.addLayer(EvolutionParameters::INPUT_COUNT);
     templateNetwork.addLayer(parameters.hiddenNeuronCount);
     templateNetwork.addLayer(EvolutionParameters::OUTPUT_COUNT);
-    evolver = new Evolver(parameters.populationSize, parameters.eliteCount, parameters.selectorType,
-                          parameters.crossoverRate, parameters.mutationRate, parameters.mutationMagnitude,
-                          templateNetwork);
+    beginRun(new Evolver(parameters.populationSize, parameters.eliteCount, parameters.selectorType,
+                         parameters.crossoverRate, parameters.mutationRate, parameters.mutationMagnitude,
+                         templateNetwork));
+}
+
+void World::beginRun(Evolver* runEvolver)
+{
+    // One run at a time: a second would put a second set of cars in the arena.
+    assert(!evolver && vehicles.empty());
+    evolver = runEvolver;
     createVehicles(evolver->population);
 }
 
-void World::resumeEvolution(const EvolutionParameters& parameters, const SavedPopulation& saved)
+void World::endRun()
 {
-    vehicleCount = parameters.populationSize;
-    generationTime = parameters.generationTime;
-    itemCount = parameters.itemCount;
-    evolver = new Evolver(parameters.populationSize, parameters.eliteCount, parameters.selectorType,
-                          parameters.crossoverRate, parameters.mutationRate, parameters.mutationMagnitude,
-                          saved.networks, saved.generation - 1);
-    evolver->step();
-    createVehicles(evolver->population);
+    destroyVehicles();
+    delete evolver;
+    evolver = nullptr;
 }
 
 void World::createVehicles(std::vector<NeuralNetwork>& population)
@@ -234,13 +241,18 @@ void World::destroyVehicles()
 {
     delete itemManager;
     itemManager = nullptr;
-    if (services.carsGoing)
-        services.carsGoing();
+    events.carsGone = true;
     bestVehicle = nullptr;
     highlightedVehicle = nullptr;
     for (Vehicle* vehicle : vehicles)
         delete vehicle;
     vehicles.clear();
+}
+
+void World::step(u32 timeMs)
+{
+    update(TIME_STEP);
+    animateCars(timeMs);
 }
 
 void World::update(f32 seconds)
@@ -249,10 +261,25 @@ void World::update(f32 seconds)
         return;
     elapsedTime += seconds;
     ++generationSteps;
+    ++events.steps;
     stepCars(seconds);
-    if (elapsedTime < generationTime)
-        return;
+    if (elapsedTime >= generationTime)
+        endGeneration();
+}
 
+void World::takeEvents(WorldEvents& into)
+{
+    into.steps = events.steps;
+    into.carsGone = events.carsGone;
+    // Swapped, so that both keep their room for lines.
+    into.lines.clear();
+    std::swap(into.lines, events.lines);
+    events.steps = 0;
+    events.carsGone = false;
+}
+
+void World::endGeneration()
+{
     std::vector<NeuralNetwork>& population = evolver->population;
     for (size_t k = 0; k < vehicles.size(); ++k)
         population[k].fitness = vehicles[k]->fitness;
@@ -261,11 +288,8 @@ void World::update(f32 seconds)
 
     if (population.empty()) {
         // Nothing to breed from: end the run rather than meet the empty-population error.
-        destroyVehicles();
-        delete evolver;
-        evolver = nullptr;
-        if (services.writeLine)
-            services.writeLine(L"Evolution stopped: the population is empty.");
+        endRun();
+        events.lines.emplace_back(L"Evolution stopped: the population is empty.");
         return;
     }
     const f32 bestFitness = NeuralNetwork::getFittest(population)->fitness;
@@ -277,8 +301,7 @@ void World::update(f32 seconds)
     report += core::stringw(evolver->generation);
     report += L". Best vehicle fitness in last generation was ";
     report += numberToString(bestFitness);
-    if (services.writeLine)
-        services.writeLine(report.c_str());
+    events.lines.emplace_back(report.c_str());
 }
 
 void World::addGenerationObserver(GenerationObserver& observer)

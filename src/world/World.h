@@ -9,7 +9,9 @@
 #include "world/ItemReach.h"
 #include "world/ItemSnapshot.h"
 #include "world/StepPathChooser.h"
+#include "world/TimeStep.h"
 #include "world/WallAccess.h"
+#include "world/WorldEvents.h"
 #include "world/WorldServices.h"
 
 namespace modules {
@@ -48,16 +50,23 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // Takes the run's values, breeds the first population and puts its cars
-    // in the arena.
-    void startEvolution(const EvolutionParameters& parameters);
-    // Takes the run's values and goes on from a saved generation: breeds the
-    // next generation from its networks and fitness, as the end of that
-    // generation did, and puts its cars in the arena.
-    void resumeEvolution(const EvolutionParameters& parameters, const SavedPopulation& saved);
-    void createVehicles(std::vector<NeuralNetwork>& population);
-    void destroyVehicles();
+    // A run begins and ends only here. Begins one with the run's values:
+    // breeds the first population, or, from a saved generation, the next
+    // one from its networks and fitness as the end of that generation did;
+    // and puts its cars in the arena.
+    void beginRun(const EvolutionParameters& parameters, const SavedPopulation* saved);
+    // Begins a run with an Evolver of the caller's making, which the world
+    // then owns, with the values already in the world's fields.
+    void beginRun(Evolver* runEvolver);
+    // Ends the run under way, if any: its cars and items go, and its Evolver.
+    void endRun();
+    // One step and the animation pass after it, as every program steps the
+    // world; the animation's clock reads `timeMs`.
+    void step(irr::u32 timeMs);
+    // One step of `seconds` without the animation pass.
     void update(irr::f32 seconds);
+    // Hands over what happened since the last call, and forgets it.
+    void takeEvents(WorldEvents& into);
     // The animation pass after a step that is not drawn: only the cars move
     // (their collision responses run here), so only they are animated, in
     // the scene's order, or on the worker threads after a step stepped on
@@ -89,6 +98,11 @@ public:
     void removeGenerationObserver(GenerationObserver& observer);
 
 private:
+    void createVehicles(std::vector<NeuralNetwork>& population);
+    void destroyVehicles();
+    // Ends the generation whose time is up: the observers hear of it and
+    // the next one is bred, or the run ends when there is nothing to breed.
+    void endGeneration();
     void stepCars(irr::f32 seconds);
     void stepCarsTogether(irr::f32 seconds);
     // The responses ahead of the animation pass, and with them the cars'
@@ -98,6 +112,7 @@ private:
     void dropWorkers();
 
     std::vector<GenerationObserver*> generationObservers;
+    WorldEvents events;
     irr::scene::IAnimatedMeshSceneNode* wallsNode;
     std::unique_ptr<WorkerPool> pool;
     // The walls as each worker queries them; the calling thread is worker 0

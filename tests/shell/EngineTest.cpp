@@ -62,8 +62,7 @@ void startRun(int populationSize)
     engine.world->itemCount = 10;
     engine.world->vehicleCount = populationSize;
     engine.world->generationTime = 20.0f;
-    engine.world->evolver = new modules::Evolver(populationSize, 2, 0, 0.8f, 0.05f, 10.0f, templateNetwork);
-    engine.world->createVehicles(engine.world->evolver->population);
+    engine.world->beginRun(new modules::Evolver(populationSize, 2, 0, 0.8f, 0.05f, 10.0f, templateNetwork));
 }
 
 // A copy of the media folder with one file left out, as the working directory.
@@ -215,9 +214,7 @@ TEST(EngineFrameLoop, FastModeStepsOnlyWhileOnUnpausedAndRunning)
             engine.pause.toggle();
         const bool steps = state == State::FAST;
         if (state == State::STOPPED) {
-            world.destroyVehicles();
-            delete world.evolver;
-            world.evolver = nullptr;
+            world.endRun();
         }
         EXPECT_EQ(engine.stepFast(), steps) << static_cast<int>(state);
         EXPECT_EQ(world.generationSteps, steps ? 1 : 0) << static_cast<int>(state);
@@ -259,10 +256,10 @@ TEST(EngineFrame, GenerationsEndingDuringAFastFrameLeaveTheFollowedCarOfTheCurre
     class CarCheckingPanel : public modules::Panel {
     public:
         std::string open(const modules::StartOptions&) override { return ""; }
-        void countStep() override {}
+        void countSteps(long) override {}
         void writeLine(const wchar_t*) override {}
         void closing() override {}
-        void drawOverScene() override
+        void drawOverScene(const modules::HeldWorld&) override
         {
             ++frames;
             followedCurrent += followsACurrentCar();

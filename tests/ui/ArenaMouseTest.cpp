@@ -116,7 +116,8 @@ TEST_F(ArenaMouseTest, TheGenerationsEndEndsTheChoice)
     ASSERT_TRUE(camera->carChosen);
     const int generation = engine.world->evolver->generation;
     while (engine.world->evolver->generation == generation)
-        engine.stepWorld();
+        engine.world->update(modules::TIME_STEP);
+    engine.takeWorldEvents();
     EXPECT_FALSE(camera->carChosen);
     EXPECT_EQ(camera->followedVehicle, nullptr);
     engine.renderFrame();

@@ -43,7 +43,8 @@ void finishGenerations(int count)
 {
     const int target = engine.world->evolver->generation + count;
     while (engine.world->evolver->generation < target)
-        engine.stepWorld();
+        engine.world->update(modules::TIME_STEP);
+    engine.takeWorldEvents();
 }
 
 // What the world's statistics come to, taken as the generation ends.

@@ -267,7 +267,8 @@ modules::SavedPopulation finishedPopulation()
     startSmallRun();
     const int target = engine.world->evolver->generation + 1;
     while (engine.world->evolver->generation < target)
-        engine.stepWorld();
+        engine.world->update(modules::TIME_STEP);
+    engine.takeWorldEvents();
     std::ostringstream text;
     modules::SavedPopulation population;
     population.parameters = modules::windowPanel()->gui->form.parameters;

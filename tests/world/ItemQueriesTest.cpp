@@ -371,8 +371,7 @@ TEST(ReferencePath, ACrowdedRunMatchesItStepByStep)
     world->itemCount = 600;
     world->vehicleCount = 100;
     world->generationTime = 2.0f;
-    world->evolver = new modules::Evolver(100, 2, 1, 0.8f, 0.05f, 10.0f, randomNetwork());
-    world->createVehicles(world->evolver->population);
+    world->beginRun(new modules::Evolver(100, 2, 1, 0.8f, 0.05f, 10.0f, randomNetwork()));
 
     std::vector<vector3df> animated;
     irr::u32 timeMs = 0;

@@ -113,8 +113,7 @@ std::vector<Snapshot> runScene(const Scene& scene, unsigned threads, int* pickUp
     world.itemCount = scene.items;
     world.vehicleCount = scene.cars;
     world.generationTime = scene.generationTime;
-    world.evolver = new modules::Evolver(scene.cars, 2, 1, 0.8f, 0.1f, 10.0f, randomNetwork());
-    world.createVehicles(world.evolver->population);
+    world.beginRun(new modules::Evolver(scene.cars, 2, 1, 0.8f, 0.1f, 10.0f, randomNetwork()));
     if (scene.arrange)
         scene.arrange(world);
 
@@ -140,9 +139,7 @@ std::vector<Snapshot> runScene(const Scene& scene, unsigned threads, int* pickUp
         }
         snapshots.push_back(snapshotOf(world));
     }
-    world.destroyVehicles();
-    delete world.evolver;
-    world.evolver = nullptr;
+    world.endRun();
     world.arenaSize = irr::core::dimension2d<irr::f32>(9, 9);
     return snapshots;
 }

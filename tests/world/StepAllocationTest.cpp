@@ -68,8 +68,7 @@ void stepWithoutAllocating()
     world->itemCount = 60;
     world->vehicleCount = 20;
     world->generationTime = 1000;
-    world->evolver = new modules::Evolver(20, 2, 0, 0.8f, 0.05f, 10.0f, randomNetwork());
-    world->createVehicles(world->evolver->population);
+    world->beginRun(new modules::Evolver(20, 2, 0, 0.8f, 0.05f, 10.0f, randomNetwork()));
 
     irr::u32 timeMs = 0;
     int quietSteps = 0;

@@ -54,8 +54,7 @@ TEST(WallContainment, CarsStayInsideTheOuterWalls)
     world->itemCount = 60;
     world->vehicleCount = 20;
     world->generationTime = GENERATION_TIME;
-    world->evolver = new Evolver(20, 2, 0, 0.8f, 0.05f, 10.0f, randomNetwork());
-    world->createVehicles(world->evolver->population);
+    world->beginRun(new Evolver(20, 2, 0, 0.8f, 0.05f, 10.0f, randomNetwork()));
 
     // Strictly increasing and never 0, or the collision responses start over.
     irr::u32 timeMs = 0;

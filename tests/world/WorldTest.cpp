@@ -40,13 +40,7 @@ private:
 
 namespace {
 
-// What the world last reported through its log sink.
-std::wstring loggedLine;
 
-std::wstring newestLogLine()
-{
-    return loggedLine;
-}
 
 bool hasRed(const Vehicle* vehicle)
 {
@@ -59,9 +53,18 @@ protected:
     {
         ASSERT_TRUE(env.started);
         world = engine.world;
-        loggedLine.clear();
-        world->services.writeLine = [](const wchar_t* line) { loggedLine = line; };
+        world->takeEvents(events);
         modules::programRandom().seed(5);
+    }
+
+    // The newest line among those the world hands over, or the one before
+    // when it has none since.
+    std::wstring newestLogLine()
+    {
+        world->takeEvents(events);
+        if (!events.lines.empty())
+            newest = events.lines.back();
+        return newest;
     }
 
     // What the start button does: settings first, then the Evolver, then the cars.
@@ -70,12 +73,13 @@ protected:
         world->itemCount = itemCount;
         world->vehicleCount = populationSize;
         world->generationTime = generationTime;
-        world->evolver = new Evolver(populationSize, 2, 0, 0.8f, 0.05f, 10.0f, randomNetwork());
-        world->createVehicles(world->evolver->population);
+        world->beginRun(new Evolver(populationSize, 2, 0, 0.8f, 0.05f, 10.0f, randomNetwork()));
     }
 
     NullEngine env;
     World* world = nullptr;
+    modules::WorldEvents events;
+    std::wstring newest;
 };
 
 } // namespace
@@ -124,9 +128,8 @@ TEST_F(WorldTest, CreateVehiclesScattersCarsAndItemsAndResetsTheClocks)
 
 TEST_F(WorldTest, ShortPopulationGivesOneCarPerNetwork)
 {
-    std::vector<NeuralNetwork> population(3, randomNetwork());
     world->vehicleCount = 5;
-    world->createVehicles(population);
+    world->beginRun(new Evolver(3, 2, 0, 0.8f, 0.05f, 10.0f, randomNetwork()));
     EXPECT_EQ(world->vehicles.size(), 3u);
 }
 
@@ -251,9 +254,7 @@ TEST_F(WorldTest, ReportLine)
             world->vehicles[k]->fitness = c.fitness[k];
         world->update(TIME_STEP);
         EXPECT_EQ(newestLogLine(), c.expected);
-        delete world->evolver;
-        world->evolver = nullptr;
-        world->destroyVehicles();
+        world->endRun();
     }
 }
 
@@ -270,7 +271,8 @@ TEST_F(WorldTest, CollectedItemsBecomeFitnessAndItemsStayCounted)
     EXPECT_EQ(world->itemManager->items.size(), 3u);
 }
 
-TEST_F(WorldTest, DestroyVehiclesOnAnIdleWorldOnlyClearsThePointers)
+// The camera lets go of the car when the engine hands the world's events over.
+TEST_F(WorldTest, EndingARunOnAnIdleWorldOnlyClearsThePointers)
 {
     modules::ItemManager noItems(world, 0);
     Vehicle stray(engine.sceneManager, randomNetwork(), world->wallSelector, &noItems, vector3df(0, 0, 0));
@@ -279,7 +281,8 @@ TEST_F(WorldTest, DestroyVehiclesOnAnIdleWorldOnlyClearsThePointers)
     engine.cameraController->followedVehicle = &stray;
     world->highlightCountdown = 1.5f;
 
-    world->destroyVehicles();
+    world->endRun();
+    engine.takeWorldEvents();
     EXPECT_EQ(world->bestVehicle, nullptr);
     EXPECT_EQ(world->highlightedVehicle, nullptr);
     EXPECT_EQ(engine.cameraController->followedVehicle, nullptr);
@@ -309,7 +312,7 @@ TEST_F(WorldTest, HighlightCycleFollowsTheFittestCar)
     std::vector<Vehicle*>& cars = world->vehicles;
 
     // All equal: the first car wins the tie.
-    engine.runHighlightCycle();
+    engine.runHighlightCycle(engine.held());
     EXPECT_EQ(world->highlightedVehicle, cars[0]);
     EXPECT_EQ(world->bestVehicle, cars[0]);
     EXPECT_EQ(engine.cameraController->followedVehicle, cars[0]);
@@ -319,10 +322,10 @@ TEST_F(WorldTest, HighlightCycleFollowsTheFittestCar)
     cars[2]->fitness = 2;
     cars[3]->fitness = 2;
     for (int frame = 1; frame <= 90; ++frame)
-        engine.runHighlightCycle();
+        engine.runHighlightCycle(engine.held());
     EXPECT_EQ(world->highlightedVehicle, cars[0]) << "no new check before the countdown runs out";
 
-    engine.runHighlightCycle();
+    engine.runHighlightCycle(engine.held());
     EXPECT_EQ(world->highlightedVehicle, cars[2]);
     EXPECT_EQ(engine.cameraController->followedVehicle, cars[2]);
     EXPECT_TRUE(hasRed(cars[2]));
@@ -336,13 +339,45 @@ TEST_F(WorldTest, HighlightCycleChecksEveryFrameWhileTheLeaderStays)
     startRun(3, 0, 1000);
     std::vector<Vehicle*>& cars = world->vehicles;
     for (int frame = 0; frame < 91; ++frame)
-        engine.runHighlightCycle();
+        engine.runHighlightCycle(engine.held());
     ASSERT_LE(world->highlightCountdown, 0.0f);
-    engine.runHighlightCycle();
+    engine.runHighlightCycle(engine.held());
     EXPECT_EQ(world->highlightedVehicle, cars[0]);
     cars[1]->fitness = 1;
-    engine.runHighlightCycle();
+    engine.runHighlightCycle(engine.held());
     EXPECT_EQ(world->highlightedVehicle, cars[1]);
+}
+
+// A step calls nothing outside the world: what it did waits as plain values
+// until it is taken, once.
+TEST_F(WorldTest, HandsOverWhatItsStepsDidOnce)
+{
+    startRun(3, 0, TIME_STEP * 2);
+    struct Case {
+        const char* what;
+        int steps;
+        bool endRun;
+        long stepsTaken;
+        bool carsGone;
+        size_t lines;
+    };
+    const Case cases[] = {
+        {"a step within the generation", 1, false, 1, false, 0},
+        {"the step that ends it, and one more", 2, false, 2, true, 1},
+        {"nothing since", 0, false, 0, false, 0},
+        {"the run's end", 0, true, 0, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int step = 0; step < c.steps; ++step)
+            world->update(TIME_STEP);
+        if (c.endRun)
+            world->endRun();
+        world->takeEvents(events);
+        EXPECT_EQ(events.steps, c.stepsTaken);
+        EXPECT_EQ(events.carsGone, c.carsGone);
+        EXPECT_EQ(events.lines.size(), c.lines);
+    }
 }
 
 TEST_F(WorldTest, NewGenerationHighlightsItsFirstCarAtTheNextFrame)
@@ -350,19 +385,20 @@ TEST_F(WorldTest, NewGenerationHighlightsItsFirstCarAtTheNextFrame)
     startRun(4, 0, TIME_STEP * 3);
     world->vehicles[0]->fitness = 1;
     world->vehicles[3]->fitness = 4;
-    engine.runHighlightCycle();
-    engine.runHighlightCycle();
+    engine.runHighlightCycle(engine.held());
+    engine.runHighlightCycle(engine.held());
     ASSERT_EQ(world->highlightedVehicle, world->vehicles[3]);
 
     for (int step = 0; step < 3; ++step)
         world->update(TIME_STEP);
+    engine.takeWorldEvents();
     ASSERT_EQ(world->evolver->generation, 1);
     EXPECT_EQ(world->bestVehicle, nullptr);
     EXPECT_EQ(world->highlightedVehicle, nullptr);
     EXPECT_EQ(engine.cameraController->followedVehicle, nullptr);
     EXPECT_EQ(world->highlightCountdown, 0.0f);
 
-    engine.runHighlightCycle();
+    engine.runHighlightCycle(engine.held());
     EXPECT_EQ(world->highlightedVehicle, world->vehicles[0]);
     EXPECT_EQ(engine.cameraController->followedVehicle, world->vehicles[0]);
     EXPECT_TRUE(hasRed(world->vehicles[0]));

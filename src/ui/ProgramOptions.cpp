@@ -163,7 +163,8 @@ std::string ProgramOptions::usage()
            "Mouse, over the arena:\n" + mouse + "\n"
            "Save population and Ctrl+S write the last finished generation into $XDG_DATA_HOME/velmora\n"
            "(or ~/.local/share/velmora), in a file named with the date and the generation; Stop and\n"
-           "Escape keep it there as last-run.txt; Save fitness and Ctrl+H write what the graph\n"
+           "every way out of the window (Escape, Quit, its title bar's close, a logout, Ctrl+C or\n"
+           "kill) keep it there as last-run.txt; Save fitness and Ctrl+H write what the graph\n"
            "shows there as CSV. Every line of the window's log is also written to\n"
            "standard output. An unknown option or a file that cannot be read ends the program with\n"
            "status 2 before a window opens.\n";

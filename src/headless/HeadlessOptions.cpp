@@ -68,25 +68,17 @@ std::string invalidValue(const std::string& name, const std::string& value, cons
 
 std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
 {
-    // Asking for help is answered whatever else the line holds.
-    if (CommandLine::asksForHelp(arguments)) {
-        helpRequested = true;
-        return std::string();
-    }
-    if (CommandLine::asksForVersion(arguments)) {
-        versionRequested = true;
-        return std::string();
-    }
-    std::vector<CommandLine::Given> givenOptions;
-    const std::string problem = CommandLine::read(options(), arguments, givenOptions);
-    if (!problem.empty())
-        return std::string(PROGRAM) + ": " + problem;
+    const CommandLine::Request request = CommandLine::readProgramLine(PROGRAM, options(), arguments);
+    helpRequested = request.help;
+    versionRequested = request.version;
+    if (request.endsHere())
+        return request.problem;
 
     core::stringw texts[ParameterTexts::BOX_COUNT];
     ParameterTexts::Edited given{};
     s32 selectorType = -1;
     bool checkpointEveryGiven = false;
-    for (const CommandLine::Given& option : givenOptions) {
+    for (const CommandLine::Given& option : request.given) {
         const std::string& name = option.option->name;
         const std::string& value = option.value;
         if (name == "--check") {

@@ -9,10 +9,11 @@ bash scripts/deps.sh test
 jobs="$(nproc)"
 
 # Each build states every option it is tested with: a folder keeps what an
-# earlier configure left in its cache (another script's tests off, say).
+# earlier configure left in its cache (another script's tests off, say). A
+# warning in the program's code or the tests fails every build.
 run_suite() {
   local dir="$1"; shift
-  cmake -S . -B "$dir" -DVELMORA_BUILD_TESTS=ON -DVELMORA_BUILD_TOOLS=ON "$@" >/dev/null
+  cmake -S . -B "$dir" -DVELMORA_BUILD_TESTS=ON -DVELMORA_BUILD_TOOLS=ON -DVELMORA_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
   ctest --test-dir "$dir" --output-on-failure --no-tests=error -j"$jobs"
 }
@@ -26,7 +27,7 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 run_suite build-sanitize -DVELMORA_SANITIZE=ON -DVELMORA_THREAD_SANITIZE=OFF -DCMAKE_BUILD_TYPE=Debug
 echo "== thread sanitizer build: world, shell and headless tests =="
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
-cmake -S . -B build-tsan -DVELMORA_BUILD_TESTS=ON -DVELMORA_BUILD_TOOLS=OFF -DVELMORA_SANITIZE=OFF \
+cmake -S . -B build-tsan -DVELMORA_BUILD_TESTS=ON -DVELMORA_BUILD_TOOLS=OFF -DVELMORA_WERROR=ON -DVELMORA_SANITIZE=OFF \
   -DVELMORA_THREAD_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-tsan --target velmora_world_tests velmora_shell_tests velmora_headless_tests -j"$jobs"
 for program in velmora_world_tests velmora_shell_tests velmora_headless_tests; do

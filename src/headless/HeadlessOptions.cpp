@@ -68,70 +68,19 @@ std::string invalidValue(const std::string& name, const std::string& value, cons
 
 std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
 {
-    // Asking for help is answered whatever else the line holds.
-    if (CommandLine::asksForHelp(arguments)) {
-        helpRequested = true;
-        return std::string();
-    }
-    if (CommandLine::asksForVersion(arguments)) {
-        versionRequested = true;
-        return std::string();
-    }
-    std::vector<CommandLine::Given> givenOptions;
-    const std::string problem = CommandLine::read(options(), arguments, givenOptions);
-    if (!problem.empty())
-        return std::string(PROGRAM) + ": " + problem;
+    const CommandLine::Request request = CommandLine::readProgramLine(PROGRAM, options(), arguments);
+    helpRequested = request.help;
+    versionRequested = request.version;
+    if (request.endsHere())
+        return request.problem;
 
-    core::stringw texts[ParameterTexts::BOX_COUNT];
-    ParameterTexts::Edited given{};
-    s32 selectorType = -1;
+    GivenValues given;
     bool checkpointEveryGiven = false;
-    for (const CommandLine::Given& option : givenOptions) {
-        const std::string& name = option.option->name;
-        const std::string& value = option.value;
-        if (name == "--check") {
-            checkOnly = true;
-            continue;
-        }
-        const BoxOption* boxOption = nullptr;
-        for (const BoxOption& candidate : BOX_OPTIONS) {
-            if (name == candidate.name)
-                boxOption = &candidate;
-        }
-        std::string* path = name == "--out"          ? &outPath
-                            : name == "--save"       ? &savePath
-                            : name == "--checkpoint" ? &checkpointPath
-                            : name == "--load"       ? &loadPath
-                                                     : nullptr;
-        unsigned number = 0;
-        if (boxOption) {
-            texts[boxOption->box] = core::stringw(value.c_str());
-            given[boxOption->box] = true;
-        } else if (name == "--seed") {
-            if (!readWholeNumber(value, UINT_MAX, number))
-                return invalidValue(name, value, "a whole number from 0 to " + std::to_string(UINT_MAX));
-            seed = number;
-            seedGiven = true;
-        } else if (name == "--generations" || name == "--checkpoint-every") {
-            if (!readWholeNumber(value, MAX_GENERATIONS, number) || number == 0)
-                return invalidValue(name, value, "a whole number from 1 to " + std::to_string(MAX_GENERATIONS));
-            (name == "--generations" ? generations : checkpointEvery) = static_cast<int>(number);
-            checkpointEveryGiven = checkpointEveryGiven || name == "--checkpoint-every";
-        } else if (name == "--threads") {
-            if (!readWholeNumber(value, MAX_THREADS, number) || number == 0)
-                return invalidValue(name, value, "a whole number from 1 to " + std::to_string(MAX_THREADS));
-            threads = number;
-        } else if (name == "--selector") {
-            const auto* names = EvolutionParameters::SELECTOR_NAMES;
-            const auto* found = std::find(names, names + EvolutionParameters::SELECTOR_COUNT, value);
-            if (found == names + EvolutionParameters::SELECTOR_COUNT)
-                return invalidValue(name, value, "roulette or tournament");
-            selectorType = static_cast<s32>(found - names);
-        } else if (path) {
-            if (value.empty())
-                return invalidValue(name, value, "a file name");
-            *path = value;
-        }
+    for (const CommandLine::Given& option : request.given) {
+        const std::string problem = readOption(option.option->name, option.value, given);
+        if (!problem.empty())
+            return problem;
+        checkpointEveryGiven = checkpointEveryGiven || option.option->name == "--checkpoint-every";
     }
     if (checkpointEveryGiven && checkpointPath.empty())
         return std::string(PROGRAM) + ": --checkpoint-every needs --checkpoint FILE";
@@ -146,28 +95,80 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& arguments)
         base = population.parameters;
         loaded = std::move(population);
     }
+    return settleParameters(given, base);
+}
+
+std::string HeadlessOptions::readOption(const std::string& name, const std::string& value, GivenValues& given)
+{
+    if (name == "--check") {
+        checkOnly = true;
+        return std::string();
+    }
+    const BoxOption* boxOption = nullptr;
+    for (const BoxOption& candidate : BOX_OPTIONS) {
+        if (name == candidate.name)
+            boxOption = &candidate;
+    }
+    std::string* path = name == "--out"          ? &outPath
+                        : name == "--save"       ? &savePath
+                        : name == "--checkpoint" ? &checkpointPath
+                        : name == "--load"       ? &loadPath
+                                                 : nullptr;
+    unsigned number = 0;
+    if (boxOption) {
+        given.texts[boxOption->box] = core::stringw(value.c_str());
+        given.boxes[boxOption->box] = true;
+    } else if (name == "--seed") {
+        if (!readWholeNumber(value, UINT_MAX, number))
+            return invalidValue(name, value, "a whole number from 0 to " + std::to_string(UINT_MAX));
+        seed = number;
+        seedGiven = true;
+    } else if (name == "--generations" || name == "--checkpoint-every") {
+        if (!readWholeNumber(value, MAX_GENERATIONS, number) || number == 0)
+            return invalidValue(name, value, "a whole number from 1 to " + std::to_string(MAX_GENERATIONS));
+        (name == "--generations" ? generations : checkpointEvery) = static_cast<int>(number);
+    } else if (name == "--threads") {
+        if (!readWholeNumber(value, MAX_THREADS, number) || number == 0)
+            return invalidValue(name, value, "a whole number from 1 to " + std::to_string(MAX_THREADS));
+        threads = number;
+    } else if (name == "--selector") {
+        const auto* names = EvolutionParameters::SELECTOR_NAMES;
+        const auto* found = std::find(names, names + EvolutionParameters::SELECTOR_COUNT, value);
+        if (found == names + EvolutionParameters::SELECTOR_COUNT)
+            return invalidValue(name, value, "roulette or tournament");
+        given.selectorType = static_cast<s32>(found - names);
+    } else if (path) {
+        if (value.empty())
+            return invalidValue(name, value, "a file name");
+        *path = value;
+    }
+    return std::string();
+}
+
+std::string HeadlessOptions::settleParameters(GivenValues& given, EvolutionParameters base)
+{
     core::stringw baseTexts[ParameterTexts::BOX_COUNT];
     ParameterTexts::write(base, baseTexts);
     for (int box = 0; box < ParameterTexts::BOX_COUNT; ++box) {
-        if (!given[box])
-            texts[box] = baseTexts[box];
+        if (!given.boxes[box])
+            given.texts[box] = baseTexts[box];
     }
-    if (selectorType < 0)
-        selectorType = base.selectorType;
+    if (given.selectorType < 0)
+        given.selectorType = base.selectorType;
 
     // The panel takes all boxes at once or none, and says which box it refuses first.
-    const Box failed = ParameterRefusal::firstRefusedBox(texts, selectorType);
+    const Box failed = ParameterRefusal::firstRefusedBox(given.texts, given.selectorType);
     if (failed != ParameterTexts::BOX_COUNT) {
         const std::string expected = ParameterRefusal::acceptedValues(failed);
-        if (given[failed])
-            return invalidValue(optionName(failed), narrow(texts[failed]), expected);
+        if (given.boxes[failed])
+            return invalidValue(optionName(failed), narrow(given.texts[failed]), expected);
         const std::string origin = loaded ? "the " : "the default ";
         const std::string from = loaded ? " from " + printable(loadPath) : "";
-        return std::string(PROGRAM) + ": " + origin + optionName(failed) + " " + narrow(texts[failed]) + from +
+        return std::string(PROGRAM) + ": " + origin + optionName(failed) + " " + narrow(given.texts[failed]) + from +
                " does not fit; give " + optionName(failed) + " " + expected;
     }
     // Values not given keep their exact value, which their text may round.
-    ParameterTexts::read(texts, selectorType, base, given);
+    ParameterTexts::read(given.texts, given.selectorType, base, given.boxes);
     if (loaded && base.hiddenNeuronCount != loaded->parameters.hiddenNeuronCount)
         return std::string(PROGRAM) + ": --hidden " + std::to_string(base.hiddenNeuronCount) +
                " conflicts with the networks in " + printable(loadPath) + ", which have " +

@@ -59,6 +59,22 @@ public:
     static std::string usage();
     // The line --version prints.
     static std::string versionLine();
+
+private:
+    // What the line gives of the panel's values: the boxes' texts, which
+    // boxes it gives, and the selector, -1 when not given.
+    struct GivenValues {
+        ParameterTexts::Texts texts;
+        ParameterTexts::Edited boxes{};
+        irr::s32 selectorType = -1;
+    };
+
+    // These return as parse does. One option of the line, kept in these
+    // options or, for the panel's values, in `given`.
+    std::string readOption(const std::string& name, const std::string& value, GivenValues& given);
+    // The values the line gives over `base` (the defaults or the loaded
+    // run's), judged exactly as the panel judges its boxes.
+    std::string settleParameters(GivenValues& given, EvolutionParameters base);
 };
 
 } // namespace modules

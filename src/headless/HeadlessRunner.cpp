@@ -47,6 +47,45 @@ bool continuesSavedRandomState(const HeadlessOptions& options, std::string& prob
     return RandomGenerator::canRestore(options.loaded->randomStateKind, options.loaded->randomState, problem);
 }
 
+// The engine without a window, a panel or fast mode's stepping thread.
+StartOptions engineStart(const HeadlessOptions& options, EngineMessages& engineMessages)
+{
+    StartOptions start;
+    start.driverType = video::EDT_NULL;
+    start.fullscreen = false;
+    start.programName = PROGRAM;
+    start.messageReceiver = &engineMessages;
+    start.threadCount = options.threads;
+    start.fastModeThread = false;
+    return start;
+}
+
+// Begins the run the one way every run begins, and returns the engine's
+// time after it. From here on every draw follows from the chosen seed, or
+// the saved state, in the order of the panel's Start.
+u32 beginRun(World& world, const HeadlessOptions& options)
+{
+    // The engine's timer is shared by every device of the process; each run
+    // restarts it so that runs in one process are alike too.
+    u32 now = 0;
+    RunOrigin origin;
+    origin.parameters = options.parameters;
+    std::string notContinued;
+    if (!continuesSavedRandomState(options, notContinued))
+        origin.seed = options.seed;
+    if (options.loaded) {
+        origin.population = std::shared_ptr<const SavedPopulation>(&*options.loaded, [](const SavedPopulation*) {});
+        origin.populationName = options.loadPath;
+        // The end of a generation shows its new cars to the scene in the same
+        // step; their collision response starts from where they stand.
+        now += HeadlessRunner::STEP_MILLISECONDS;
+        engine.timer->setTime(now);
+    }
+    std::string logLine;
+    RunStarter::begin(world, origin, engine.timer->getTime(), logLine);
+    return now;
+}
+
 } // namespace
 
 HeadlessRunner::HeadlessRunner(std::ostream& errors, bool showProgress, bool standardOutputIsTerminal)
@@ -132,27 +171,12 @@ bool HeadlessRunner::run(const HeadlessOptions& options, std::ostream& csv)
 bool HeadlessRunner::run(const HeadlessOptions& options, const OutputOpener& openOutput)
 {
     EngineMessages engineMessages(errors, PROGRAM);
-    StartOptions start;
-    start.driverType = video::EDT_NULL;
-    start.fullscreen = false;
-    start.programName = PROGRAM;
-    start.messageReceiver = &engineMessages;
-    start.threadCount = options.threads;
-    start.fastModeThread = false;
-    if (!engine.startUp(start))
+    if (!engine.startUp(engineStart(options, engineMessages)))
         return false;
     // Opened before the run, so that a run whose population could not be
     // kept fails before it has taken any time.
     AtomicFile saveFile(options.savePath, AtomicFile::Targets::ANY);
-    if (!options.savePath.empty()) {
-        const std::string problem = saveFile.open();
-        if (!problem.empty()) {
-            errors << PROGRAM << ": cannot write " << options.savePath << ": " << problem << std::endl;
-            engine.shutDown();
-            return false;
-        }
-    }
-    std::ostream* csv = openOutput();
+    std::ostream* csv = openSaveFile(options, saveFile) ? openOutput() : nullptr;
     if (!csv) {
         engine.shutDown();
         return false;
@@ -160,37 +184,46 @@ bool HeadlessRunner::run(const HeadlessOptions& options, const OutputOpener& ope
     setNoteWriter(writeNoteToStandardError);
 
     World& world = *engine.world;
-    // The engine's timer is shared by every device of the process; each run
-    // restarts it so that runs in one process are alike too.
-    u32 now = 0;
-    // From here on every draw follows from the chosen seed, or the saved
-    // state, in the order of the panel's Start: the run begins the one way
-    // every run begins.
-    RunOrigin origin;
-    origin.parameters = options.parameters;
-    std::string notContinued;
-    if (!continuesSavedRandomState(options, notContinued))
-        origin.seed = options.seed;
-    if (options.loaded) {
-        origin.population = std::shared_ptr<const SavedPopulation>(&*options.loaded, [](const SavedPopulation*) {});
-        origin.populationName = options.loadPath;
-        // The end of a generation shows its new cars to the scene in the same
-        // step; their collision response starts from where they stand.
-        now += STEP_MILLISECONDS;
-        engine.timer->setTime(now);
-    }
-    std::string logLine;
-    RunStarter::begin(world, origin, engine.timer->getTime(), logLine);
-
+    const u32 now = beginRun(world, options);
     std::unique_ptr<PopulationRecorder> recorder;
     if (!options.checkpointPath.empty())
         recorder = std::make_unique<PopulationCheckpointer>(options.parameters, options.checkpointPath,
                                                             options.checkpointEvery, errors);
     else if (!options.savePath.empty())
         recorder = std::make_unique<PopulationRecorder>(options.parameters);
-    GenerationStatistics statistics(*csv);
+    stepGenerations(world, options.generations, now, *csv, recorder.get());
+    setNoteWriter(nullptr);
+    engine.shutDown();
+
+    if (options.savePath.empty())
+        return true;
+    PopulationFile::write(recorder->last(), saveFile.stream());
+    const std::string problem = saveFile.commit();
+    if (!problem.empty()) {
+        errors << PROGRAM << ": saving the population to " << options.savePath << " failed: " << problem
+               << std::endl;
+        return false;
+    }
+    return true;
+}
+
+bool HeadlessRunner::openSaveFile(const HeadlessOptions& options, AtomicFile& saveFile)
+{
+    if (options.savePath.empty())
+        return true;
+    const std::string problem = saveFile.open();
+    if (problem.empty())
+        return true;
+    errors << PROGRAM << ": cannot write " << options.savePath << ": " << problem << std::endl;
+    return false;
+}
+
+void HeadlessRunner::stepGenerations(World& world, int generations, u32 now, std::ostream& csv,
+                                     PopulationRecorder* recorder)
+{
+    GenerationStatistics statistics(csv);
     statistics.writeHeader();
-    HeadlessProgress progress(errors, options.generations, standardOutputIsTerminal);
+    HeadlessProgress progress(errors, generations, standardOutputIsTerminal);
     // Ahead of the rows' writer, so that the progress line is gone before a row.
     if (showProgress)
         world.addGenerationObserver(progress);
@@ -200,7 +233,7 @@ bool HeadlessRunner::run(const HeadlessOptions& options, const OutputOpener& ope
 
     WorldEvents events;
     statistics.start();
-    while (statistics.generationsRecorded() < options.generations && world.evolver) {
+    while (statistics.generationsRecorded() < generations && world.evolver) {
         now += STEP_MILLISECONDS;
         engine.timer->setTime(now);
         statistics.countStep();
@@ -225,19 +258,6 @@ bool HeadlessRunner::run(const HeadlessOptions& options, const OutputOpener& ope
     world.removeGenerationObserver(statistics);
     if (recorder)
         world.removeGenerationObserver(*recorder);
-    setNoteWriter(nullptr);
-    engine.shutDown();
-
-    if (options.savePath.empty())
-        return true;
-    PopulationFile::write(recorder->last(), saveFile.stream());
-    const std::string problem = saveFile.commit();
-    if (!problem.empty()) {
-        errors << PROGRAM << ": saving the population to " << options.savePath << " failed: " << problem
-               << std::endl;
-        return false;
-    }
-    return true;
 }
 
 } // namespace modules

@@ -9,7 +9,10 @@
 
 namespace modules {
 
+class AtomicFile;
 class HeadlessOptions;
+class PopulationRecorder;
+class World;
 
 // velmora-headless: the program's World, cars, sensors and Evolver on the
 // null driver, stepped as the frame loop's fast mode steps them, with the
@@ -44,6 +47,13 @@ public:
 
 private:
     int writeToFile(const HeadlessOptions& options);
+    // Opens the file --save names, if any; false, after one line on
+    // `errors`, when it cannot be written.
+    bool openSaveFile(const HeadlessOptions& options, AtomicFile& saveFile);
+    // Steps the world from the engine time `now` until `generations` are
+    // recorded, with the CSV's rows, the progress line and the recorder
+    // listening; then says how the run went.
+    void stepGenerations(World& world, int generations, irr::u32 now, std::ostream& csv, PopulationRecorder* recorder);
 
     std::ostream& errors;
     bool showProgress;

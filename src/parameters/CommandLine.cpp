@@ -92,6 +92,20 @@ std::string CommandLine::read(const std::vector<OptionSpec>& options, const std:
     return std::string();
 }
 
+CommandLine::Request CommandLine::readProgramLine(const std::string& program, const std::vector<OptionSpec>& options,
+                                                  const std::vector<std::string>& arguments)
+{
+    Request request;
+    request.help = asksForHelp(arguments);
+    request.version = !request.help && asksForVersion(arguments);
+    if (request.help || request.version)
+        return request;
+    const std::string problem = read(options, arguments, request.given);
+    if (!problem.empty())
+        request.problem = program + ": " + problem;
+    return request;
+}
+
 std::string CommandLine::optionList(const std::vector<OptionSpec>& options)
 {
     std::string text;

@@ -45,6 +45,24 @@ public:
     static std::string read(const std::vector<OptionSpec>& options, const std::vector<std::string>& arguments,
                             std::vector<Given>& given);
 
+    // A program's whole line as read: help, its version, or the options of a
+    // run; or the one line, beginning with the program's name, that says
+    // what is wrong with them.
+    struct Request {
+        bool help = false;
+        bool version = false;
+        std::vector<Given> given;
+        std::string problem;
+        // Whether the program has its answer without looking at the options.
+        bool endsHere() const { return help || version || !problem.empty(); }
+    };
+
+    // How both programs begin reading their lines: help and the version are
+    // answered whatever else the line holds, help first; then the options
+    // are read.
+    static Request readProgramLine(const std::string& program, const std::vector<OptionSpec>& options,
+                                   const std::vector<std::string>& arguments);
+
     // The option list of --help: each option with its value, then its help
     // indented below it.
     static std::string optionList(const std::vector<OptionSpec>& options);

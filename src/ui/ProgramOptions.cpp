@@ -80,20 +80,12 @@ const std::vector<OptionSpec>& ProgramOptions::options()
 
 std::string ProgramOptions::parse(const std::vector<std::string>& arguments)
 {
-    // Asking for help is answered whatever else the line holds.
-    if (CommandLine::asksForHelp(arguments)) {
-        helpRequested = true;
-        return std::string();
-    }
-    if (CommandLine::asksForVersion(arguments)) {
-        versionRequested = true;
-        return std::string();
-    }
-    std::vector<CommandLine::Given> given;
-    const std::string problem = CommandLine::read(options(), arguments, given);
-    if (!problem.empty())
-        return PROGRAM + ": " + problem;
-    for (const CommandLine::Given& option : given) {
+    const CommandLine::Request request = CommandLine::readProgramLine(PROGRAM, options(), arguments);
+    helpRequested = request.help;
+    versionRequested = request.version;
+    if (request.endsHere())
+        return request.problem;
+    for (const CommandLine::Given& option : request.given) {
         const std::string& name = option.option->name;
         const std::string& value = option.value;
         if (name == "--load") {

@@ -47,6 +47,28 @@ bool isFinite(const core::vector3df& v)
     return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
 }
 
+// The mesh's triangles in the order the engine's selector reads them; false
+// for a mesh the grid leaves to the engine: 32-bit indices, a triangle cut
+// short, or a corner that is not finite.
+bool readTriangles(scene::IMesh* mesh, std::vector<core::triangle3df>& triangles)
+{
+    for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b) {
+        const scene::IMeshBuffer* buffer = mesh->getMeshBuffer(b);
+        if (buffer->getIndexType() != video::EIT_16BIT || buffer->getIndexCount() % 3 != 0)
+            return false;
+        const u16* indices = buffer->getIndices();
+        for (u32 j = 0; j < buffer->getIndexCount(); j += 3) {
+            triangles.push_back(core::triangle3df(buffer->getPosition(indices[j]), buffer->getPosition(indices[j + 1]),
+                                                  buffer->getPosition(indices[j + 2])));
+        }
+    }
+    for (const core::triangle3df& triangle : triangles) {
+        if (!isFinite(triangle.pointA) || !isFinite(triangle.pointB) || !isFinite(triangle.pointC))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 GridTriangleSelector::GridTriangleSelector(scene::ISceneManager* sceneManager, scene::IMesh* mesh,
@@ -72,25 +94,31 @@ bool GridTriangleSelector::index(scene::IMesh* mesh, s32 minimalPolysPerNode, f3
     if (!isExactIdentity(node->getAbsoluteTransformation()))
         return false;
     std::vector<core::triangle3df> triangles;
-    for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b) {
-        const scene::IMeshBuffer* buffer = mesh->getMeshBuffer(b);
-        if (buffer->getIndexType() != video::EIT_16BIT || buffer->getIndexCount() % 3 != 0)
-            return false;
-        const u16* indices = buffer->getIndices();
-        for (u32 j = 0; j < buffer->getIndexCount(); j += 3) {
-            triangles.push_back(core::triangle3df(buffer->getPosition(indices[j]), buffer->getPosition(indices[j + 1]),
-                                                  buffer->getPosition(indices[j + 2])));
-        }
-    }
+    if (!readTriangles(mesh, triangles))
+        return false;
     const u32 count = static_cast<u32>(triangles.size());
     if (count == 0 || count > MAX_TRIANGLES || static_cast<s32>(count) != octree->getTriangleCount())
         return false;
-    for (const core::triangle3df& triangle : triangles) {
-        if (!isFinite(triangle.pointA) || !isFinite(triangle.pointB) || !isFinite(triangle.pointC))
-            return false;
-    }
-
     layout.reset(new TriangleOctree(triangles, minimalPolysPerNode));
+    if (!layoutMatchesEngine(count))
+        return false;
+
+    const u32 words = (count + 63) / 64;
+    stride = (words + 3) / 4 * 4;
+    const core::aabbox3df bounds = measureTriangles(count);
+    fileInCells(bounds, cellSize);
+    findTwins();
+    fileByHeight();
+
+    gathered.assign(stride, 0);
+    nodeTested.assign(layout->nodeBoxes().size(), 0);
+    nodeMeetsLine.assign(layout->nodeBoxes().size(), 0);
+    candidates.resize(count);
+    return true;
+}
+
+bool GridTriangleSelector::layoutMatchesEngine(u32 count) const
+{
     const std::vector<core::triangle3df>& ordered = layout->orderedTriangles();
     std::vector<core::triangle3df> listed(count);
     s32 written = 0;
@@ -108,9 +136,14 @@ bool GridTriangleSelector::index(scene::IMesh* mesh, s32 minimalPolysPerNode, f3
         if (std::memcmp(&expected, &listed[rank], sizeof expected) != 0)
             return false;
     }
+    return true;
+}
 
-    const u32 words = (count + 63) / 64;
-    stride = (words + 3) / 4 * 4;
+// Each triangle's record and whether it is thin, the reach of a line query
+// and the scale of the coordinates; returns the bounds of the whole mesh.
+core::aabbox3df GridTriangleSelector::measureTriangles(u32 count)
+{
+    const std::vector<core::triangle3df>& ordered = layout->orderedTriangles();
     thinBits.assign(stride, 0);
     records.resize(count);
     core::aabbox3df bounds(ordered[0].pointA);
@@ -154,7 +187,13 @@ bool GridTriangleSelector::index(scene::IMesh* mesh, s32 minimalPolysPerNode, f3
     lineReach = 0.01 + 10 * 1.7e-6 / THIN_SINE * longestEdge;
     coordinateScale = std::max({std::abs(bounds.MinEdge.X), std::abs(bounds.MinEdge.Y), std::abs(bounds.MinEdge.Z),
                                 std::abs(bounds.MaxEdge.X), std::abs(bounds.MaxEdge.Y), std::abs(bounds.MaxEdge.Z)});
+    return bounds;
+}
 
+// Files each triangle under the cells its bounds cover.
+void GridTriangleSelector::fileInCells(const core::aabbox3df& bounds, f32 cellSize)
+{
+    const u32 count = static_cast<u32>(records.size());
     cells.reset(new GridCells(bounds.MinEdge.X, bounds.MinEdge.Z, bounds.MaxEdge.X - bounds.MinEdge.X,
                               bounds.MaxEdge.Z - bounds.MinEdge.Z, cellSize, MAX_CELLS_PER_AXIS));
     cellBits.assign(static_cast<size_t>(cells->count()) * stride, 0);
@@ -183,10 +222,15 @@ bool GridTriangleSelector::index(scene::IMesh* mesh, s32 minimalPolysPerNode, f3
                 - occupiedBefore[static_cast<size_t>(row) * (columns + 1) + column];
         }
     }
+}
 
-    // Twins: a face given in both windings, or twice, has the same corners.
-    // Such triangles are told apart by their ranks, in the same order as the
-    // corners' bits.
+// Twins: a face given in both windings, or twice, has the same corners.
+// Such triangles are told apart by their ranks, in the same order as the
+// corners' bits.
+void GridTriangleSelector::findTwins()
+{
+    const std::vector<core::triangle3df>& ordered = layout->orderedTriangles();
+    const u32 count = static_cast<u32>(records.size());
     std::vector<std::array<u32, 9>> corners(count);
     std::vector<u32> byCorners(count);
     for (u32 rank = 0; rank < count; ++rank) {
@@ -205,9 +249,13 @@ bool GridTriangleSelector::index(scene::IMesh* mesh, s32 minimalPolysPerNode, f3
     }
     boundQuery.assign(count, 0);
     boundOf.assign(count, 0);
+}
 
-    // The heights where a triangle's bounds begin or end split the Y axis
-    // into pieces: each such height, and the open stretches between them.
+// The heights where a triangle's bounds begin or end split the Y axis into
+// pieces: each such height, and the open stretches between them.
+void GridTriangleSelector::fileByHeight()
+{
+    const u32 count = static_cast<u32>(records.size());
     for (const Record& record : records) {
         levels.push_back(record.bounds.MinEdge.Y);
         levels.push_back(record.bounds.MaxEdge.Y);
@@ -222,12 +270,6 @@ bool GridTriangleSelector::index(scene::IMesh* mesh, s32 minimalPolysPerNode, f3
         for (u32 piece = first; piece <= last; ++piece)
             levelBits[piece * stride + rank / 64] |= u64(1) << (rank % 64);
     }
-
-    gathered.assign(stride, 0);
-    nodeTested.assign(layout->nodeBoxes().size(), 0);
-    nodeMeetsLine.assign(layout->nodeBoxes().size(), 0);
-    candidates.resize(count);
-    return true;
 }
 
 // The node's transformation is read at every query, as the engine's selector

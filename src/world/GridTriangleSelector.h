@@ -67,6 +67,12 @@ private:
     };
 
     bool index(irr::scene::IMesh* mesh, irr::s32 minimalPolysPerNode, irr::f32 cellSize);
+    // The steps of index, in order.
+    bool layoutMatchesEngine(irr::u32 count) const;
+    irr::core::aabbox3df measureTriangles(irr::u32 count);
+    void fileInCells(const irr::core::aabbox3df& bounds, irr::f32 cellSize);
+    void findTwins();
+    void fileByHeight();
     // Reads the node's transformation; true when the grid may answer.
     bool placementAllowsGrid() const;
     void clearGathered() const;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The build and test scripts: scripts/run.sh and then scripts/test.sh, run
 # with stand-ins for cmake and ctest that note their calls, leave test.sh
-# testing builds configured by itself with the tests on, whatever run.sh
-# configured before; every ctest call of the scripts fails on finding no
+# testing builds configured by itself with the tests on and warnings failing
+# the build, whatever run.sh configured before; every ctest call of the scripts fails on finding no
 # test; the CMake minimum covers the command-line options the scripts use;
 # and the two sanitizer options together are refused at configure time with
 # one line.
@@ -39,6 +39,7 @@ for dir in $tested; do
 done
 while IFS= read -r call; do
     [[ " $call " == *" -DVELMORA_BUILD_TESTS=ON "* ]] || fail "test.sh configures a build without the tests on: $call"
+    [[ " $call " == *" -DVELMORA_WERROR=ON "* ]] || fail "test.sh configures a build that lets warnings pass: $call"
 done < <(grep -E '^cmake .*-B ' "$scratch/test-calls")
 
 # Every ctest call of the scripts, CI and the package build.

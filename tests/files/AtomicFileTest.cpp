@@ -217,8 +217,9 @@ TEST_F(AtomicFileTest, WhatIsNoRegularFileIsRefusedUnlessAnyTargetIsTaken)
             AtomicFile file(c.path.string());
             const std::string problem = file.open();
             EXPECT_NE(problem.find("it is not a regular file"), std::string::npos) << problem;
-            if (!c.linkTarget.empty())
+            if (!c.linkTarget.empty()) {
                 EXPECT_EQ(problem.rfind("it leads to " + c.linkTarget.string() + ", ", 0), 0u) << problem;
+            }
             EXPECT_NE(file.commit(), "");
         }
         char byte;

@@ -191,8 +191,9 @@ TEST_P(WindowRunMatchesHeadlessTest, TheWindowSavesTheSamePopulationAsTheBatchPr
         ASSERT_GE(finished(), GENERATIONS);
     else
         ASSERT_EQ(finished(), GENERATIONS);
-    if (GetParam() == Steering::FAST_MODE_THROUGHOUT)
+    if (GetParam() == Steering::FAST_MODE_THROUGHOUT) {
         EXPECT_TRUE(wentOnPastAnEnd) << "no batch went on past the end of a generation";
+    }
     const int generations = finished();
     key(KEY_KEY_S, true);
     key(KEY_KEY_H, true);
@@ -206,8 +207,9 @@ TEST_P(WindowRunMatchesHeadlessTest, TheWindowSavesTheSamePopulationAsTheBatchPr
     }
     ASSERT_FALSE(saved.empty()) << "Ctrl+S saved nothing";
     EXPECT_TRUE(filebytes::readFile(saved) == filebytes::readFile(expected)) << saved << " differs from " << expected;
-    if (GetParam() == Steering::PICK_AND_ZOOM)
+    if (GetParam() == Steering::PICK_AND_ZOOM) {
         EXPECT_GT(carsPicked, 0) << "no click picked a car";
+    }
 
     // The fitness history holds the batch program's first four columns,
     // names and values, for every generation.

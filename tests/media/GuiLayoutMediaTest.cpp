@@ -127,8 +127,9 @@ TEST_F(MediaGuiLayout, HoldsEveryIdOnceWithItsTypeAndWindow)
     }
     for (IGUIElement* other : elements) {
         // The line on what Start will do and the status line are the texts the program writes.
-        if (other->getType() == irr::gui::EGUIET_STATIC_TEXT && other->getID() != 114 && other->getID() != 120)
+        if (other->getType() == irr::gui::EGUIET_STATIC_TEXT && other->getID() != 114 && other->getID() != 120) {
             EXPECT_EQ(other->getID(), -1) << "a label carries an id";
+        }
     }
 }
 
@@ -196,8 +197,9 @@ TEST_F(MediaGuiLayout, CaptionsFitInTheSkinFont)
             continue;
         SCOPED_TRACE(irr::core::stringc(e->getText()).c_str());
         // The status line is empty until the program writes into it.
-        if (e->getID() != 120)
+        if (e->getID() != 120) {
             EXPECT_GT(irr::core::stringw(e->getText()).size(), 0u);
+        }
         const irr::core::dimension2du text = font->getDimension(e->getText());
         EXPECT_LT(static_cast<irr::s32>(text.Width), e->getRelativePosition().getWidth() - 4);
     }

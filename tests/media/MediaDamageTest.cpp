@@ -254,7 +254,7 @@ TEST(DamagedMedia, EndsStartUpWithOneLineNamingTheFile)
              ASSERT_EQ(mkfifo("media/gui.xml", 0600), 0);
          },
          "media/gui.xml"},
-        {"the font texture missing", [](const DamagedMedia& media) { fs::remove(fs::path("media/font1/font.png")); },
+        {"the font texture missing", [](const DamagedMedia&) { fs::remove(fs::path("media/font1/font.png")); },
          "media/font1/font.png"},
     };
     CaseGuard guard(std::chrono::seconds(60));

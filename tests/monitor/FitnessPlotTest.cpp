@@ -101,8 +101,9 @@ TEST_F(FitnessPlotTest, LinesRunLeftToRightAboveEachOther)
     update();
     EXPECT_EQ(plot.generationAxis.high, 40);
     for (size_t i = 0; i < plot.best.size(); ++i) {
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(plot.best[i].x, plot.best[i - 1].x);
+        }
         // Higher fitness is higher up the screen.
         EXPECT_LE(plot.best[i].y, plot.mean[i].y);
         EXPECT_LE(plot.mean[i].y, plot.median[i].y);

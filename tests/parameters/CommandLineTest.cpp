@@ -14,17 +14,34 @@ const std::vector<OptionSpec> OPTIONS = {
     {"--windowed", "WIDTHxHEIGHT", "a window\nof that size", true},
 };
 
-// The options read, as "name=value" words, or the refusal.
+// The options given, as "name=value" words.
+std::string words(const std::vector<CommandLine::Given>& given)
+{
+    std::string words;
+    for (const CommandLine::Given& option : given)
+        words += (words.empty() ? "" : " ") + option.option->name + "=" + option.value;
+    return words;
+}
+
+// The options read, as words, or the refusal.
 std::string readLine(const std::vector<std::string>& arguments)
 {
     std::vector<CommandLine::Given> given;
     const std::string problem = CommandLine::read(OPTIONS, arguments, given);
     if (!problem.empty())
         return "refused: " + problem;
-    std::string words;
-    for (const CommandLine::Given& option : given)
-        words += (words.empty() ? "" : " ") + option.option->name + "=" + option.value;
-    return words;
+    return words(given);
+}
+
+// What a program's line asks for: "help", "version", both run together if
+// both were set, the refusal, or the options of a run.
+std::string requested(const CommandLine::Request& request)
+{
+    if (request.help || request.version)
+        return std::string(request.help ? "help" : "") + (request.version ? "version" : "");
+    if (!request.problem.empty())
+        return "refused: " + request.problem;
+    return "run: " + words(request.given);
 }
 
 } // namespace
@@ -72,6 +89,31 @@ TEST(CommandLine, AnswersHelpBeforeVersionWhateverElseTheLineHolds)
     EXPECT_FALSE(CommandLine::asksForHelp({"--version"}));
     EXPECT_TRUE(CommandLine::asksForVersion({"--bogus", "--version"}));
     EXPECT_FALSE(CommandLine::asksForVersion({"--version=1"}));
+}
+
+TEST(CommandLine, ReadsAProgramsLineAnsweringHelpThenVersionThenRefusingWithTheProgramsName)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"--bogus", "-h"}, "help"},
+        {{"--version", "--help"}, "help"},
+        {{"--seed", "--version"}, "version"},
+        {{"--frobnicate"}, "refused: demo: unknown option '--frobnicate' (see --help)"},
+        {{"--seed"}, "refused: demo: --seed needs a value (see --help)"},
+        {{"--seed", "5", "--check"}, "run: --seed=5 --check="},
+        {{}, "run: "},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& argument : c.arguments)
+            shown += argument + " ";
+        const CommandLine::Request request = CommandLine::readProgramLine("demo", OPTIONS, c.arguments);
+        EXPECT_EQ(requested(request), c.expected) << shown;
+        EXPECT_EQ(request.endsHere(), c.expected.compare(0, 4, "run:") != 0) << shown;
+    }
 }
 
 TEST(CommandLine, ListsEachOptionWithItsValueAndItsHelpBelow)

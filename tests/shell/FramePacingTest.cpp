@@ -70,8 +70,9 @@ TEST(FramePacing, SleepEndsExactlyWhenTheFrameBecomesDue)
             const std::uint32_t now = last + elapsed;
             const std::uint32_t sleep = modules::millisecondsUntilFrameDue(now, last);
             EXPECT_TRUE(isFrameDue(now + sleep, last)) << "elapsed " << elapsed;
-            if (sleep > 0)
+            if (sleep > 0) {
                 EXPECT_FALSE(isFrameDue(now + sleep - 1, last)) << "elapsed " << elapsed;
+            }
         }
     }
 }

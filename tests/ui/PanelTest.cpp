@@ -296,8 +296,9 @@ TEST_F(PanelTest, FocusEmptiesAnEditBoxAndLeavingItEmptyRestoresThePanel)
     for (s32 id : EDIT_BOXES) {
         engine.guiEnvironment->setFocus(element(id));
         EXPECT_EQ(text(id), L"") << "box " << id;
-        if (previous)
+        if (previous) {
             EXPECT_NE(text(previous), L"") << "box " << previous << " after leaving it";
+        }
         previous = id;
     }
     engine.guiEnvironment->setFocus(gui->layout.selectorBox);

@@ -112,10 +112,12 @@ TEST(ItemMoves, VisitsWhereTheMovedItemsStoodAfterACar)
                 EXPECT_TRUE(moves.moved(item, car));
                 EXPECT_EQ(moves.placeAfter(item, car), place);
                 const double x = place.X, z = place.Z;
-                if (std::hypot(x - start.X, z - start.Z) <= reach)
+                if (std::hypot(x - start.X, z - start.Z) <= reach) {
                     EXPECT_EQ(nearPoint.count(item), 1u) << "near the point: " << item;
-                if (distanceToSegmentXZ(x, z, segment) <= reach)
+                }
+                if (distanceToSegmentXZ(x, z, segment) <= reach) {
                     EXPECT_EQ(alongSegment.count(item), 1u) << "along: " << item;
+                }
             }
         }
     }

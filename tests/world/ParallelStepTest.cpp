@@ -215,8 +215,9 @@ TEST(ParallelStep, EveryThreadCountMatchesOneThreadStepByStep)
         SCOPED_TRACE(scene.name);
         int pickUps = 0;
         const std::vector<Snapshot> expected = runScene(scene, 1, &pickUps);
-        if (scene.items < scene.cars)
+        if (scene.items < scene.cars) {
             EXPECT_GT(pickUps, scene.steps) << "the crowd must collect often for the scene to mean anything";
+        }
         for (unsigned threads : {2u, 3u, 8u}) {
             SCOPED_TRACE(threads);
             const std::vector<Snapshot> actual = runScene(scene, threads);

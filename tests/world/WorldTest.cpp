@@ -165,8 +165,9 @@ TEST_F(WorldTest, TheClockKeepsStepTimeUpToTheLongestGeneration)
         const float before = world->elapsedTime;
         world->update(TIME_STEP);
         ++steps;
-        if (world->evolver->generation == 0)
+        if (world->evolver->generation == 0) {
             EXPECT_NEAR(world->elapsedTime - before, TIME_STEP, TIME_STEP / 10) << "step " << steps;
+        }
     }
     EXPECT_EQ(world->evolver->generation, 1);
     EXPECT_NEAR(steps, 10, 1);

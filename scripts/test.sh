@@ -2,7 +2,7 @@
 # Builds Velmora and runs every test: once in a normal build, once under
 # AddressSanitizer and UndefinedBehaviorSanitizer; then the tests of the
 # world, the shell and the headless program, which step the world on several
-# threads, under ThreadSanitizer.
+# threads, and the window's frame loop in fast mode, under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
@@ -29,7 +29,9 @@ echo "== thread sanitizer build: world, shell and headless tests =="
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 cmake -S . -B build-tsan -DVELMORA_BUILD_TESTS=ON -DVELMORA_BUILD_TOOLS=OFF -DVELMORA_WERROR=ON -DVELMORA_SANITIZE=OFF \
   -DVELMORA_THREAD_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build build-tsan --target velmora_world_tests velmora_shell_tests velmora_headless_tests -j"$jobs"
+cmake --build build-tsan --target velmora velmora_world_tests velmora_shell_tests velmora_headless_tests -j"$jobs"
 for program in velmora_world_tests velmora_shell_tests velmora_headless_tests; do
   build-tsan/tests/"$program" --gtest_brief=1
 done
+# The real window's frame loop in fast mode, beside its stepping thread.
+bash tests/tsan/fast_mode.sh build-tsan/velmora

@@ -35,12 +35,12 @@ wait_for_line() {
 }
 
 # Short generations of a few cars, so that many end while frames are drawn.
-layout_type_into 102 0.5
-layout_type_into 104 8
+layout_type_into 102 1
+layout_type_into 104 20
 layout_click 101
 wait_for_line "^Evolution started" 30 || e2e_fail "the run did not start: $(tail -n 3 "$err")"
 layout_click 401
-wait_for_line "^Generation 3\. " 120 || e2e_fail "fast mode did not finish three generations: $(tail -n 5 "$err")"
+wait_for_line "^Generation 5\. " 120 || e2e_fail "fast mode did not finish five generations: $(tail -n 5 "$err")"
 xdotool key space
 sleep 0.5
 xdotool key period
@@ -48,7 +48,7 @@ sleep 0.5
 xdotool key ctrl+s
 wait_for_line " saved in " 30 || e2e_fail "Ctrl+S saved nothing: $(tail -n 5 "$err")"
 xdotool key space
-wait_for_line "^Generation 6\. " 120 || e2e_fail "fast mode did not go on after a pause: $(tail -n 5 "$err")"
+wait_for_line "^Generation 30\. " 240 || e2e_fail "fast mode did not go on after a pause: $(tail -n 5 "$err")"
 xdotool key Escape
 e2e_wait_exit "$pid" 60 || e2e_fail "Escape did not end the program within 60 s"
 pid=""

@@ -1,5 +1,6 @@
 #include "shell/CameraController.h"
 
+#include "shell/CameraReach.h"
 #include "shell/CameraZoom.h"
 #include "shell/Engine.h"
 #include "world/Vehicle.h"
@@ -22,9 +23,10 @@ bool nearlyEqual(const core::vector3df& current, const core::vector3df& goal)
         && current.Z + tolerance >= goal.Z && current.Z - tolerance <= goal.Z;
 }
 
-core::vector3df smoothed(const core::vector3df& current, const core::vector3df& goal)
+template <typename Vector>
+Vector towards(const Vector& current, const Vector& goal, CameraReach::Share share)
 {
-    return current * CameraController::SMOOTHING_KEEP + goal * CameraController::SMOOTHING_TAKE;
+    return current * share.keep + goal * share.take;
 }
 
 } // namespace
@@ -86,7 +88,7 @@ core::vector3df CameraController::overviewPosition() const
     return OVERVIEW_TARGET + (OVERVIEW_POSITION - OVERVIEW_TARGET) * overviewZoom;
 }
 
-void CameraController::update()
+void CameraController::update(bool fast)
 {
     if (type == ECT_FOLLOW && followedVehicle) {
         const core::vector3df vehiclePosition = followedVehicle->node->getPosition();
@@ -99,16 +101,14 @@ void CameraController::update()
 
     if (!moving())
         return;
+    const CameraReach::Shares reach = CameraReach::perFrame(fast);
     const core::vector2df centreGoal = viewCentreGoalNow();
     if (!nearlyEqual(core::vector3df(viewCentre.X, viewCentre.Y, 0), core::vector3df(centreGoal.X, centreGoal.Y, 0))) {
-        viewCentre = viewCentre * SMOOTHING_KEEP + centreGoal * SMOOTHING_TAKE;
+        viewCentre = towards(viewCentre, centreGoal, reach.position);
         applyViewCentre();
     }
-    const core::vector3df position = camera->getPosition();
-    const core::vector3df target = camera->getTarget();
-
-    camera->setPosition(smoothed(position, positionGoal));
-    camera->setTarget(smoothed(target, targetGoal));
+    camera->setPosition(towards(camera->getPosition(), positionGoal, reach.position));
+    camera->setTarget(towards(camera->getTarget(), targetGoal, reach.target));
 }
 
 bool CameraController::moving() const

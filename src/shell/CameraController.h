@@ -11,16 +11,14 @@ enum E_CAMERA_TYPE : irr::s32 {
     ECT_FOLLOW = 1,
 };
 
-// Owns the scene's camera and glides it towards a goal pose: each rendered
-// frame covers a fixed share of the remaining way, so the camera never jumps.
+// Owns the scene's camera and moves it towards a goal pose: each rendered
+// frame covers a share of the remaining way (CameraReach), so that at normal
+// speed the camera never jumps.
 class CameraController {
 public:
     static const irr::core::vector3df OVERVIEW_POSITION;
     static const irr::core::vector3df OVERVIEW_TARGET;
     static const irr::core::vector3df FOLLOW_OFFSET;
-    // Share of the current value kept, and share of the goal taken, per frame.
-    static constexpr irr::f32 SMOOTHING_KEEP = 1.0f - 0.995f * (1.0f / 30.0f);
-    static constexpr irr::f32 SMOOTHING_TAKE = 1.0f - SMOOTHING_KEEP;
     static constexpr irr::f32 TOLERANCE = 0.000001f;
 
     irr::scene::ICameraSceneNode* camera;
@@ -49,7 +47,8 @@ public:
     void carsGone();
     // Notches of the mouse wheel, positive towards the arena, for the view shown.
     void zoom(irr::f32 notches);
-    void update();
+    // One drawn frame's move towards the goal (CameraReach).
+    void update(bool fast);
     // Still gliding towards its goal.
     bool moving() const;
 

@@ -12,6 +12,7 @@
 #include "shell/FastSteps.h"
 #include "shell/FramePacing.h"
 #include "shell/IdleFrames.h"
+#include "monitor/HighlightRule.h"
 #include "shell/SceneView.h"
 #include "shell/SteppingThread.h"
 #include "world/Vehicle.h"
@@ -179,7 +180,7 @@ void Engine::renderFrame()
     else
         world->animateCars(timer->getTime());
     const HeldWorld hold = held();
-    cameraController->update();
+    cameraController->update(fast);
     driver->beginScene(true, true, CLEAR_COLOR);
     // Paused, nothing of the run moves, the highlight and the camera's car
     // neither, until the user acts.
@@ -222,7 +223,7 @@ void Engine::runHighlightCycle(const HeldWorld& hold)
 
 void Engine::highlightBest(const HeldWorld&)
 {
-    if (world->highlightCountdown > 0)
+    if (!HighlightRule::looksNow(world->highlightCountdown, stepsFast()))
         return;
     Vehicle* best = nullptr;
     for (Vehicle* vehicle : world->vehicles) {
@@ -234,7 +235,8 @@ void Engine::highlightBest(const HeldWorld&)
         if (world->highlightedVehicle)
             world->highlightedVehicle->setHighlight(false);
         best->setHighlight(true);
-        world->highlightCountdown = HIGHLIGHT_PERIOD;
+        if (HighlightRule::beginsCalm(best->fitness))
+            world->highlightCountdown = HIGHLIGHT_PERIOD;
         if (!cameraController->carChosen)
             cameraController->followedVehicle = best;
         world->highlightedVehicle = best;

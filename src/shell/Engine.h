@@ -125,8 +125,8 @@ public:
     // is chosen.
     void runHighlightCycle(const HeldWorld& hold);
     // Highlights the fittest car, and has the camera follow it unless the
-    // user chose a car, once the last one has been highlighted long enough
-    // or has gone with its generation.
+    // user chose a car, when HighlightRule says it looks again or the last one
+    // has gone with its generation.
     void highlightBest(const HeldWorld& hold);
     void shutDown();
 };

@@ -146,9 +146,10 @@ void Dashboard::drawFollowedCar()
     line += core::stringw(CarRank::of(fitness, index));
     line += L" of ";
     line += core::stringw(static_cast<s32>(fitness.size()));
-    // The best is chosen anew only every few seconds, so that the camera
-    // stays calm: said, so that a rank other than 1 is not read as a fault.
-    if (!engine.cameraController->carChosen) {
+    // At normal speed the best is chosen anew only every few seconds, so
+    // that the camera stays calm: said, so that a rank other than 1 is not
+    // read as a fault. Fast mode chooses it at every frame.
+    if (!engine.cameraController->carChosen && !engine.stepsFast()) {
         line += L", best of the last ";
         line += core::stringw(static_cast<s32>(HIGHLIGHT_PERIOD));
         line += L" s";

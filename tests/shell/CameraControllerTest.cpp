@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "shell/CameraController.h"
+#include "shell/CameraReach.h"
 #include "shell/Engine.h"
 #include "nn/NeuralNetwork.h"
 #include "support/NullEngine.h"
@@ -32,7 +33,7 @@ void expectExactly(const vector3df& actual, const vector3df& expected)
 
 vector3df step(const vector3df& current, const vector3df& goal)
 {
-    return current * CameraController::SMOOTHING_KEEP + goal * CameraController::SMOOTHING_TAKE;
+    return current * modules::CameraReach::GLIDE.keep + goal * modules::CameraReach::GLIDE.take;
 }
 
 class CameraControllerTest : public ::testing::Test {
@@ -46,8 +47,8 @@ protected:
 
 TEST(CameraSmoothing, FactorsAreTheSinglePrecisionValues)
 {
-    EXPECT_EQ(bitsOf(CameraController::SMOOTHING_KEEP), 0x3F778264u);
-    EXPECT_EQ(bitsOf(CameraController::SMOOTHING_TAKE), 0x3D07D9C0u);
+    EXPECT_EQ(bitsOf(modules::CameraReach::GLIDE.keep), 0x3F778264u);
+    EXPECT_EQ(bitsOf(modules::CameraReach::GLIDE.take), 0x3D07D9C0u);
 }
 
 TEST_F(CameraControllerTest, StartsAtTheOverviewAndStaysThere)
@@ -59,7 +60,7 @@ TEST_F(CameraControllerTest, StartsAtTheOverviewAndStaysThere)
     EXPECT_FLOAT_EQ(camera()->getNearValue(), 0.01f);
     EXPECT_FLOAT_EQ(camera()->getFOV(), 1.2566371f);
     for (int frame = 0; frame < 5; ++frame)
-        controller->update();
+        controller->update(false);
     expectExactly(camera()->getPosition(), vector3df(4, 6, 0));
     expectExactly(camera()->getTarget(), vector3df(0, 0, 0));
 }
@@ -71,13 +72,13 @@ TEST_F(CameraControllerTest, ToleranceIsPerComponentAndOneOutsiderMovesBoth)
     const vector3df nearTarget(0, 0.0000005f, 0);
     camera()->setPosition(nearPosition);
     camera()->setTarget(nearTarget);
-    controller->update();
+    controller->update(false);
     expectExactly(camera()->getPosition(), nearPosition);
     expectExactly(camera()->getTarget(), nearTarget);
 
     const vector3df farPosition(4, 6, 0.00001f);
     camera()->setPosition(farPosition);
-    controller->update();
+    controller->update(false);
     expectExactly(camera()->getPosition(), step(farPosition, CameraController::OVERVIEW_POSITION));
     expectExactly(camera()->getTarget(), step(nearTarget, CameraController::OVERVIEW_TARGET));
 }
@@ -87,7 +88,7 @@ TEST_F(CameraControllerTest, FollowWithoutAVehicleHeadsForTheOverview)
     ASSERT_TRUE(env.started);
     controller->setCameraType(modules::ECT_FOLLOW);
     controller->positionGoal = vector3df(9, 9, 9);
-    controller->update();
+    controller->update(false);
     expectExactly(controller->positionGoal, CameraController::OVERVIEW_POSITION);
     expectExactly(controller->targetGoal, CameraController::OVERVIEW_TARGET);
     expectExactly(camera()->getPosition(), vector3df(4, 6, 0));
@@ -106,7 +107,7 @@ TEST_F(CameraControllerTest, FollowsAVehicleAndGlidesBackWhenTopDownIsChosen)
 
     const vector3df startPosition = camera()->getPosition();
     const vector3df startTarget = camera()->getTarget();
-    controller->update();
+    controller->update(false);
     expectExactly(controller->positionGoal, vector3df(2.5f, 1.5f, 2));
     expectExactly(controller->targetGoal, vector3df(1, 0, 2));
     expectExactly(camera()->getPosition(), step(startPosition, vector3df(2.5f, 1.5f, 2)));
@@ -114,7 +115,7 @@ TEST_F(CameraControllerTest, FollowsAVehicleAndGlidesBackWhenTopDownIsChosen)
 
     // The remaining way shrinks by the kept share every frame: about 36 % after 30 frames.
     for (int frame = 1; frame < 30; ++frame)
-        controller->update();
+        controller->update(false);
     const float remaining = camera()->getPosition().getDistanceFrom(vector3df(2.5f, 1.5f, 2))
         / startPosition.getDistanceFrom(vector3df(2.5f, 1.5f, 2));
     EXPECT_NEAR(remaining, 0.364f, 0.002f);
@@ -123,7 +124,7 @@ TEST_F(CameraControllerTest, FollowsAVehicleAndGlidesBackWhenTopDownIsChosen)
     expectExactly(controller->positionGoal, CameraController::OVERVIEW_POSITION);
     expectExactly(controller->targetGoal, CameraController::OVERVIEW_TARGET);
     const vector3df before = camera()->getPosition();
-    controller->update();
+    controller->update(false);
     expectExactly(camera()->getPosition(), step(before, CameraController::OVERVIEW_POSITION));
     controller->followedVehicle = nullptr;
 }

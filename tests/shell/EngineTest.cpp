@@ -315,6 +315,34 @@ TEST(EngineFrame, PausedFramesHoldTheHighlightAndASingleStepTakesOneFrameOfIt)
     EXPECT_FLOAT_EQ(world.highlightCountdown, modules::TIME_STEP / 2 - modules::TIME_STEP);
 }
 
+// A pick among cars of which none has scored keeps no car: the first to
+// score is followed at the next frame. In fast mode the fittest is followed
+// at every frame, calm or not.
+TEST(EngineFrame, FollowsTheFirstCarToScoreAndInFastModeTheBestAtEveryFrame)
+{
+    NullEngine env;
+    ASSERT_TRUE(env.started);
+    startRun(5);
+    modules::World& world = *engine.world;
+    engine.highlightBest(engine.held());
+    ASSERT_NE(world.highlightedVehicle, nullptr);
+    EXPECT_LE(world.highlightCountdown, 0.0f) << "a car that has not scored was kept";
+
+    modules::Vehicle* first = world.vehicles[3];
+    first->fitness = 1.0f;
+    engine.highlightBest(engine.held());
+    EXPECT_EQ(engine.cameraController->followedVehicle, first);
+    EXPECT_GT(world.highlightCountdown, 0.0f) << "the car that scored begins a calm";
+
+    modules::Vehicle* fitter = world.vehicles[4];
+    fitter->fitness = 5.0f;
+    engine.highlightBest(engine.held());
+    EXPECT_EQ(engine.cameraController->followedVehicle, first) << "at normal speed the calm holds";
+    engine.fastMode = true;
+    engine.highlightBest(engine.held());
+    EXPECT_EQ(engine.cameraController->followedVehicle, fitter) << "fast mode follows the fittest at once";
+}
+
 TEST(EngineFrameLoop, StopsOnceTheDeviceIsClosed)
 {
     NullEngine env;

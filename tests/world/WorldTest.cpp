@@ -312,20 +312,17 @@ TEST_F(WorldTest, HighlightCycleFollowsTheFittestCar)
     startRun(4, 0, 1000);
     std::vector<Vehicle*>& cars = world->vehicles;
 
-    // All equal: the first car wins the tie.
+    // None has scored: the first car is shown, but kept no longer than a frame.
     engine.runHighlightCycle(engine.held());
     EXPECT_EQ(world->highlightedVehicle, cars[0]);
     EXPECT_EQ(world->bestVehicle, cars[0]);
     EXPECT_EQ(engine.cameraController->followedVehicle, cars[0]);
     EXPECT_TRUE(hasRed(cars[0]));
-    EXPECT_FLOAT_EQ(world->highlightCountdown, 3.0f - TIME_STEP);
+    EXPECT_LE(world->highlightCountdown, 0.0f);
 
+    // The first of equals that scored is taken at the next frame, and kept.
     cars[2]->fitness = 2;
     cars[3]->fitness = 2;
-    for (int frame = 1; frame <= 90; ++frame)
-        engine.runHighlightCycle(engine.held());
-    EXPECT_EQ(world->highlightedVehicle, cars[0]) << "no new check before the countdown runs out";
-
     engine.runHighlightCycle(engine.held());
     EXPECT_EQ(world->highlightedVehicle, cars[2]);
     EXPECT_EQ(engine.cameraController->followedVehicle, cars[2]);
@@ -333,6 +330,13 @@ TEST_F(WorldTest, HighlightCycleFollowsTheFittestCar)
     EXPECT_FALSE(hasRed(cars[0]));
     EXPECT_FALSE(hasRed(cars[3]));
     EXPECT_FLOAT_EQ(world->highlightCountdown, 3.0f - TIME_STEP);
+
+    cars[3]->fitness = 3;
+    for (int frame = 1; frame <= 90; ++frame)
+        engine.runHighlightCycle(engine.held());
+    EXPECT_EQ(world->highlightedVehicle, cars[2]) << "no new check before the countdown runs out";
+    engine.runHighlightCycle(engine.held());
+    EXPECT_EQ(world->highlightedVehicle, cars[3]);
 }
 
 TEST_F(WorldTest, HighlightCycleChecksEveryFrameWhileTheLeaderStays)

@@ -18,10 +18,18 @@
 #include "ui/StaticTextFit.h"
 #include "ui/WindowPanel.h"
 #include "ui/WindowTitle.h"
+#include "world/World.h"
 
 using namespace irr;
 
 namespace modules {
+
+namespace {
+
+// From this many cars on, a run's start says how to hide the sensor lines.
+constexpr int MANY_CARS = 300;
+
+} // namespace
 
 void GUI::parametersEdited()
 {
@@ -72,6 +80,10 @@ void GUI::beginRun(Begin begin)
     engine.pause.reset();
     layout.pauseButton->setText(L"Pause");
     logLine(begin());
+    // Hundreds of cars' red sensor lines cover the arena and every car.
+    if (engine.world->vehicleCount > MANY_CARS)
+        logLine("With " + std::to_string(engine.world->vehicleCount) +
+                " cars the sensor lines cover the arena: L hides them.");
     if (windowPanel()->dashboard)
         windowPanel()->dashboard->randomSource = core::stringw(runs.randomSource().c_str());
     engine.device->setWindowCaption(WindowTitle::text(runs.randomSource()).c_str());

@@ -28,7 +28,7 @@ const PanelTooltips::Button BUTTONS[] = {
     {GUIElementIDs::QUIT_BUTTON, L"ends the program", KeyAction::QUIT},
     {GUIElementIDs::TOP_DOWN_CAMERA_BUTTON, L"shows the whole arena from above", KeyAction::NONE},
     {GUIElementIDs::FOLLOW_CAMERA_BUTTON, L"follows the best car of the moment, tinted red, again after a click on a car", KeyAction::NONE},
-    {GUIElementIDs::FAST_MODE_BUTTON, L"runs the simulation as fast as the processor allows", KeyAction::NONE},
+    {GUIElementIDs::FAST_MODE_BUTTON, L"runs as fast as it can, hiding Pause, Stop and Save (Space pauses)", KeyAction::NONE},
     {GUIElementIDs::NORMAL_SPEED_BUTTON, L"runs the simulation in real time again", KeyAction::NONE},
     {GUIElementIDs::PAUSE_BUTTON, L"pauses or resumes the run", KeyAction::TOGGLE_PAUSE},
     {GUIElementIDs::STOP_BUTTON, L"ends the run and brings the parameter window back", KeyAction::NONE},

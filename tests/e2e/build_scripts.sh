@@ -70,5 +70,15 @@ elif ! grep -qx "  Choose one of VELMORA_SANITIZE and VELMORA_THREAD_SANITIZE, n
     fail "configuring with both sanitizers did not say why in one line: $(cat "$scratch/both.out")"
 fi
 
+# A build by hand after only the run's set-up: GoogleTest and FreeType
+# missing leave out the tests and the media tool, one line each.
+cmake -S "$source_dir" -B "$scratch/by-hand" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+    -DCMAKE_DISABLE_FIND_PACKAGE_Freetype=ON >"$scratch/by-hand.out" 2>&1 \
+    || fail "configuring without GoogleTest and FreeType failed: $(cat "$scratch/by-hand.out")"
+for left_out in "GoogleTest not found: the tests are left out" "FreeType not found: velmora-media is left out"; do
+    [ "$(grep -c "^-- $left_out (install " "$scratch/by-hand.out")" -eq 1 ] \
+        || fail "configuring without them did not say once: $left_out"
+done
+
 [ "$status" -eq 0 ] && echo "build scripts test passed"
 exit "$status"

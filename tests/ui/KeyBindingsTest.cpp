@@ -62,7 +62,8 @@ TEST(KeyBindings, DecidesEveryKeyForTheWholeWindow)
         {KEY_KEY_H, false, true, running, KeyAction::NONE, true},
         {KEY_KEY_H, true, false, running, KeyAction::NONE, true},
         {KEY_KEY_H, true, true, typing, KeyAction::NONE, false},
-        {KEY_KEY_H, true, true, idle, KeyAction::NONE, false},
+        // After Stop the graph still shows the run: saved, or the log says why not.
+        {KEY_KEY_H, true, true, idle, KeyAction::SAVE_FITNESS, true},
         {KEY_KEY_G, false, true, running, KeyAction::TOGGLE_GRAPH, true},
         {KEY_KEY_G, true, true, running, KeyAction::NONE, true},
         {KEY_KEY_G, false, true, running, KeyAction::TOGGLE_GRAPH, true, true},

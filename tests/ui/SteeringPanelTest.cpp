@@ -130,6 +130,22 @@ protected:
     }
 };
 
+// Hundreds of cars' sensor lines cover the arena: the log says once how to hide them.
+TEST_F(SteeringPanelTest, ARunOfHundredsOfCarsSaysThatLHidesTheSensorLines)
+{
+    for (int cars : {4, 301}) {
+        SCOPED_TRACE(cars);
+        gui->form.parameters.populationSize = cars;
+        gui->form.write();
+        click(GUIElementIDs::START_BUTTON);
+        int hints = 0;
+        for (int row = 0; row < 5; ++row)
+            hints += logLine(row) == L"With " + std::to_wstring(cars) + L" cars the sensor lines cover the arena: L hides them.";
+        EXPECT_EQ(hints, cars > 300 ? 1 : 0);
+        click(GUIElementIDs::STOP_BUTTON);
+    }
+}
+
 TEST_F(SteeringPanelTest, TheSeedBoxTakesWholeNumbersAndRefusesTheRestLikeAnyBox)
 {
     const struct {
@@ -322,10 +338,13 @@ TEST_F(SteeringPanelTest, SaveFitnessHistoryWritesTheGraphsGenerationsAndSaysWhe
     key(KEY_KEY_H, true);
     EXPECT_EQ(logLine(0), L"No generation has finished yet: there is no fitness history to save.");
     finishGenerations(2);
-    for (bool button : {false, true}) {
-        SCOPED_TRACE(button ? "button" : "Ctrl+H");
+    enum class Way { KEY, BUTTON, KEY_AFTER_STOP };
+    for (Way way : {Way::KEY, Way::BUTTON, Way::KEY_AFTER_STOP}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        if (way == Way::KEY_AFTER_STOP)
+            click(GUIElementIDs::STOP_BUTTON);
         fs::remove_all(dataFolder);
-        button ? click(GUIElementIDs::SAVE_FITNESS_BUTTON) : key(KEY_KEY_H, true);
+        way == Way::BUTTON ? click(GUIElementIDs::SAVE_FITNESS_BUTTON) : key(KEY_KEY_H, true);
         ASSERT_TRUE(fs::is_directory(dataFolder));
         const std::vector<fs::path> files(fs::directory_iterator(dataFolder), {});
         ASSERT_EQ(files.size(), 1u);

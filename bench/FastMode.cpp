@@ -20,6 +20,12 @@
 //     frame, the scene, the panels) and whole, and prints each one's clock
 //     time and processor time: this thread's, all the program's threads'
 //     (the renderer's included) and the X server's (XVFB_PID) per frame.
+//   velmora-fast-mode follow SECONDS HEADLESS-OPTIONS...
+//     follows the best car with the follow camera and, after each drawn
+//     frame, notes the followed
+//     car's rank among the cars and whether the frame drew its ring in the
+//     part of the screen the panels leave free; prints the share of frames
+//     of each.
 // e.g. velmora-fast-mode rate 10 --seed 5 --generation-time 1
 #include <chrono>
 #include <cstdio>
@@ -30,11 +36,17 @@
 #include <unistd.h>
 #include <vector>
 
+#include <algorithm>
+
 #include "evolution/Evolver.h"
+#include "monitor/CarRank.h"
+#include "shell/CameraController.h"
+#include "world/Vehicle.h"
 #include "headless/HeadlessOptions.h"
 #include "shell/Engine.h"
 #include "shell/FastSteps.h"
 #include "shell/FramePacing.h"
+#include "shell/SceneView.h"
 #include "shell/SteppingThread.h"
 #include "ui/Dashboard.h"
 #include "ui/GUI.h"
@@ -98,6 +110,43 @@ Counts runFrameLoop(double seconds)
     }
     counts.generations = generationsSoFar() - before;
     return counts;
+}
+
+// After each drawn frame, the followed car: its rank, and whether the
+// camera shows it clear of the panels, the run windows and the log.
+void sampleFollowing(double seconds)
+{
+    long frames = 0, first = 0, inView = 0;
+    std::vector<float> fitness;
+    const Clock::time_point start = Clock::now();
+    while (secondsSince(start) < seconds) {
+        const u32 lastFrame = engine.lastFrameTime;
+        if (!engine.runPass())
+            break;
+        const modules::Vehicle* followed = engine.cameraController->followedVehicle;
+        const core::vector3df* ring = engine.sceneView->ring();
+        if (engine.lastFrameTime == lastFrame || !followed || !ring)
+            continue;
+        ++frames;
+        const std::vector<modules::Vehicle*>& cars = engine.world->vehicles;
+        fitness.clear();
+        std::size_t index = 0;
+        for (std::size_t car = 0; car < cars.size(); ++car) {
+            fitness.push_back(cars[car]->fitness);
+            if (cars[car] == followed)
+                index = car;
+        }
+        first += modules::CarRank::of(fitness, index) == 1;
+        const modules::Dashboard& dashboard = *modules::windowPanel()->dashboard;
+        const modules::Box free = dashboard.layout.freeView(dashboard.graphVisible(), dashboard.networkVisible());
+        // The ring as the frame drew it, through the frame's camera.
+        const core::position2di seen =
+            engine.sceneManager->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(
+                *ring, engine.cameraController->camera);
+        inView += seen.X >= free.left && seen.X < free.right && seen.Y >= free.top && seen.Y < free.bottom;
+    }
+    std::printf("frames %ld rank-1 %.1f%% clear-in-view %.1f%%\n", frames, 100.0 * first / std::max(frames, 1L),
+                100.0 * inView / std::max(frames, 1L));
 }
 
 // Time by part of a pass, and what the parts did. The world's steps and
@@ -271,8 +320,10 @@ int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
     const double seconds = argc > 2 ? std::atof(argv[2]) : 0;
-    if ((mode != "rate" && mode != "profile" && mode != "frame-parts" && mode != "profile-one-per-pass") || !(seconds > 0)) {
-        std::fprintf(stderr, "usage: velmora-fast-mode rate|profile|profile-one-per-pass SECONDS "
+    if ((mode != "rate" && mode != "profile" && mode != "frame-parts" && mode != "profile-one-per-pass" &&
+         mode != "follow") ||
+        !(seconds > 0)) {
+        std::fprintf(stderr, "usage: velmora-fast-mode rate|profile|profile-one-per-pass|follow SECONDS "
                              "[velmora-headless options]\n");
         return 2;
     }
@@ -291,6 +342,9 @@ int main(int argc, char** argv)
     modules::windowPanel()->gui->form.parameters = values.parameters;
     modules::windowPanel()->gui->form.seed = values.seed;
     click(modules::GUIElementIDs::START_BUTTON);
+    // Fast mode hides the camera's buttons.
+    if (mode == "follow")
+        click(modules::GUIElementIDs::FOLLOW_CAMERA_BUTTON);
     click(modules::GUIElementIDs::FAST_MODE_BUTTON);
     runFrameLoop(1);
     if (!engine.fastMode || !modules::windowPanel()->dashboard->graphVisible()) {
@@ -300,6 +354,8 @@ int main(int argc, char** argv)
     if (mode == "frame-parts") {
         engine.pause.toggle();
         frameParts(static_cast<int>(seconds));
+    } else if (mode == "follow") {
+        sampleFollowing(seconds);
     } else if (mode == "rate") {
         const Counts counts = runFrameLoop(seconds);
         std::printf("generations/s %.1f frames/s %.1f\n", counts.generations / counts.seconds,

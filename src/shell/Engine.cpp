@@ -180,12 +180,13 @@ void Engine::renderFrame()
     else
         world->animateCars(timer->getTime());
     const HeldWorld hold = held();
-    cameraController->update(fast);
-    driver->beginScene(true, true, CLEAR_COLOR);
     // Paused, nothing of the run moves, the highlight and the camera's car
-    // neither, until the user acts.
+    // neither, until the user acts. The camera then turns to the car the
+    // frame's ring goes round.
     if (stepped || fast)
         runHighlightCycle(hold);
+    cameraController->update(fast);
+    driver->beginScene(true, true, CLEAR_COLOR);
     showCarBodies(world->vehicles, cameraController->followedVehicle, otherCarsHidden);
     SceneView::Shown shown;
     shown.followed = cameraController->followedVehicle;

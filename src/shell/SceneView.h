@@ -41,6 +41,8 @@ public:
     void draw(irr::video::IVideoDriver& driver);
 
     size_t carsBatched() const { return cars.placements.size(); }
+    // Where the copy's ring is, around the followed car; null without one.
+    const irr::core::vector3df* ring() const { return ringShown ? &ringCentre : nullptr; }
     size_t itemsBatched() const { return items.placements.size(); }
 
 private:

@@ -28,7 +28,7 @@ int main(int argc, char** argv)
     modules::closeOnSystemRequests();
     modules::EngineMessages engineMessages(std::cerr, "velmora");
     modules::StartOptions start;
-    start.makePanel = modules::WindowPanel::maker();
+    start.makePanel = modules::WindowPanel::maker(options.textSize);
     start.messageReceiver = &engineMessages;
     if (options.loaded) {
         start.startingPopulation = &*options.loaded;

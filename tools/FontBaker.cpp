@@ -92,7 +92,8 @@ std::vector<Glyph> renderGlyphs(const std::string& fontFile, int pixelSize)
 
 } // namespace
 
-BakedFont FontBaker::bake(const std::string& fontFile, int pixelSize, const std::string& textureName)
+BakedFont FontBaker::bake(const std::string& fontFile, int pixelSize, const std::string& textureName,
+                          int maxCellHeight)
 {
     const std::vector<Glyph> glyphs = renderGlyphs(fontFile, pixelSize);
 
@@ -106,10 +107,10 @@ BakedFont FontBaker::bake(const std::string& fontFile, int pixelSize, const std:
         descent = std::max(descent, static_cast<int>(glyph.rows) - glyph.top);
     }
     const int cellHeight = ascent + descent;
-    if (cellHeight > MAX_CELL_HEIGHT)
+    if (cellHeight > maxCellHeight)
         throw std::runtime_error("glyphs of " + fontFile + " at " + std::to_string(pixelSize) +
                                  " pixels are " + std::to_string(cellHeight) + " pixels tall, more than " +
-                                 std::to_string(MAX_CELL_HEIGHT));
+                                 std::to_string(maxCellHeight));
 
     // Cells hold only the inked columns; the bearings go into u and o. A
     // blank glyph (the space) gets a cell as wide as its advance.

@@ -19,11 +19,14 @@ struct BakedFont {
 // Renders the printable ASCII characters 32..126 with FreeType.
 class FontBaker {
 public:
-    // The engine's text rows are 16 pixels high.
-    static constexpr int MAX_CELL_HEIGHT = 16;
+    // The engine's text rows are 16 pixels high: the panel's font, which
+    // its elements write in, must fit them.
+    static constexpr int PANEL_CELL_HEIGHT = 16;
 
-    // Throws std::runtime_error naming the font file when it cannot be used.
-    static BakedFont bake(const std::string& fontFile, int pixelSize, const std::string& textureName);
+    // Throws std::runtime_error naming the font file when it cannot be used
+    // or its glyphs are taller than maxCellHeight.
+    static BakedFont bake(const std::string& fontFile, int pixelSize, const std::string& textureName,
+                          int maxCellHeight);
 };
 
 } // namespace mediagen

@@ -7,6 +7,9 @@
 
 #include <irrlicht.h>
 
+#include "monitor/TextSize.h"
+
+#include <climits>
 #include <fstream>
 #include <stdexcept>
 
@@ -23,17 +26,29 @@ MediaGenerator::~MediaGenerator()
 void MediaGenerator::writeAll()
 {
     std::error_code error;
-    std::filesystem::create_directories(outputDir_ / "font1", error);
+    std::filesystem::create_directories(outputDir_, error);
     if (error)
-        throw std::runtime_error("cannot create " + (outputDir_ / "font1").string() + ": " + error.message());
+        throw std::runtime_error("cannot create " + outputDir_.string() + ": " + error.message());
 
     writeBytes(outputDir_ / "ground.b3d", B3DWriter::encode(ArenaMeshes::ground(), "ground"));
     writeBytes(outputDir_ / "walls.b3d", B3DWriter::encode(ArenaMeshes::walls(), "walls"));
     writeBytes(outputDir_ / "vehicle.b3d", B3DWriter::encode(ArenaMeshes::vehicle(), "vehicle"));
 
-    const BakedFont font = FontBaker::bake(FONT_FILE, FONT_PIXEL_SIZE, "font.png");
-    writeFontImage(outputDir_ / "font1" / "font.png", font);
-    writeText(outputDir_ / "font1" / "font.xml", font.xml);
+    // One font for each text size, in a folder of its own: the smallest is
+    // also the panel's, whose rows it must fit.
+    for (int size = modules::TextSize::SMALLEST; size <= modules::TextSize::LARGEST; ++size) {
+        const std::filesystem::path xml =
+            outputDir_ / std::filesystem::path(modules::TextSize::fontPath(size)).lexically_relative("media");
+        std::filesystem::create_directories(xml.parent_path(), error);
+        if (error)
+            throw std::runtime_error("cannot create " + xml.parent_path().string() + ": " + error.message());
+        const int limit = size == modules::TextSize::SMALLEST ? FontBaker::PANEL_CELL_HEIGHT : INT_MAX;
+        const std::filesystem::path png = std::filesystem::path(xml).replace_extension(".png");
+        const BakedFont font =
+            FontBaker::bake(FONT_FILE, modules::TextSize::pixels(size), png.filename().string(), limit);
+        writeFontImage(png, font);
+        writeText(xml, font.xml);
+    }
 
     writeText(outputDir_ / "gui.xml", GuiLayout::xml());
 }

@@ -18,7 +18,6 @@ struct BakedFont;
 class MediaGenerator {
 public:
     static constexpr const char* FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr int FONT_PIXEL_SIZE = 13;
 
     explicit MediaGenerator(std::filesystem::path outputDir);
     ~MediaGenerator();

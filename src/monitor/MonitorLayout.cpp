@@ -13,7 +13,13 @@ int share(int length, int percent, int smallest, int largest)
 
 } // namespace
 
-MonitorLayout MonitorLayout::arrange(int screenWidth, int screenHeight, const Box& runWindows, const Box& log)
+int MonitorLayout::progressHeight(int lineHeight)
+{
+    return 3 * lineHeight + 18;
+}
+
+MonitorLayout MonitorLayout::arrange(int screenWidth, int screenHeight, const Box& runWindows, const Box& log,
+                                     int lineHeight)
 {
     const int right = screenWidth - MARGIN;
     const int bottom = screenHeight - MARGIN;
@@ -21,12 +27,14 @@ MonitorLayout MonitorLayout::arrange(int screenWidth, int screenHeight, const Bo
 
     const int columnWidth = share(screenWidth, 30, 400, 1000);
     const int columnLeft = std::max(right - columnWidth, runWindows.right + MARGIN);
-    layout.progress = {columnLeft, MARGIN, right, MARGIN + PROGRESS_HEIGHT};
+    layout.progress = {columnLeft, MARGIN, right, MARGIN + progressHeight(lineHeight)};
     const int graphTop = layout.progress.bottom + GAP;
     layout.graph = {columnLeft, graphTop, right, graphTop + share(screenHeight, 25, 180, 640)};
 
     const int networkTop = std::max(bottom - share(screenHeight, 42, 240, 800), layout.graph.bottom + GAP);
-    int networkLeft = right - share(screenWidth, 26, 340, 800);
+    // Its readings and legend take room by the letter; the neurons need the rest.
+    const int networkWidth = share(screenWidth, 26, 340 * lineHeight / BASE_LINE_HEIGHT, 800);
+    int networkLeft = std::max(right - networkWidth, MARGIN);
     if (networkTop < log.bottom)
         networkLeft = std::max(networkLeft, log.right + MARGIN);
     layout.network = {networkLeft, networkTop, right, bottom};

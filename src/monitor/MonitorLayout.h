@@ -12,9 +12,9 @@ class MonitorLayout {
 public:
     static constexpr int MARGIN = 10;
     static constexpr int GAP = 8;
-    // Three rows of text and the bar: the generation and seed on one, the
-    // time, the speed or the pause on the next, the followed car on the last.
-    static constexpr int PROGRESS_HEIGHT = 60;
+    // The height of a row of text in the panel's own font, which the least
+    // sizes below are given for.
+    static constexpr int BASE_LINE_HEIGHT = 14;
 
     Box progress;
     Box graph;
@@ -24,7 +24,13 @@ public:
     Box runWindows;
     Box log;
 
-    static MonitorLayout arrange(int screenWidth, int screenHeight, const Box& runWindows, const Box& log);
+    // `lineHeight` is the overlays' row of text: the progress panel holds
+    // three of them, and the network panel's least width grows with it.
+    static MonitorLayout arrange(int screenWidth, int screenHeight, const Box& runWindows, const Box& log,
+                                 int lineHeight = BASE_LINE_HEIGHT);
+    // Three rows of text and the bar: the generation and seed on one, the
+    // time, the speed or the pause on the next, the followed car on the last.
+    static int progressHeight(int lineHeight);
     // The part of the screen that the shown panels, the run windows and the
     // log leave free, where the followed car is framed.
     Box freeView(bool graphShown, bool networkShown) const;

@@ -29,6 +29,12 @@ NetworkLayout NetworkLayout::arrange(const std::vector<int>& layerSizes, const B
     return layout;
 }
 
+NetworkLayout::Labels NetworkLayout::labelsFor(int width, int layerCount, int namedRoom, int leastColumnGap)
+{
+    const int gaps = std::max(layerCount - 1, 1);
+    return (width - namedRoom) / gaps >= leastColumnGap ? Labels::NAMED : Labels::READINGS;
+}
+
 int NetworkLayout::heightFor(const std::vector<int>& layerSizes)
 {
     int largest = 1;

@@ -28,7 +28,15 @@ public:
     // One size for every neuron, so that no layer looks more important.
     float radius = SMALLEST_RADIUS;
 
+    // How the inputs and outputs are labelled: by name and reading, or,
+    // where the names would leave the layers' columns closer than
+    // `leastColumnGap`, by their reading alone (their order is the car's).
+    enum class Labels { NAMED, READINGS };
+
     static NetworkLayout arrange(const std::vector<int>& layerSizes, const Box& area);
+    // `width` is all the panel has for the labels at either side and the
+    // columns between; `namedRoom` what the named labels of both sides take.
+    static Labels labelsFor(int width, int layerCount, int namedRoom, int leastColumnGap);
     // The height in which the largest layer shows at the largest pitch.
     static int heightFor(const std::vector<int>& layerSizes);
 };

@@ -30,25 +30,28 @@ Box unite(const Box& a, const core::rect<s32>& r)
             std::max(a.bottom, b.bottom)};
 }
 
-MonitorLayout arrangeOnScreen()
+MonitorLayout arrangeOnScreen(int lineHeight)
 {
     Box runWindows;
     for (gui::IGUIElement* window : {windowPanel()->gui->layout.cameraWindow, windowPanel()->gui->layout.runWindow, windowPanel()->gui->layout.fastModeWindow})
         runWindows = unite(runWindows, window->getAbsolutePosition());
-    Box log;
-    for (gui::IGUIStaticText* line : windowPanel()->screenLog->lines)
-        log = unite(log, line->getAbsolutePosition());
+    const Box log = unite(Box{}, windowPanel()->screenLog->area());
     const core::dimension2du screen = engine.driver->getScreenSize();
-    return MonitorLayout::arrange(static_cast<int>(screen.Width), static_cast<int>(screen.Height), runWindows, log);
+    return MonitorLayout::arrange(static_cast<int>(screen.Width), static_cast<int>(screen.Height), runWindows, log,
+                                  lineHeight);
 }
 
 } // namespace
 
 Dashboard::Dashboard(World& world)
-    : layout(arrangeOnScreen()), recorder(static_cast<std::size_t>(layout.graph.width() / 2)), graphShown(true),
-      networkShown(true), helpShown(false), world(world), steps(0), meteringFastMode(false)
+    : layout(arrangeOnScreen(MonitorLayout::BASE_LINE_HEIGHT)),
+      recorder(static_cast<std::size_t>(layout.graph.width() / 2)), graphShown(true), networkShown(true),
+      helpShown(false), textSize(TextSize::SMALLEST), world(world), steps(0), meteringFastMode(false)
 {
+    for (int size = TextSize::SMALLEST; size <= TextSize::LARGEST; ++size)
+        fonts[size] = engine.guiEnvironment->getFont(TextSize::fontPath(size).c_str());
     world.addGenerationObserver(recorder);
+    setTextSize(screenTextSize());
 }
 
 Dashboard::~Dashboard()
@@ -162,8 +165,44 @@ void Dashboard::drawHelp()
     if (!helpShown)
         return;
     const core::dimension2du screen = engine.driver->getScreenSize();
+    canvas.textFont = font(helpTextSize());
     HelpOverlay::draw(canvas, static_cast<int>(screen.Width), static_cast<int>(screen.Height));
     canvas.flush();
+    canvas.textFont = font(textSize);
+}
+
+void Dashboard::setTextSize(int size)
+{
+    textSize = std::clamp(size, TextSize::SMALLEST, TextSize::LARGEST);
+    canvas.textFont = font(textSize);
+    windowPanel()->screenLog->setFont(canvas.textFont);
+    // The graph keeps its width, and with it the recorder's history.
+    layout = arrangeOnScreen(canvas.lineHeight());
+}
+
+int Dashboard::screenTextSize() const
+{
+    const core::dimension2du screen = engine.driver->getScreenSize();
+    return TextSize::forScreen(static_cast<int>(screen.Width), static_cast<int>(screen.Height));
+}
+
+gui::IGUIFont* Dashboard::font(int size) const
+{
+    gui::IGUIFont* chosen = fonts[std::clamp(size, TextSize::SMALLEST, TextSize::LARGEST)];
+    return chosen ? chosen : engine.guiEnvironment->getSkin()->getFont();
+}
+
+int Dashboard::helpTextSize() const
+{
+    const core::dimension2du screen = engine.driver->getScreenSize();
+    PanelCanvas measuring;
+    int size = textSize;
+    for (; size > TextSize::SMALLEST; --size) {
+        measuring.textFont = font(size);
+        if (HelpOverlay::fits(measuring, static_cast<int>(screen.Width), static_cast<int>(screen.Height)))
+            break;
+    }
+    return size;
 }
 
 } // namespace modules

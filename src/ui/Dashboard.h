@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "monitor/MonitorLayout.h"
+#include "monitor/TextSize.h"
 #include "monitor/ThroughputMeter.h"
 #include "ui/FitnessGraph.h"
 #include "ui/FitnessRecorder.h"
@@ -31,9 +32,12 @@ public:
     irr::core::stringw randomSource;
     // Key F1, in every state.
     bool helpShown;
+    // The size the overlays and the log write in (TextSize).
+    int textSize;
 
     // Lays the panels out clear of the panel's run windows and the log, which
-    // must exist by now.
+    // must exist by now, in the screen's text size. Every size's font must
+    // have passed its check.
     explicit Dashboard(World& world);
     ~Dashboard();
     Dashboard(const Dashboard&) = delete;
@@ -48,6 +52,16 @@ public:
     // Over the panel's windows too.
     void drawHelp();
 
+    // Writes the overlays and the log in that size and lays them out anew.
+    void setTextSize(int size);
+    // The size the screen calls for (TextSize::forScreen).
+    int screenTextSize() const;
+    // The font of a size; the panel's own should that one not have loaded.
+    irr::gui::IGUIFont* font(int size) const;
+    // The size the help is written in: the chosen one, or the largest
+    // smaller one that the help fits the screen in.
+    int helpTextSize() const;
+
     bool progressVisible() const;
     bool graphVisible() const;
     // Only while the camera follows a car.
@@ -60,6 +74,7 @@ private:
     void drawFollowedCar();
 
     World& world;
+    irr::gui::IGUIFont* fonts[TextSize::COUNT];
     PanelCanvas canvas;
     GenerationProgress progress;
     FitnessGraph graph;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "ui/PanelCanvas.h"
@@ -23,9 +24,19 @@ namespace {
 const int PADDING = 8;
 const int TICK_LENGTH = 4;
 const int LABEL_GAP = 4;
-// Ticks far enough apart that their labels never touch.
-const int FITNESS_TICK_SPACING = 28;
-const int GENERATION_LABEL_SPACING = 24;
+// Ticks far enough apart that their labels never touch, in rows of text
+// so that they keep apart in any font.
+const int FITNESS_TICK_ROWS = 2;
+int generationLabelSpacing(int textHeight)
+{
+    return textHeight * 12 / 7;
+}
+// Below the axis to the generation labels' tops: clear of its ticks and of
+// the lowest fitness label, which is centred on it.
+int labelDrop(int textHeight)
+{
+    return std::max(TICK_LENGTH, textHeight / 2) + LABEL_GAP / 2;
+}
 const float SWATCH_THICKNESS = 3;
 const float LINE_THICKNESS = 2;
 const float SWATCH_LENGTH = 18;
@@ -54,20 +65,20 @@ void FitnessGraph::draw(PanelCanvas& canvas, const Box& box, const FitnessHistor
     const int textHeight = canvas.lineHeight();
     // Half a label's height above the top tick, a label's height below the axis.
     Box area{below.left, below.top + textHeight / 2, below.right - PADDING,
-             below.bottom - TICK_LENGTH - LABEL_GAP - textHeight};
+             below.bottom - labelDrop(textHeight) - LABEL_GAP / 2 - textHeight};
     if (history.generationCount() == 0) {
         canvas.text(L"No finished generation yet", area, canvas.textColour(), PanelCanvas::Align::CENTRE);
         return;
     }
     const GraphAxis fitness =
-        FitnessPlot::fitnessAxisFor(history, std::max(area.height(), 0) / FITNESS_TICK_SPACING);
+        FitnessPlot::fitnessAxisFor(history, std::max(area.height(), 0) / (FITNESS_TICK_ROWS * textHeight));
     int labelWidth = 0;
     for (int i = 0; i < fitness.tickCount(); ++i)
         labelWidth = std::max(labelWidth, canvas.textWidth(fitnessLabel(fitness.tick(i)).c_str()));
     area.left += std::min(labelWidth + LABEL_GAP + TICK_LENGTH, area.width() / 2);
     // The widest generation label the axis can show, with room to spare.
     const int generationLabelWidth =
-        canvas.textWidth(generationLabel(history.lastGeneration() * 10.0).c_str()) + GENERATION_LABEL_SPACING;
+        canvas.textWidth(generationLabel(history.lastGeneration() * 10.0).c_str()) + generationLabelSpacing(textHeight);
     plot.update(history, fitness, area, std::max(area.width(), 0) / generationLabelWidth);
 
     drawAxes(canvas, area);
@@ -124,13 +135,18 @@ void FitnessGraph::drawAxes(PanelCanvas& canvas, const Box& area)
         const int column = static_cast<int>(std::floor(generations.toPixel(generations.tick(i), left, right)));
         canvas.rectangle({column, area.bottom, column + 1, area.bottom - 1 + TICK_LENGTH}, AXIS_COLOUR);
     }
-    const int labelTop = area.bottom + TICK_LENGTH + LABEL_GAP / 2;
+    const int labelTop = area.bottom + labelDrop(height);
+    int labelsRight = std::numeric_limits<int>::min();
     for (int i = 0; i < generations.tickCount(); ++i) {
         const core::stringw label = generationLabel(generations.tick(i));
         const int x = static_cast<int>(generations.toPixel(generations.tick(i), left, right));
-        // Under its tick, but not past the window's edge.
+        // Under its tick, but not past the window's edge; a label held back
+        // from the edge onto the one before it is left out.
         const int halfWidth = canvas.textWidth(label.c_str()) / 2 + 1;
         const int centre = std::min(x, area.right + PADDING - halfWidth);
+        if (centre - halfWidth < labelsRight + LABEL_GAP)
+            continue;
+        labelsRight = centre + halfWidth;
         canvas.text(label, {centre - halfWidth, labelTop, centre + halfWidth, labelTop + height}, text,
                     PanelCanvas::Align::CENTRE);
     }

@@ -11,6 +11,7 @@
 #include "ui/ScreenLog.h"
 #include "ui/WindowPanel.h"
 #include "monitor/CarPick.h"
+#include "monitor/TextSize.h"
 #include "world/Vehicle.h"
 #include "world/World.h"
 
@@ -266,9 +267,30 @@ void GUI::keyPressed(KeyAction action)
     case KeyAction::SAVE_FITNESS:
         saveFitnessHistory();
         break;
+    case KeyAction::TEXT_LARGER:
+    case KeyAction::TEXT_SMALLER:
+    case KeyAction::TEXT_FOR_SCREEN:
+        changeTextSize(action);
+        break;
     case KeyAction::NONE:
         break;
     }
+}
+
+void GUI::changeTextSize(KeyAction action)
+{
+    Dashboard* dashboard = windowPanel()->dashboard;
+    if (!dashboard)
+        return;
+    const int size = action == KeyAction::TEXT_LARGER    ? TextSize::larger(dashboard->textSize)
+                     : action == KeyAction::TEXT_SMALLER ? TextSize::smaller(dashboard->textSize)
+                                                         : dashboard->screenTextSize();
+    dashboard->setTextSize(size);
+    std::string line = std::string("Text size ") + TextSize::name(size);
+    if (size == dashboard->screenTextSize())
+        line += ", the screen's";
+    line += " (Ctrl+Plus, Ctrl+Minus and Ctrl+0 change it).";
+    windowPanel()->screenLog->writeLine(core::stringw(line.c_str()).c_str());
 }
 
 void GUI::togglePause()

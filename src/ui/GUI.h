@@ -47,6 +47,8 @@ private:
     bool windowKey(const irr::SEvent::SKeyInput& key);
     void keyPressed(KeyAction action);
     void toggleView(bool& hidden, const wchar_t* hiddenLine, const wchar_t* shownLine);
+    // Ctrl+Plus, Ctrl+Minus and Ctrl+0; says the new size in the log.
+    void changeTextSize(KeyAction action);
     // True when the click is into the edit box being edited, whose whole
     // text it then selects.
     bool clickIntoFocusedBox(const irr::SEvent::SMouseInput& mouse);

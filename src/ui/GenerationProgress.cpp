@@ -23,7 +23,7 @@ const video::SColor TRACK_COLOUR(0x50000000);
 // The row of the line at `index`, from the top, inside the panel.
 Box rowOf(PanelCanvas& canvas, const Box& box, int index)
 {
-    const Box inside = PanelCanvas::insideWindow(box, false);
+    const Box inside = canvas.insideWindow(box, false);
     const int height = canvas.lineHeight();
     const int top = inside.top + 2 + index * height;
     return {inside.left + PADDING, top, inside.right - PADDING, top + height};

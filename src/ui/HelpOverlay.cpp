@@ -21,15 +21,19 @@ const int COLUMN_GAP = 16;
 const int SLACK = 4;
 const video::SColor HEADING_COLOUR(0xFF000000);
 
-struct Row {
+} // namespace
+
+struct HelpOverlay::Row {
     core::stringw name;
     core::stringw does;
     bool heading;
 };
 
-std::vector<Row> rows()
+namespace {
+
+std::vector<HelpOverlay::Row> rows()
 {
-    std::vector<Row> result;
+    std::vector<HelpOverlay::Row> result;
     result.push_back({L"Keys", L"", true});
     for (const KeyBinding* binding = KeyBindings::begin(); binding != KeyBindings::end(); ++binding) {
         core::stringw does(binding->description);
@@ -52,20 +56,36 @@ std::vector<Row> rows()
 
 } // namespace
 
-void HelpOverlay::draw(PanelCanvas& canvas, int screenWidth, int screenHeight)
+HelpOverlay::Size HelpOverlay::measure(const PanelCanvas& canvas, const std::vector<Row>& lines)
 {
-    const std::vector<Row> lines = rows();
-    int nameWidth = 0;
+    Size size;
     int doesWidth = canvas.textWidth(L"F1 closes this help");
     for (const Row& row : lines) {
         if (!row.heading)
-            nameWidth = std::max(nameWidth, canvas.textWidth(row.name.c_str()) + SLACK);
+            size.nameWidth = std::max(size.nameWidth, canvas.textWidth(row.name.c_str()) + SLACK);
         doesWidth = std::max(doesWidth, canvas.textWidth(row.does.c_str()) + SLACK);
     }
-    const int lineHeight = canvas.lineHeight() + 2;
-    const int width = std::min(2 * PADDING + SLACK + nameWidth + COLUMN_GAP + doesWidth, screenWidth);
-    const Box empty = PanelCanvas::insideWindow({0, 0, 0, 0}, true);
-    const int height = std::min(static_cast<int>(lines.size()) * lineHeight + 2 * PADDING + empty.top, screenHeight);
+    size.lineHeight = canvas.lineHeight() + 2;
+    size.width = 2 * PADDING + SLACK + size.nameWidth + COLUMN_GAP + doesWidth;
+    const Box empty = canvas.insideWindow({0, 0, 0, 0}, true);
+    size.height = static_cast<int>(lines.size()) * size.lineHeight + 2 * PADDING + empty.top;
+    return size;
+}
+
+bool HelpOverlay::fits(const PanelCanvas& canvas, int screenWidth, int screenHeight)
+{
+    const Size size = measure(canvas, rows());
+    return size.width <= screenWidth && size.height <= screenHeight;
+}
+
+void HelpOverlay::draw(PanelCanvas& canvas, int screenWidth, int screenHeight)
+{
+    const std::vector<Row> lines = rows();
+    const Size size = measure(canvas, lines);
+    const int nameWidth = size.nameWidth;
+    const int lineHeight = size.lineHeight;
+    const int width = std::min(size.width, screenWidth);
+    const int height = std::min(size.height, screenHeight);
     const int left = (screenWidth - width) / 2;
     const int top = (screenHeight - height) / 2;
     // Solid: nothing behind may mix with the help's rows.

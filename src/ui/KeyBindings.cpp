@@ -26,6 +26,12 @@ const KeyBinding BINDINGS[] = {
      L"shows or hides the cars' sensor lines, which cover the arena with hundreds of cars"},
     {KEY_KEY_B, ControlKey::UP, L"B", KeyAction::TOGGLE_OTHER_CARS, true, false, false,
      L"draws only the followed car, or every car again"},
+    {KEY_PLUS, ControlKey::HELD, L"Ctrl+Plus", KeyAction::TEXT_LARGER, false, false, false,
+     L"writes the overlays and the log larger"},
+    {KEY_MINUS, ControlKey::HELD, L"Ctrl+Minus", KeyAction::TEXT_SMALLER, false, false, false,
+     L"writes the overlays and the log smaller"},
+    {KEY_KEY_0, ControlKey::HELD, L"Ctrl+0", KeyAction::TEXT_FOR_SCREEN, false, false, false,
+     L"writes the overlays and the log in the screen's size again"},
 };
 
 const MouseBinding MOUSE[] = {
@@ -33,8 +39,20 @@ const MouseBinding MOUSE[] = {
     {L"Wheel", L"zooms the camera in or out"},
 };
 
+// The keypad's plus, minus and 0 act as the main keys do.
+EKEY_CODE mainKey(EKEY_CODE key)
+{
+    switch (key) {
+    case KEY_ADD: return KEY_PLUS;
+    case KEY_SUBTRACT: return KEY_MINUS;
+    case KEY_NUMPAD0: return KEY_KEY_0;
+    default: return key;
+    }
+}
+
 const KeyBinding* bindingFor(EKEY_CODE key)
 {
+    key = mainKey(key);
     for (const KeyBinding& binding : BINDINGS) {
         if (binding.key == key)
             return &binding;

@@ -17,6 +17,9 @@ enum class KeyAction {
     STEP,
     SAVE,
     SAVE_FITNESS,
+    TEXT_LARGER,
+    TEXT_SMALLER,
+    TEXT_FOR_SCREEN,
 };
 
 // Which state of the Control key a binding asks for; Shift is never looked at.

@@ -24,7 +24,8 @@ void backWithFace(gui::IGUIElement* window)
 {
     gui::IGUIEnvironment* environment = engine.guiEnvironment;
     const core::rect<s32>& area = window->getRelativePosition();
-    const Box inside = PanelCanvas::insideWindow({0, 0, area.getWidth(), area.getHeight()}, true);
+    // An engine window, whose bar the skin's font sets.
+    const Box inside = PanelCanvas().insideWindow({0, 0, area.getWidth(), area.getHeight()}, true);
     gui::IGUIStaticText* backing = environment->addStaticText(
         L"", core::rect<s32>(inside.left, inside.top, inside.right, inside.bottom), false, false, window);
     video::SColor face = environment->getSkin()->getColor(gui::EGDC_3D_FACE);

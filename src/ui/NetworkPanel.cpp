@@ -25,6 +25,10 @@ const int LEGEND_ROWS = 2;
 const float SWATCH_LENGTH = 18;
 const int LEGEND_GAP = 4;
 const int LEGEND_SPACING = 12;
+// Closer than this many rows of text, the connections run together.
+const int LEAST_COLUMN_GAP_ROWS = 4;
+// The widest reading either side shows.
+const wchar_t* const WIDEST_READING = L"-0.00";
 
 // Two decimals, in the program's number format.
 core::stringw reading(float value)
@@ -32,8 +36,11 @@ core::stringw reading(float value)
     return numberToString(std::round(value * 100) / 100);
 }
 
-core::stringw labelFor(const wchar_t* const* names, size_t nameCount, size_t index, float value)
+core::stringw labelFor(const wchar_t* const* names, size_t nameCount, size_t index, float value,
+                       NetworkLayout::Labels labels)
 {
+    if (labels == NetworkLayout::Labels::READINGS)
+        return reading(value);
     core::stringw label = index < nameCount ? core::stringw(names[index]) : core::stringw(static_cast<s32>(index + 1));
     label += L" ";
     label += reading(value);
@@ -42,11 +49,20 @@ core::stringw labelFor(const wchar_t* const* names, size_t nameCount, size_t ind
 
 } // namespace
 
-Box NetworkPanel::neuronArea(const Box& inside, const PanelCanvas& canvas)
+NetworkLayout::Labels NetworkPanel::labelsFor(const Box& inside, const PanelCanvas& canvas, std::size_t layerCount)
+{
+    const int namedRoom = canvas.textWidth(L"item right 0.00") + canvas.textWidth(L"speed 0.00") + 2 * LABEL_GAP;
+    const int width = inside.width() - 2 * PADDING - 2 * (static_cast<int>(NetworkLayout::LARGEST_RADIUS) + 2);
+    return NetworkLayout::labelsFor(width, static_cast<int>(layerCount), namedRoom,
+                                    LEAST_COLUMN_GAP_ROWS * canvas.lineHeight());
+}
+
+Box NetworkPanel::neuronArea(const Box& inside, const PanelCanvas& canvas, NetworkLayout::Labels labels)
 {
     // Room for the captions above and the readings at either side.
-    const int inputRoom = canvas.textWidth(L"item right 0.00") + LABEL_GAP;
-    const int outputRoom = canvas.textWidth(L"speed 0.00") + LABEL_GAP;
+    const bool named = labels == NetworkLayout::Labels::NAMED;
+    const int inputRoom = canvas.textWidth(named ? L"item right 0.00" : WIDEST_READING) + LABEL_GAP;
+    const int outputRoom = canvas.textWidth(named ? L"speed 0.00" : WIDEST_READING) + LABEL_GAP;
     const int edge = static_cast<int>(NetworkLayout::LARGEST_RADIUS) + 2;
     return {inside.left + PADDING + inputRoom + edge, inside.top + PADDING + canvas.lineHeight(),
             inside.right - PADDING - outputRoom - edge, legendArea(inside, canvas).top - PADDING / 2};
@@ -63,8 +79,8 @@ int NetworkPanel::heightFor(const NeuralNetwork& network, const PanelCanvas& can
     std::vector<int> sizes;
     for (const std::vector<Neuron>& layer : network.layers)
         sizes.push_back(static_cast<int>(layer.size()));
-    const Box inside = PanelCanvas::insideWindow({0, 0, 0, 0}, true);
-    const Box area = neuronArea(inside, canvas);
+    const Box inside = canvas.insideWindow({0, 0, 0, 0}, true);
+    const Box area = neuronArea(inside, canvas, NetworkLayout::Labels::NAMED);
     return NetworkLayout::heightFor(sizes) + area.top - area.bottom;
 }
 
@@ -78,7 +94,8 @@ void NetworkPanel::draw(PanelCanvas& canvas, const Box& box, const NeuralNetwork
     layerSizes.clear();
     for (const std::vector<Neuron>& layer : network.layers)
         layerSizes.push_back(static_cast<int>(layer.size()));
-    layout = NetworkLayout::arrange(layerSizes, neuronArea(inside, canvas));
+    labels = labelsFor(inside, canvas, layerSizes.size());
+    layout = NetworkLayout::arrange(layerSizes, neuronArea(inside, canvas, labels));
 
     drawConnections(canvas, network);
     drawNeurons(canvas, network);
@@ -110,16 +127,22 @@ void NetworkPanel::drawLegend(PanelCanvas& canvas, const Box& area)
         return left + static_cast<int>(2 * radius) + LEGEND_GAP;
     };
 
+    const wchar_t* const thicker = L"thicker: larger";
     int top = area.top;
     int left = word(L"weight", area.left, top);
     left = word(L"+", swatch(NetworkStyle::POSITIVE, left, top), top) + LEGEND_SPACING - LEGEND_GAP;
     left = word(L"-", swatch(NetworkStyle::NEGATIVE, left, top), top) + LEGEND_SPACING - LEGEND_GAP;
-    word(L"thicker: larger", left, top);
+    // After the outputs' row where a narrow panel has no room for it here.
+    const bool besideWeights = left + canvas.textWidth(thicker) <= area.right;
+    if (besideWeights)
+        word(thicker, left, top);
 
     top += height;
     left = word(L"output", area.left, top);
     left = word(L"0", neuron(0, left, top), top) + LEGEND_SPACING - LEGEND_GAP;
-    word(L"1", neuron(1, left, top), top);
+    left = word(L"1", neuron(1, left, top), top) + LEGEND_SPACING - LEGEND_GAP;
+    if (!besideWeights)
+        word(canvas.shortened(thicker, area.right - left).c_str(), left, top);
 }
 
 void NetworkPanel::drawConnections(PanelCanvas& canvas, const NeuralNetwork& network)
@@ -189,14 +212,14 @@ void NetworkPanel::drawLabels(PanelCanvas& canvas, const NeuralNetwork& network,
     for (size_t j = 0; j < inputs.size(); ++j) {
         const int y = static_cast<int>(inputs[j].y) - height / 2;
         const int right = static_cast<int>(inputs[j].x - layout.radius) - LABEL_GAP;
-        canvas.text(labelFor(INPUT_NAMES, 4, j, network.layers.front()[j].output),
+        canvas.text(labelFor(INPUT_NAMES, 4, j, network.layers.front()[j].output, labels),
                     {captions.left, y, right, y + height}, text, PanelCanvas::Align::RIGHT);
     }
     const std::vector<Point>& outputs = layout.layers.back().neurons;
     for (size_t j = 0; j < outputs.size(); ++j) {
         const int y = static_cast<int>(outputs[j].y) - height / 2;
         const int left = static_cast<int>(outputs[j].x + layout.radius) + LABEL_GAP;
-        canvas.text(labelFor(OUTPUT_NAMES, 2, j, network.layers.back()[j].output),
+        canvas.text(labelFor(OUTPUT_NAMES, 2, j, network.layers.back()[j].output, labels),
                     {left, y, captions.right, y + height}, text, PanelCanvas::Align::LEFT);
     }
 }

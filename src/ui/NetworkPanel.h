@@ -29,10 +29,12 @@ private:
     void drawLegend(PanelCanvas& canvas, const Box& area);
     static Box legendArea(const Box& inside, const PanelCanvas& canvas);
     // Where the neurons go in the area inside the window.
-    static Box neuronArea(const Box& inside, const PanelCanvas& canvas);
+    static Box neuronArea(const Box& inside, const PanelCanvas& canvas, NetworkLayout::Labels labels);
+    static NetworkLayout::Labels labelsFor(const Box& inside, const PanelCanvas& canvas, std::size_t layerCount);
 
     std::vector<int> layerSizes;
     NetworkLayout layout;
+    NetworkLayout::Labels labels = NetworkLayout::Labels::NAMED;
 };
 
 } // namespace modules

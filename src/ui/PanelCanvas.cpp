@@ -59,7 +59,7 @@ PanelCanvas::PanelCanvas()
 
 gui::IGUIFont* PanelCanvas::font() const
 {
-    return engine.guiEnvironment->getSkin()->getFont();
+    return textFont ? textFont : engine.guiEnvironment->getSkin()->getFont();
 }
 
 Box PanelCanvas::window(const Box& box, const wchar_t* title, const wchar_t* note, bool opaque)
@@ -107,11 +107,10 @@ Box PanelCanvas::solidWindow(const Box& box, const wchar_t* title, const wchar_t
     return window(box, title, note, true);
 }
 
-Box PanelCanvas::insideWindow(const Box& box, bool titled)
+Box PanelCanvas::insideWindow(const Box& box, bool titled) const
 {
-    // The title bar's height as the skin gives the panel's windows.
-    const int top = titled ? box.top + 4 + engine.guiEnvironment->getSkin()->getSize(gui::EGDS_WINDOW_BUTTON_WIDTH)
-                           : box.top + 1;
+    const int bar = std::max(engine.guiEnvironment->getSkin()->getSize(gui::EGDS_WINDOW_BUTTON_WIDTH), lineHeight());
+    const int top = titled ? box.top + 4 + bar : box.top + 1;
     return {box.left + 1, top, box.right - 1, box.bottom - 1};
 }
 

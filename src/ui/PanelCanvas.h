@@ -10,7 +10,7 @@
 namespace modules {
 
 // Draws the run's panels with the engine's 2D calls: the look of the panel's
-// windows, text in the skin's font, lines and discs. Everything is gathered
+// windows, text in the chosen font (the skin's unless told), lines and discs. Everything is gathered
 // and drawn at flush, in three layers: filled shapes (rectangles included)
 // in the order given, thin lines over them, text on top.
 //
@@ -31,6 +31,9 @@ public:
     // check reads.
     std::vector<LegibilityCheck::PlacedText>* notes = nullptr;
     int notesLayer = 0;
+    // The font the texts are written in, at the chosen text size; none
+    // means the skin's.
+    irr::gui::IGUIFont* textFont = nullptr;
 
     // The windows' colours and border, with a title bar when a title is
     // given (and a note at its right end); returns the area inside. An
@@ -38,8 +41,9 @@ public:
     Box window(const Box& box, const wchar_t* title, const wchar_t* note = nullptr, bool opaque = false);
     // Such a window that nothing behind shows through.
     Box solidWindow(const Box& box, const wchar_t* title, const wchar_t* note = nullptr);
-    // The area inside such a window, below its title bar if it has one.
-    static Box insideWindow(const Box& box, bool titled);
+    // The area inside such a window, below its title bar if it has one: the
+    // panel's windows' bar, taller when the chosen font needs it.
+    Box insideWindow(const Box& box, bool titled) const;
     void rectangle(const Box& box, irr::video::SColor colour);
     // Vertically centred in the box; letters reaching out of it are left out.
     void text(const irr::core::stringw& text, const Box& box, irr::video::SColor colour, Align align);

@@ -7,6 +7,7 @@
 #include "evolution/RunSeed.h"
 #include "evolution/WholeNumber.h"
 #include "parameters/CommandLine.h"
+#include "monitor/TextSize.h"
 #include "parameters/ParameterRefusal.h"
 #include "shell/Version.h"
 #include "ui/KeyBindings.h"
@@ -72,6 +73,9 @@ const std::vector<OptionSpec>& ProgramOptions::options()
              ") instead of the\nfull screen; " + std::to_string(MAX_WIDTH) +
              " is the largest side OpenGL renderers such as Mesa's draw",
          true},
+        {"--text-size", "SIZE",
+         "write the overlays and the log in SIZE: small, medium, large or huge (by default\n"
+         "medium from 1600x900 up, large from 2560x1440, huge from 3840x2160, else small)"},
         {"--help", "", "show this text"},
         {"--version", "", "show the program's version"},
     };
@@ -98,6 +102,11 @@ std::string ProgramOptions::parse(const std::vector<std::string>& arguments)
                 return PROGRAM + ": invalid value '" + printable(value)
                     + "' for --seed (expected a whole number from 0 to 4294967295)";
             seed = number;
+        } else if (name == "--text-size") {
+            textSize = TextSize::named(value);
+            if (!textSize)
+                return PROGRAM + ": invalid value '" + printable(value)
+                    + "' for --text-size (expected small, medium, large or huge)";
         } else if (name == "--windowed") {
             windowed = true;
             if (value.empty())
@@ -144,7 +153,7 @@ std::string ProgramOptions::usage()
         name.resize(std::max<size_t>(name.size() + 1, 10), ' ');
         mouse += "  " + name + narrow(binding->description) + "\n";
     }
-    return "Usage: " + PROGRAM + " [--load FILE] [--seed N] [--windowed [WIDTHxHEIGHT]]\n"
+    return "Usage: " + PROGRAM + " [--load FILE] [--seed N] [--windowed [WIDTHxHEIGHT]] [--text-size SIZE]\n"
            "Breeds cars driven by small neural networks in a window; the control panel sets the run.\n\n"
            + CommandLine::optionList(options()) +
            "\nAn option is given once, its value after a space or '=' (--seed=5).\n"

@@ -32,6 +32,8 @@ public:
     bool windowed = false;
     unsigned windowWidth = DEFAULT_WINDOW_WIDTH;
     unsigned windowHeight = DEFAULT_WINDOW_HEIGHT;
+    // The overlays' text size (TextSize); none leaves it to the screen.
+    std::optional<int> textSize;
     std::string loadPath;
     // What loadPath holds, read before any window opens.
     std::optional<SavedPopulation> loaded;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "media/MediaFileCheck.h"
+#include "monitor/TextSize.h"
 #include "shell/Engine.h"
 #include "ui/Dashboard.h"
 #include "ui/GUI.h"
@@ -10,6 +11,8 @@
 #include "ui/ScreenLog.h"
 
 namespace modules {
+
+WindowPanel::WindowPanel(std::optional<int> textSize) : textSize(textSize) {}
 
 WindowPanel::~WindowPanel()
 {
@@ -24,9 +27,12 @@ WindowPanel::~WindowPanel()
 
 std::string WindowPanel::open(const StartOptions& options)
 {
-    // The engine's loaders trust their input: the font and layout are checked first.
+    // The engine's loaders trust their input: the fonts and layout are checked first.
     const MediaFileCheck media(engine.fileSystem);
-    std::string problem = media.fontProblem(PanelLayout::FONT_PATH);
+    // The smallest text size's font is the panel's own.
+    std::string problem;
+    for (int size = TextSize::SMALLEST; size <= TextSize::LARGEST && problem.empty(); ++size)
+        problem = media.fontProblem(TextSize::fontPath(size).c_str());
     if (problem.empty())
         problem = media.layoutProblem(PanelLayout::LAYOUT_NAME);
     if (!problem.empty())
@@ -40,6 +46,8 @@ std::string WindowPanel::open(const StartOptions& options)
     gui->form.seed = options.seed;
     gui->updateGuiContents();
     dashboard = new Dashboard(*engine.world);
+    if (textSize)
+        dashboard->setTextSize(*textSize);
     return "";
 }
 
@@ -74,9 +82,9 @@ void WindowPanel::closing()
         std::printf("%s\n", kept.c_str());
 }
 
-PanelMaker WindowPanel::maker()
+PanelMaker WindowPanel::maker(std::optional<int> textSize)
 {
-    return [] { return std::make_unique<WindowPanel>(); };
+    return [textSize] { return std::make_unique<WindowPanel>(textSize); };
 }
 
 WindowPanel* windowPanel()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "shell/Panel.h"
 
 namespace modules {
@@ -16,7 +18,8 @@ public:
     GUI* gui = nullptr;
     Dashboard* dashboard = nullptr;
 
-    WindowPanel() = default;
+    // A text size (TextSize) for the overlays; none leaves it to the screen.
+    explicit WindowPanel(std::optional<int> textSize = std::nullopt);
     ~WindowPanel() override;
     WindowPanel(const WindowPanel&) = delete;
     WindowPanel& operator=(const WindowPanel&) = delete;
@@ -28,7 +31,10 @@ public:
     void closing() override;
 
     // What the engine's start-up takes to give the window its panel.
-    static PanelMaker maker();
+    static PanelMaker maker(std::optional<int> textSize = std::nullopt);
+
+private:
+    std::optional<int> textSize;
 };
 
 // The engine's panel while it has the window's, else null.

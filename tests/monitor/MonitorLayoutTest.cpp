@@ -92,3 +92,28 @@ TEST(MonitorLayout, LeavesAFreeViewClearOfWhatIsShown)
         }
     }
 }
+
+TEST(MonitorLayout, ALargerFontGrowsTheProgressAndTheNetworkAndStillFits)
+{
+    for (const Screen& s : {Screen{800, 600}, Screen{1024, 768}, Screen{1920, 1080}}) {
+        for (const int lineHeight : {14, 17, 20, 24}) {
+            SCOPED_TRACE(testing::Message() << s.width << "x" << s.height << " rows of " << lineHeight);
+            const MonitorLayout layout =
+                MonitorLayout::arrange(s.width, s.height, runWindows(), logOn(s), lineHeight);
+            // Three rows, the gaps between them and the bar.
+            EXPECT_GE(layout.progress.height(), 3 * lineHeight + 13);
+            const Box screen{0, 0, s.width, s.height};
+            for (const Box& panel : {layout.progress, layout.graph, layout.network}) {
+                EXPECT_TRUE(screen.holds(panel));
+                EXPECT_FALSE(panel.overlaps(logOn(s)));
+            }
+            EXPECT_FALSE(layout.progress.overlaps(layout.graph));
+            EXPECT_FALSE(layout.graph.overlaps(layout.network));
+            // The graph keeps its width, which its history is sized by.
+            EXPECT_EQ(layout.graph.width(), MonitorLayout::arrange(s.width, s.height, runWindows(), logOn(s)).graph.width());
+        }
+    }
+    EXPECT_EQ(MonitorLayout::progressHeight(MonitorLayout::BASE_LINE_HEIGHT), 60);
+    EXPECT_GT(MonitorLayout::arrange(1920, 1080, runWindows(), logOn({1920, 1080}), 24).network.width(),
+              MonitorLayout::arrange(1920, 1080, runWindows(), logOn({1920, 1080})).network.width());
+}

@@ -105,3 +105,31 @@ TEST(NetworkStyle, FillsNeuronsFromDarkAtZeroToBrightAtOne)
     EXPECT_EQ(NetworkStyle::neuronFill(7), NetworkStyle::BUSY_FILL);
     EXPECT_EQ(NetworkStyle::neuronFill(NOT_A_NUMBER), NetworkStyle::QUIET_FILL);
 }
+
+TEST(NetworkLayout, NamesTheLabelsOnlyWhileTheColumnsStayApart)
+{
+    using Labels = NetworkLayout::Labels;
+    const struct {
+        int width, layerCount, namedRoom, leastGap;
+        Labels expected;
+    } cases[] = {
+        // Three layers: two gaps between the columns.
+        {400, 3, 160, 56, Labels::NAMED},
+        {272, 3, 160, 56, Labels::NAMED},
+        {271, 3, 160, 56, Labels::READINGS},
+        // The panel at 800x600: the names leave 27 pixels between columns.
+        {226, 3, 172, 56, Labels::READINGS},
+        {228, 2, 172, 56, Labels::NAMED},
+        // More layers, more gaps.
+        {400, 5, 160, 56, Labels::NAMED},
+        {400, 6, 160, 56, Labels::READINGS},
+        // One layer has no gap; the names need the room they take.
+        {160, 1, 160, 56, Labels::READINGS},
+        {216, 1, 160, 56, Labels::NAMED},
+        {100, 3, 160, 56, Labels::READINGS},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " wide, " << c.layerCount << " layers");
+        EXPECT_EQ(NetworkLayout::labelsFor(c.width, c.layerCount, c.namedRoom, c.leastGap), c.expected);
+    }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "shell/CameraController.h"
@@ -10,6 +11,7 @@
 #include "evolution/FitnessSummary.h"
 #include "support/NullEngine.h"
 #include "support/UserInput.h"
+#include "monitor/TextSize.h"
 #include "ui/Dashboard.h"
 #include "ui/GUI.h"
 #include "ui/GUIElementIDs.h"
@@ -244,5 +246,54 @@ TEST(Dashboard, PanelsKeepClearOfTheRunWindowsAndTheLogOnEveryScreen)
         }
         EXPECT_EQ(modules::windowPanel()->dashboard->recorder.history.capacity(),
                   static_cast<size_t>(layout.graph.width() / 2));
+    }
+}
+
+TEST(Dashboard, TextSizeFollowsTheScreenTheKeysAndTheOption)
+{
+    struct Case {
+        core::dimension2du screen;
+        std::optional<int> option;
+        int expected;
+    } const cases[] = {
+        {{800, 600}, std::nullopt, modules::TextSize::SMALLEST},
+        {{1920, 1080}, std::nullopt, 1},
+        {{1920, 1080}, modules::TextSize::LARGEST, modules::TextSize::LARGEST},
+        {{800, 600}, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.Width << "x" << c.screen.Height << " option "
+                                        << c.option.value_or(-1));
+        modules::StartOptions options;
+        options.driverType = video::EDT_NULL;
+        options.windowSize = c.screen;
+        options.fullscreen = false;
+        options.makePanel = modules::WindowPanel::maker(c.option);
+        ASSERT_TRUE(modules::engine.startUp(options));
+        modules::Dashboard& dashboard = *modules::windowPanel()->dashboard;
+        EXPECT_EQ(dashboard.textSize, c.expected);
+
+        // Up to the largest and held there, down to the smallest and held,
+        // then back to the screen's; the log says each.
+        for (int press = 0; press <= modules::TextSize::COUNT; ++press)
+            pressKey(modules::engine.device, KEY_PLUS, true);
+        EXPECT_EQ(dashboard.textSize, modules::TextSize::LARGEST);
+        EXPECT_EQ(modules::windowPanel()->screenLog->message(0).rfind(L"Text size huge", 0), 0u);
+        const int largest = static_cast<int>(dashboard.font(dashboard.textSize)->getDimension(L"Ag").Height);
+        if (c.screen.Height == 1080) {
+            // Legible across a room: at least 2.2 % of the screen's height.
+            EXPECT_GE(largest * 1000, 22 * static_cast<int>(c.screen.Height));
+        }
+        // The progress panel grows to hold its three rows.
+        EXPECT_GE(dashboard.layout.progress.height(), 3 * largest + 12);
+        EXPECT_GT(modules::windowPanel()->screenLog->lines[0]->getRelativePosition().getHeight(), largest);
+        for (int press = 0; press <= modules::TextSize::COUNT; ++press)
+            pressKey(modules::engine.device, KEY_MINUS, true);
+        EXPECT_EQ(dashboard.textSize, modules::TextSize::SMALLEST);
+        pressKey(modules::engine.device, KEY_KEY_0, true);
+        EXPECT_EQ(dashboard.textSize, modules::TextSize::forScreen(static_cast<int>(c.screen.Width),
+                                                                   static_cast<int>(c.screen.Height)));
+        EXPECT_NE(modules::windowPanel()->screenLog->message(0).find(L"the screen's"), std::wstring::npos);
+        modules::engine.shutDown();
     }
 }

@@ -74,6 +74,18 @@ TEST(KeyBindings, DecidesEveryKeyForTheWholeWindow)
         {KEY_KEY_L, false, true, typing, KeyAction::NONE, false},
         {KEY_KEY_B, false, true, running, KeyAction::TOGGLE_OTHER_CARS, true},
         {KEY_KEY_B, false, true, idle, KeyAction::NONE, false},
+        // The text size changes in every state but while typing, on the
+        // main keys and the keypad's alike, only with Control.
+        {KEY_PLUS, true, true, idle, KeyAction::TEXT_LARGER, true},
+        {KEY_ADD, true, true, paused, KeyAction::TEXT_LARGER, true},
+        {KEY_MINUS, true, true, running, KeyAction::TEXT_SMALLER, true},
+        {KEY_SUBTRACT, true, true, idle, KeyAction::TEXT_SMALLER, true},
+        {KEY_KEY_0, true, true, running, KeyAction::TEXT_FOR_SCREEN, true},
+        {KEY_NUMPAD0, true, true, idle, KeyAction::TEXT_FOR_SCREEN, true},
+        {KEY_PLUS, false, true, running, KeyAction::NONE, true},
+        {KEY_KEY_0, false, true, idle, KeyAction::NONE, true},
+        {KEY_PLUS, true, false, running, KeyAction::NONE, true},
+        {KEY_MINUS, true, true, typing, KeyAction::NONE, false},
         {KEY_KEY_X, false, true, running, KeyAction::NONE, false},
     };
     for (const auto& c : cases) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "evolution/RunSeed.h"
 #include "evolution/SavedPopulation.h"
 #include "monitor/LegibilityCheck.h"
+#include "monitor/TextSize.h"
 #include "monitor/ThroughputMeter.h"
 #include "parameters/ParameterRefusal.h"
 #include "shell/CameraController.h"
@@ -46,6 +48,17 @@ struct Screen {
     u32 width, height;
 };
 const Screen SCREENS[] = {{800, 600}, {1024, 768}, {1280, 720}, {1920, 1080}};
+
+// Every screen in every text size, with whatever the size does to the log
+// and the overlays' layout.
+void forEachTextSize(const std::function<void()>& check)
+{
+    for (int size = modules::TextSize::SMALLEST; size <= modules::TextSize::LARGEST; ++size) {
+        SCOPED_TRACE(testing::Message() << "text size " << modules::TextSize::name(size));
+        modules::windowPanel()->dashboard->setTextSize(size);
+        check();
+    }
+}
 
 // What lies over what: the run's panels, the run windows and the log side
 // by side; then the Load window, the engine's file dialog, a tooltip and
@@ -283,6 +296,7 @@ Notes runPanelTexts(const std::wstring& randomSource)
 {
     modules::Dashboard& dashboard = *modules::windowPanel()->dashboard;
     modules::PanelCanvas canvas;
+    canvas.textFont = dashboard.font(dashboard.textSize);
     Notes notes;
     canvas.notes = &notes;
     modules::GenerationProgress progress;
@@ -398,6 +412,7 @@ std::vector<std::string> everyLogMessage(const std::string& folder)
         "Fitness history not saved: neither XDG_DATA_HOME nor HOME names a folder",
         "Make the data folder writable, with room on its disk, then save again.",
         "No generation has finished yet: there is no fitness history to save.",
+        "Text size medium, the screen's (Ctrl+Plus, Ctrl+Minus and Ctrl+0 change it).",
     };
     for (const std::string& refusal : editRefusals())
         messages.push_back(refusal);
@@ -475,12 +490,14 @@ TEST(Legibility, EveryLogMessageWhole)
         NullEngine env(true, screen.width, screen.height);
         ASSERT_TRUE(env.started);
         const std::string folder = "/home/" + repeated('u', 200) + "/.local/share/velmora";
-        for (const std::string& message : everyLogMessage(folder)) {
-            SCOPED_TRACE(message);
-            modules::windowPanel()->screenLog->clear();
-            modules::windowPanel()->screenLog->writeLine(core::stringw(message.c_str()).c_str());
-            expectLegible(guiTexts());
-        }
+        forEachTextSize([&] {
+            for (const std::string& message : everyLogMessage(folder)) {
+                SCOPED_TRACE(message);
+                modules::windowPanel()->screenLog->clear();
+                modules::windowPanel()->screenLog->writeLine(core::stringw(message.c_str()).c_str());
+                expectLegible(guiTexts());
+            }
+        });
     }
 }
 
@@ -496,16 +513,18 @@ TEST(Legibility, TheRunsPanelsWithTheLongestContents)
         engine.renderFrame();
         ASSERT_NE(engine.cameraController->followedVehicle, nullptr);
         modules::windowPanel()->screenLog->writeLine(core::stringw(everyLogMessage("").front().c_str()).c_str());
-        for (bool fast : {false, true}) {
-            click(fast ? GUIElementIDs::FAST_MODE_BUTTON : GUIElementIDs::NORMAL_SPEED_BUTTON);
-            for (const std::wstring& source : sources) {
-                SCOPED_TRACE(testing::Message() << (fast ? "fast, " : "normal speed, ") << narrow(source.c_str()));
-                Notes notes = runPanelTexts(source);
-                const Notes windows = guiTexts();
-                notes.insert(notes.end(), windows.begin(), windows.end());
-                expectLegible(notes);
+        forEachTextSize([&] {
+            for (bool fast : {false, true}) {
+                click(fast ? GUIElementIDs::FAST_MODE_BUTTON : GUIElementIDs::NORMAL_SPEED_BUTTON);
+                for (const std::wstring& source : sources) {
+                    SCOPED_TRACE(testing::Message() << (fast ? "fast, " : "normal speed, ") << narrow(source.c_str()));
+                    Notes notes = runPanelTexts(source);
+                    const Notes windows = guiTexts();
+                    notes.insert(notes.end(), windows.begin(), windows.end());
+                    expectLegible(notes);
+                }
             }
-        }
+        });
     }
 }
 
@@ -515,14 +534,19 @@ TEST(Legibility, TheHelpWholeOverEverything)
         SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height);
         NullEngine env(true, screen.width, screen.height);
         ASSERT_TRUE(env.started);
-        modules::PanelCanvas canvas;
-        Notes notes;
-        canvas.notes = &notes;
-        canvas.notesLayer = HELP_LAYER;
-        modules::HelpOverlay::draw(canvas, static_cast<int>(screen.width), static_cast<int>(screen.height));
-        canvas.flush();
-        EXPECT_GT(notes.size(), 20u);
-        expectLegible(notes);
+        forEachTextSize([&] {
+            // In the size the dashboard draws it in.
+            const modules::Dashboard& dashboard = *modules::windowPanel()->dashboard;
+            modules::PanelCanvas canvas;
+            canvas.textFont = dashboard.font(dashboard.helpTextSize());
+            Notes notes;
+            canvas.notes = &notes;
+            canvas.notesLayer = HELP_LAYER;
+            modules::HelpOverlay::draw(canvas, static_cast<int>(screen.width), static_cast<int>(screen.height));
+            canvas.flush();
+            EXPECT_GT(notes.size(), 20u);
+            expectLegible(notes);
+        });
     }
 }
 

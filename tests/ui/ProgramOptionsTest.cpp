@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/KeyBindings.h"
+#include "monitor/TextSize.h"
 #include "ui/ProgramOptions.h"
 #include "shell/Version.h"
 
@@ -159,6 +160,31 @@ TEST_F(ProgramOptionsTest, SeedAndWindowedAreReadOrRefusedWithOneLine)
         EXPECT_EQ(options.windowWidth, c.width);
         EXPECT_EQ(options.windowHeight, c.height);
         EXPECT_EQ(options.seed ? static_cast<long long>(*options.seed) : -1LL, c.seed);
+    }
+}
+
+TEST_F(ProgramOptionsTest, TextSizeIsOneOfTheNamedSizesOrLeftToTheScreen)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        std::string problem;
+        int size;
+    } cases[] = {
+        {{}, "", -1},
+        {{"--text-size", "small"}, "", modules::TextSize::SMALLEST},
+        {{"--text-size=huge"}, "", modules::TextSize::LARGEST},
+        {{"--text-size", "large", "--windowed", "800x600"}, "", 2},
+        {{"--text-size", "Huge"}, "velmora: invalid value 'Huge' for --text-size (expected small, medium, large or huge)", -1},
+        {{"--text-size", "24"}, "velmora: invalid value '24' for --text-size (expected small, medium, large or huge)", -1},
+        {{"--text-size="}, "velmora: invalid value '' for --text-size (expected small, medium, large or huge)", -1},
+    };
+    for (const auto& c : cases) {
+        ProgramOptions options;
+        SCOPED_TRACE(c.arguments.empty() ? std::string("none") : c.arguments.front());
+        EXPECT_EQ(options.parse(c.arguments), c.problem);
+        if (c.problem.empty()) {
+            EXPECT_EQ(options.textSize.value_or(-1), c.size);
+        }
     }
 }
 

@@ -167,12 +167,17 @@ TEST(EngineFrameLoop, AnIdlePassSleepsUntilAFrameIsDueAndAFastPassLetsTheWorldSt
     ASSERT_TRUE(engine.runPass());
     EXPECT_GT(world.elapsedTime, 0.0f);
     EXPECT_EQ(engine.lastFrameTime, lastFrame) << "a frame was drawn before it was due";
-    EXPECT_EQ(world.highlightCountdown, 1.0f) << "fast steps do not count down the highlight";
+    // Fast mode looks for the fittest car at every hold, and a car that
+    // scored meanwhile begins a calm anew; the steps count nothing down.
+    const float calm = world.highlightCountdown;
+    EXPECT_TRUE(calm == 1.0f || calm == modules::HIGHLIGHT_PERIOD) << "fast steps counted the highlight down: " << calm;
 
     engine.timer->setTime(engine.lastFrameTime + 34);
     ASSERT_TRUE(engine.runPass());
     EXPECT_NE(engine.lastFrameTime, lastFrame) << "no frame was drawn once due";
-    EXPECT_FLOAT_EQ(world.highlightCountdown, 1.0f - modules::TIME_STEP);
+    const float afterFrame = world.highlightCountdown;
+    EXPECT_TRUE(afterFrame == calm - modules::TIME_STEP || afterFrame == modules::HIGHLIGHT_PERIOD - modules::TIME_STEP)
+        << "a frame counts the highlight down by one step: " << afterFrame;
 }
 
 TEST(EngineFrameLoop, AFrameDearerThanTheFrameIntervalLeavesTheWorldItsShareInFastMode)

@@ -1,5 +1,4 @@
-#ifndef VELMORA_EVOLUTION_EVOLVER_H
-#define VELMORA_EVOLUTION_EVOLVER_H
+#pragma once
 
 #include <memory>
 #include <vector>
@@ -43,5 +42,3 @@ private:
 };
 
 }  // namespace modules
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef VELMORA_EVOLUTION_SELECTOR_H
-#define VELMORA_EVOLUTION_SELECTOR_H
+#pragma once
 
 #include "nn/NeuralNetwork.h"
 
@@ -21,5 +20,3 @@ public:
 };
 
 }  // namespace modules
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef VELMORA_EVOLUTION_TOURNAMENTSELECTOR_H
-#define VELMORA_EVOLUTION_TOURNAMENTSELECTOR_H
+#pragma once
 
 #include "evolution/Selector.h"
 
@@ -17,5 +16,3 @@ public:
 };
 
 }  // namespace modules
-
-#endif

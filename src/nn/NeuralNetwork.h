@@ -1,5 +1,4 @@
-#ifndef VELMORA_NN_NEURALNETWORK_H
-#define VELMORA_NN_NEURALNETWORK_H
+#pragma once
 
 #include <cstddef>
 #include <vector>
@@ -37,5 +36,3 @@ private:
 };
 
 }  // namespace modules
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef VELMORA_NN_NEURON_H
-#define VELMORA_NN_NEURON_H
+#pragma once
 
 #include <vector>
 
@@ -19,5 +18,3 @@ struct Neuron {
 };
 
 }  // namespace modules
-
-#endif

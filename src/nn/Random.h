@@ -1,5 +1,4 @@
-#ifndef VELMORA_NN_RANDOM_H
-#define VELMORA_NN_RANDOM_H
+#pragma once
 
 namespace modules {
 
@@ -12,5 +11,3 @@ float fRand();
 float fRand2();
 
 }  // namespace modules
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef VELMORA_NN_RANDOMGENERATOR_H
-#define VELMORA_NN_RANDOMGENERATOR_H
+#pragma once
 
 #include <array>
 #include <cstddef>
@@ -49,5 +48,3 @@ private:
 RandomGenerator& programRandom();
 
 }  // namespace modules
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef VELMORA_TESTS_NN_RANDOMTAPE_H
-#define VELMORA_TESTS_NN_RANDOMTAPE_H
+#pragma once
 
 #include <cstddef>
 #include <functional>
@@ -59,5 +58,3 @@ public:
     std::vector<int> raws;
     std::size_t position = 0;
 };
-
-#endif

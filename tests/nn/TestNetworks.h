@@ -1,5 +1,4 @@
-#ifndef VELMORA_TESTS_NN_TESTNETWORKS_H
-#define VELMORA_TESTS_NN_TESTNETWORKS_H
+#pragma once
 
 #include <vector>
 
@@ -31,5 +30,3 @@ inline modules::NeuralNetwork makeTagged(float tag, float fitness) {
 inline float tagOf(const modules::NeuralNetwork& network) {
     return network.layers.at(0).at(0).threshold;
 }
-
-#endif

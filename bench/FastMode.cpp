@@ -160,8 +160,8 @@ struct Profile {
     void print() const
     {
         const double rest = total - poll - draw - wait - (engine.stepper ? 0 : step + animate);
-        std::printf("generations/s %.1f frames/s %.1f steps/s %.0f polls/s %.0f\n", generations / total,
-                    frames / total, steps / total, polls / total);
+        std::printf("generations/s %.1f frames/s %.1f steps/s %.0f polls/s %.0f\n", generations / total, frames / total,
+                    steps / total, polls / total);
         std::printf("share world-step %.1f%% animation %.1f%% event-poll %.1f%% drawing %.1f%% waiting %.1f%% "
                     "other %.1f%%\n",
                     100 * step / total, 100 * animate / total, 100 * poll / total, 100 * draw / total,
@@ -175,7 +175,8 @@ struct Profile {
 
 // Clocks a part of the frame: the program's own processor time is drawing,
 // the rest of the clock time waiting (on the renderer's threads and the X server).
-template <typename Part> void clockFrame(Profile& profile, Part part)
+template <typename Part>
+void clockFrame(Profile& profile, Part part)
 {
     const Clock::time_point start = Clock::now();
     const double processor = threadProcessorSeconds();
@@ -276,7 +277,8 @@ double xvfbSeconds()
     return static_cast<double>(utime + stime) / sysconf(_SC_CLK_TCK);
 }
 
-template <typename Part> void clockFrames(const char* name, int frames, Part part)
+template <typename Part>
+void clockFrames(const char* name, int frames, Part part)
 {
     part();
     const double wall0 = Clock::now().time_since_epoch().count() / 1e9;

@@ -105,7 +105,8 @@ void measureFrames(modules::Dashboard* panels, std::size_t frames, FrameTimes& s
             ++shown.withNetwork;
         FrameTimes& side = drawn ? shown : hidden;
         side.processor.push_back((threadProcessorSeconds() - processorStart) * 1000);
-        side.clock.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - clockStart).count() * 1000);
+        side.clock.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - clockStart).count() *
+                             1000);
     }
 }
 

@@ -50,7 +50,11 @@ MeshBuilder ArenaMeshes::ground()
 {
     const std::vector<float> lines = groundLines();
     const Vec3 up{0, 1, 0};
-    enum class Area { LIGHT_TILES, DARK_TILES, GROUND };
+    enum class Area {
+        LIGHT_TILES,
+        DARK_TILES,
+        GROUND
+    };
     const struct {
         Area area;
         const char* name;

@@ -97,8 +97,8 @@ std::vector<std::uint8_t> B3DWriter::encode(const MeshBuilder& mesh, const std::
     out.putInt(0);
     out.putInt(0);
     for (const MeshBuilder::Vertex& vertex : mesh.vertices()) {
-        for (float value : {vertex.position.x, vertex.position.y, vertex.position.z,
-                            vertex.normal.x, vertex.normal.y, vertex.normal.z})
+        for (float value : {vertex.position.x, vertex.position.y, vertex.position.z, vertex.normal.x, vertex.normal.y,
+                            vertex.normal.z})
             out.putFloat(value);
     }
     out.endChunk();

@@ -92,8 +92,7 @@ std::vector<Glyph> renderGlyphs(const std::string& fontFile, int pixelSize)
 
 } // namespace
 
-BakedFont FontBaker::bake(const std::string& fontFile, int pixelSize, const std::string& textureName,
-                          int maxCellHeight)
+BakedFont FontBaker::bake(const std::string& fontFile, int pixelSize, const std::string& textureName, int maxCellHeight)
 {
     const std::vector<Glyph> glyphs = renderGlyphs(fontFile, pixelSize);
 
@@ -108,8 +107,8 @@ BakedFont FontBaker::bake(const std::string& fontFile, int pixelSize, const std:
     }
     const int cellHeight = ascent + descent;
     if (cellHeight > maxCellHeight)
-        throw std::runtime_error("glyphs of " + fontFile + " at " + std::to_string(pixelSize) +
-                                 " pixels are " + std::to_string(cellHeight) + " pixels tall, more than " +
+        throw std::runtime_error("glyphs of " + fontFile + " at " + std::to_string(pixelSize) + " pixels are " +
+                                 std::to_string(cellHeight) + " pixels tall, more than " +
                                  std::to_string(maxCellHeight));
 
     // Cells hold only the inked columns; the bearings go into u and o. A
@@ -134,7 +133,8 @@ BakedFont FontBaker::bake(const std::string& fontFile, int pixelSize, const std:
     font.height = nextPowerOfTwo(y + cellHeight);
     font.alpha.assign(static_cast<std::size_t>(font.width) * font.height, 0);
     font.xml = "<?xml version=\"1.0\"?>\n<font type=\"bitmap\">\n"
-               "  <Texture index=\"0\" filename=\"" + textureName + "\" hasAlpha=\"true\" />\n";
+               "  <Texture index=\"0\" filename=\"" +
+               textureName + "\" hasAlpha=\"true\" />\n";
 
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const Glyph& glyph = glyphs[i];
@@ -147,10 +147,10 @@ BakedFont FontBaker::bake(const std::string& fontFile, int pixelSize, const std:
         }
         const int underhang = glyph.width > 0 ? glyph.left : 0;
         const int overhang = glyph.advance - underhang - static_cast<int>(cell.width);
-        font.xml += "  <c c=\"" + escapeXml(static_cast<char>(FIRST_CHAR + i)) + "\" r=\"" +
-                    std::to_string(cell.x) + ", " + std::to_string(cell.y) + ", " +
-                    std::to_string(cell.x + cell.width) + ", " + std::to_string(cell.y + cellHeight) +
-                    "\" u=\"" + std::to_string(underhang) + "\" o=\"" + std::to_string(overhang) + "\" />\n";
+        font.xml += "  <c c=\"" + escapeXml(static_cast<char>(FIRST_CHAR + i)) + "\" r=\"" + std::to_string(cell.x) +
+                    ", " + std::to_string(cell.y) + ", " + std::to_string(cell.x + cell.width) + ", " +
+                    std::to_string(cell.y + cellHeight) + "\" u=\"" + std::to_string(underhang) + "\" o=\"" +
+                    std::to_string(overhang) + "\" />\n";
     }
     font.xml += "</font>\n";
     return font;

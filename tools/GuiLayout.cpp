@@ -43,7 +43,10 @@ std::string escapeXml(const std::string& text)
     return escaped;
 }
 
-std::string boolText(bool value) { return value ? "true" : "false"; }
+std::string boolText(bool value)
+{
+    return value ? "true" : "false";
+}
 
 // The loader reads a missing attribute as false, 0 or an invalid enum, so
 // every element spells out all the common ones.
@@ -52,8 +55,9 @@ std::vector<Attribute> common(int id, const std::string& caption, Rect rect, boo
     return {
         {"int", "Id", std::to_string(id)},
         {"string", "Caption", caption},
-        {"rect", "Rect", std::to_string(rect.left) + ", " + std::to_string(rect.top) + ", " +
-                             std::to_string(rect.right) + ", " + std::to_string(rect.bottom)},
+        {"rect", "Rect",
+         std::to_string(rect.left) + ", " + std::to_string(rect.top) + ", " + std::to_string(rect.right) + ", " +
+             std::to_string(rect.bottom)},
         {"position", "MinSize", "1, 1"},
         {"position", "MaxSize", "0, 0"},
         {"enum", "LeftAlign", "upperLeft"},
@@ -83,13 +87,13 @@ Element window(int id, const std::string& caption, Rect rect, int tabOrder, std:
     }
     // The program hides the close button; the other two are never wanted.
     append(element.attributes, {
-        {"bool", "IsDraggable", "true"},
-        {"bool", "DrawBackground", "true"},
-        {"bool", "DrawTitlebar", "true"},
-        {"bool", "IsCloseVisible", "false"},
-        {"bool", "IsMinVisible", "false"},
-        {"bool", "IsRestoreVisible", "false"},
-    });
+                                   {"bool", "IsDraggable", "true"},
+                                   {"bool", "DrawBackground", "true"},
+                                   {"bool", "DrawTitlebar", "true"},
+                                   {"bool", "IsCloseVisible", "false"},
+                                   {"bool", "IsMinVisible", "false"},
+                                   {"bool", "IsRestoreVisible", "false"},
+                               });
     return element;
 }
 
@@ -97,16 +101,16 @@ Element label(const std::string& caption, Rect rect, int id = -1, bool wordWrap 
 {
     Element element{"staticText", common(id, caption, rect, false, -1), {}};
     append(element.attributes, {
-        {"bool", "Border", "false"},
-        {"bool", "OverrideColorEnabled", "false"},
-        {"bool", "OverrideBGColorEnabled", "false"},
-        {"bool", "WordWrap", boolText(wordWrap)},
-        {"bool", "Background", "false"},
-        {"bool", "RightToLeft", "false"},
-        {"bool", "RestrainTextInside", "true"},
-        {"enum", "HTextAlign", "upperLeft"},
-        {"enum", "VTextAlign", "center"},
-    });
+                                   {"bool", "Border", "false"},
+                                   {"bool", "OverrideColorEnabled", "false"},
+                                   {"bool", "OverrideBGColorEnabled", "false"},
+                                   {"bool", "WordWrap", boolText(wordWrap)},
+                                   {"bool", "Background", "false"},
+                                   {"bool", "RightToLeft", "false"},
+                                   {"bool", "RestrainTextInside", "true"},
+                                   {"enum", "HTextAlign", "upperLeft"},
+                                   {"enum", "VTextAlign", "center"},
+                               });
     return element;
 }
 
@@ -138,18 +142,18 @@ Element editBox(int id, Rect rect, int tabOrder)
     Element element{"editBox", common(id, "", rect, true, tabOrder), {}};
     // Single-line, or Enter would not confirm the entry.
     append(element.attributes, {
-        {"bool", "Border", "true"},
-        {"bool", "Background", "true"},
-        {"bool", "OverrideColorEnabled", "false"},
-        {"int", "MaxChars", "12"},
-        {"bool", "WordWrap", "false"},
-        {"bool", "MultiLine", "false"},
-        {"bool", "AutoScroll", "true"},
-        {"bool", "PasswordBox", "false"},
-        {"string", "PasswordChar", "*"},
-        {"enum", "HTextAlign", "upperLeft"},
-        {"enum", "VTextAlign", "center"},
-    });
+                                   {"bool", "Border", "true"},
+                                   {"bool", "Background", "true"},
+                                   {"bool", "OverrideColorEnabled", "false"},
+                                   {"int", "MaxChars", "12"},
+                                   {"bool", "WordWrap", "false"},
+                                   {"bool", "MultiLine", "false"},
+                                   {"bool", "AutoScroll", "true"},
+                                   {"bool", "PasswordBox", "false"},
+                                   {"string", "PasswordChar", "*"},
+                                   {"enum", "HTextAlign", "upperLeft"},
+                                   {"enum", "VTextAlign", "center"},
+                               });
     return element;
 }
 
@@ -157,16 +161,16 @@ Element comboBox(int id, Rect rect, int tabOrder, const std::vector<std::string>
 {
     Element element{"comboBox", common(id, "", rect, true, tabOrder), {}};
     append(element.attributes, {
-        {"int", "MaxSelectionRows", std::to_string(items.size())},
-        {"int", "ItemCount", std::to_string(items.size())},
-    });
+                                   {"int", "MaxSelectionRows", std::to_string(items.size())},
+                                   {"int", "ItemCount", std::to_string(items.size())},
+                               });
     for (std::size_t i = 0; i < items.size(); ++i)
         element.attributes.push_back({"string", "Item" + std::to_string(i) + "Text", items[i]});
     append(element.attributes, {
-        {"int", "Selected", "0"},
-        {"enum", "HTextAlign", "upperLeft"},
-        {"enum", "VTextAlign", "center"},
-    });
+                                   {"int", "Selected", "0"},
+                                   {"enum", "HTextAlign", "upperLeft"},
+                                   {"enum", "VTextAlign", "center"},
+                               });
     return element;
 }
 
@@ -177,12 +181,12 @@ Element button(int id, const std::string& caption, Rect rect, int tabOrder, bool
 {
     Element element{"button", common(id, caption, rect, true, tabOrder), {}};
     append(element.attributes, {
-        {"bool", "PushButton", boolText(pushButton)},
-        {"bool", "Pressed", boolText(pushedDown)},
-        {"bool", "UseAlphaChannel", "false"},
-        {"bool", "Border", "true"},
-        {"bool", "ScaleImage", "false"},
-    });
+                                   {"bool", "PushButton", boolText(pushButton)},
+                                   {"bool", "Pressed", boolText(pushedDown)},
+                                   {"bool", "UseAlphaChannel", "false"},
+                                   {"bool", "Border", "true"},
+                                   {"bool", "ScaleImage", "false"},
+                               });
     return element;
 }
 
@@ -211,10 +215,17 @@ Element parameterWindow()
         int id;
     };
     const Row rows[] = {
-        {"Generation time (s)", ID::GENERATION_TIME_BOX}, {"Number of items", ID::ITEM_COUNT_BOX},     {"Population size", ID::POPULATION_SIZE_BOX},
-        {"Elite count", ID::ELITE_COUNT_BOX},         {"Selection method", ID::SELECTOR_BOX},    {"Crossover rate", ID::CROSSOVER_RATE_BOX},
-        {"Mutation rate", ID::MUTATION_RATE_BOX},       {"Mutation magnitude", ID::MUTATION_MAGNITUDE_BOX},  {"Hidden neurons", ID::HIDDEN_NEURON_COUNT_BOX},
-        {"Initial weight range", ID::WEIGHT_RANGE_BOX}, {"Seed (empty: new)", ID::SEED_BOX},
+        {"Generation time (s)", ID::GENERATION_TIME_BOX},
+        {"Number of items", ID::ITEM_COUNT_BOX},
+        {"Population size", ID::POPULATION_SIZE_BOX},
+        {"Elite count", ID::ELITE_COUNT_BOX},
+        {"Selection method", ID::SELECTOR_BOX},
+        {"Crossover rate", ID::CROSSOVER_RATE_BOX},
+        {"Mutation rate", ID::MUTATION_RATE_BOX},
+        {"Mutation magnitude", ID::MUTATION_MAGNITUDE_BOX},
+        {"Hidden neurons", ID::HIDDEN_NEURON_COUNT_BOX},
+        {"Initial weight range", ID::WEIGHT_RANGE_BOX},
+        {"Seed (empty: new)", ID::SEED_BOX},
     };
     constexpr int WIDTH = 320;
     constexpr int FIRST_ROW = 30;
@@ -238,27 +249,31 @@ Element parameterWindow()
     }
     // What Start will do; two lines, for the name of a loaded file.
     constexpr int PLAN_HEIGHT = 34;
-    children.push_back(label("Start: a new population", {MARGIN, top, WIDTH - MARGIN, top + PLAN_HEIGHT}, ID::PLAN_TEXT, true));
+    children.push_back(
+        label("Start: a new population", {MARGIN, top, WIDTH - MARGIN, top + PLAN_HEIGHT}, ID::PLAN_TEXT, true));
     int buttonTop = top + PLAN_HEIGHT + 6;
     int buttonBottom = buttonTop + 28;
     children.push_back(button(ID::START_BUTTON, "Start", {MARGIN, buttonTop, WIDTH / 2 - 5, buttonBottom}, tabOrder++));
-    children.push_back(button(ID::CONTINUE_BUTTON, "Continue", {WIDTH / 2 + 5, buttonTop, WIDTH - MARGIN, buttonBottom}, tabOrder++));
+    children.push_back(
+        button(ID::CONTINUE_BUTTON, "Continue", {WIDTH / 2 + 5, buttonTop, WIDTH - MARGIN, buttonBottom}, tabOrder++));
     buttonTop = buttonBottom + 6;
     buttonBottom = buttonTop + 28;
-    children.push_back(
-        button(ID::LOAD_POPULATION_BUTTON, "Load population", {MARGIN, buttonTop, WIDTH / 2 - 5, buttonBottom}, tabOrder++));
+    children.push_back(button(ID::LOAD_POPULATION_BUTTON, "Load population",
+                              {MARGIN, buttonTop, WIDTH / 2 - 5, buttonBottom}, tabOrder++));
     // Shown only while a loaded population would be continued.
-    children.push_back(
-        button(ID::NEW_POPULATION_BUTTON, "New population", {WIDTH / 2 + 5, buttonTop, WIDTH - MARGIN, buttonBottom}, tabOrder++));
+    children.push_back(button(ID::NEW_POPULATION_BUTTON, "New population",
+                              {WIDTH / 2 + 5, buttonTop, WIDTH - MARGIN, buttonBottom}, tabOrder++));
     buttonTop = buttonBottom + 6;
     buttonBottom = buttonTop + 28;
-    children.push_back(button(ID::DEFAULTS_BUTTON, "Defaults", {MARGIN, buttonTop, WIDTH / 2 - 5, buttonBottom}, tabOrder++));
-    children.push_back(button(ID::QUIT_BUTTON, "Quit", {WIDTH / 2 + 5, buttonTop, WIDTH - MARGIN, buttonBottom}, tabOrder++));
+    children.push_back(
+        button(ID::DEFAULTS_BUTTON, "Defaults", {MARGIN, buttonTop, WIDTH / 2 - 5, buttonBottom}, tabOrder++));
+    children.push_back(
+        button(ID::QUIT_BUTTON, "Quit", {WIDTH / 2 + 5, buttonTop, WIDTH - MARGIN, buttonBottom}, tabOrder++));
     constexpr int STATUS_HEIGHT = 36;
     const int statusTop = buttonBottom + 6;
     children.push_back(statusLine(ID::STATUS_LINE, {MARGIN, statusTop, WIDTH - MARGIN, statusTop + STATUS_HEIGHT}));
-    return window(ID::PARAMETER_WINDOW, "Evolution parameters", {0, 0, WIDTH, statusTop + STATUS_HEIGHT + MARGIN / 2}, 1,
-                  std::move(children));
+    return window(ID::PARAMETER_WINDOW, "Evolution parameters", {0, 0, WIDTH, statusTop + STATUS_HEIGHT + MARGIN / 2},
+                  1, std::move(children));
 }
 
 // The windows of a run sit at the top left, clear of the arena in the middle
@@ -294,7 +309,9 @@ std::string GuiLayout::xml()
     constexpr int runControlsWidth = 206;
     // Two columns of buttons, the left one wide enough for "Save population".
     constexpr int leftColumnRight = BUTTON_LEFT + 111;
-    auto leftOf = [](int row) { return Rect{BUTTON_LEFT, buttonRect(row).top, leftColumnRight, buttonRect(row).bottom}; };
+    auto leftOf = [](int row) {
+        return Rect{BUTTON_LEFT, buttonRect(row).top, leftColumnRight, buttonRect(row).bottom};
+    };
     auto rightOf = [](int row) {
         return Rect{leftColumnRight + 5, buttonRect(row).top, runControlsWidth - BUTTON_LEFT, buttonRect(row).bottom};
     };

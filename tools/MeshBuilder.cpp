@@ -8,14 +8,20 @@ namespace mediagen {
 
 namespace {
 
-Vec3 minus(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 minus(Vec3 a, Vec3 b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
 
 Vec3 cross(Vec3 u, Vec3 v)
 {
     return {u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
 }
 
-float dot(Vec3 u, Vec3 v) { return u.x * v.x + u.y * v.y + u.z * v.z; }
+float dot(Vec3 u, Vec3 v)
+{
+    return u.x * v.x + u.y * v.y + u.z * v.z;
+}
 
 Vec3 normalised(Vec3 v)
 {
@@ -23,15 +29,17 @@ Vec3 normalised(Vec3 v)
     return {v.x / length, v.y / length, v.z / length};
 }
 
-Vec3 negated(Vec3 v) { return {-v.x, -v.y, -v.z}; }
+Vec3 negated(Vec3 v)
+{
+    return {-v.x, -v.y, -v.z};
+}
 
 // Corners of an octagon with a flat bottom edge, as (cos, sin) of the angle
 // measured from straight down; fixed digits keep the output identical on
 // every machine.
 constexpr float OCTAGON[8][2] = {
-    {0.92387953f, 0.38268343f},  {0.38268343f, 0.92387953f},
-    {-0.38268343f, 0.92387953f}, {-0.92387953f, 0.38268343f},
-    {-0.92387953f, -0.38268343f}, {-0.38268343f, -0.92387953f},
+    {0.92387953f, 0.38268343f},  {0.38268343f, 0.92387953f},   {-0.38268343f, 0.92387953f},
+    {-0.92387953f, 0.38268343f}, {-0.92387953f, -0.38268343f}, {-0.38268343f, -0.92387953f},
     {0.38268343f, -0.92387953f}, {0.92387953f, -0.38268343f},
 };
 
@@ -44,8 +52,7 @@ void MeshBuilder::beginPart(const std::string& name, Colour colour)
 
 std::uint32_t MeshBuilder::addVertex(Vec3 position, Vec3 normal)
 {
-    const std::array<float, 6> key = {position.x, position.y, position.z,
-                                      normal.x,   normal.y,   normal.z};
+    const std::array<float, 6> key = {position.x, position.y, position.z, normal.x, normal.y, normal.z};
     const auto found = vertexIndex_.find(key);
     if (found != vertexIndex_.end())
         return found->second;
@@ -153,8 +160,7 @@ void MeshBuilder::addWheel(float minX, float maxX, float bottomY, float centreZ,
     addPolygon(right, {1, 0, 0});
     for (std::size_t i = 0; i < 8; ++i) {
         const std::size_t j = (i + 1) % 8;
-        const Vec3 facing{0, (left[i].y + left[j].y) * 0.5f - centreY,
-                          (left[i].z + left[j].z) * 0.5f - centreZ};
+        const Vec3 facing{0, (left[i].y + left[j].y) * 0.5f - centreY, (left[i].z + left[j].z) * 0.5f - centreZ};
         addPolygon({left[i], left[j], right[j], right[i]}, facing);
     }
 }

@@ -12,34 +12,26 @@
 
 namespace modules {
 
-Evolver::Evolver(int populationSize, int eliteCount, int selectorType, float crossoverRate,
-                 float mutationRate, float mutationMagnitude, const NeuralNetwork& templateNetwork)
-    : populationSize(populationSize),
-      eliteCount(eliteCount),
-      selectorType(selectorType),
-      crossoverRate(crossoverRate),
-      mutationRate(mutationRate),
-      mutationMagnitude(mutationMagnitude),
-      generation(0) {
+Evolver::Evolver(int populationSize, int eliteCount, int selectorType, float crossoverRate, float mutationRate,
+                 float mutationMagnitude, const NeuralNetwork& templateNetwork)
+    : populationSize(populationSize), eliteCount(eliteCount), selectorType(selectorType), crossoverRate(crossoverRate),
+      mutationRate(mutationRate), mutationMagnitude(mutationMagnitude), generation(0)
+{
     for (int i = 0; i < populationSize; ++i) {
         population.push_back(templateNetwork);
         population.back().randomize();
     }
 }
 
-Evolver::Evolver(int populationSize, int eliteCount, int selectorType, float crossoverRate,
-                 float mutationRate, float mutationMagnitude, std::vector<NeuralNetwork> population,
-                 int generation)
-    : population(std::move(population)),
-      populationSize(populationSize),
-      eliteCount(eliteCount),
-      selectorType(selectorType),
-      crossoverRate(crossoverRate),
-      mutationRate(mutationRate),
-      mutationMagnitude(mutationMagnitude),
-      generation(generation) {}
+Evolver::Evolver(int populationSize, int eliteCount, int selectorType, float crossoverRate, float mutationRate,
+                 float mutationMagnitude, std::vector<NeuralNetwork> population, int generation)
+    : population(std::move(population)), populationSize(populationSize), eliteCount(eliteCount),
+      selectorType(selectorType), crossoverRate(crossoverRate), mutationRate(mutationRate),
+      mutationMagnitude(mutationMagnitude), generation(generation)
+{}
 
-void Evolver::step() {
+void Evolver::step()
+{
     rank();
 
     std::vector<NeuralNetwork> next;
@@ -73,7 +65,8 @@ void Evolver::step() {
     ++generation;
 }
 
-void Evolver::mutate(NeuralNetwork& network) {
+void Evolver::mutate(NeuralNetwork& network)
+{
     std::vector<float> data = network.getData();
     for (float& value : data) {
         // The decision is drawn for every value, whatever the rate, to keep runs reproducible.
@@ -86,7 +79,8 @@ void Evolver::mutate(NeuralNetwork& network) {
 
 // A selection sort on purpose: where it leaves equal fitness values decides which
 // networks breed, and runs seeded alike must breed alike.
-void Evolver::rank() {
+void Evolver::rank()
+{
     for (std::size_t i = 0; i < population.size(); ++i) {
         std::size_t best = i;
         for (std::size_t k = i + 1; k < population.size(); ++k) {
@@ -98,21 +92,22 @@ void Evolver::rank() {
     }
 }
 
-std::unique_ptr<Selector> Evolver::makeSelector() {
+std::unique_ptr<Selector> Evolver::makeSelector()
+{
     if (selectorType == EvolutionParameters::TOURNAMENT) {
         return std::make_unique<TournamentSelector>(this);
     }
     if (selectorType != EvolutionParameters::ROULETTE_WHEEL) {
         char line[128];
-        std::snprintf(line, sizeof line,
-                      "Note: Evolver::step: unknown selector type %d, using the roulette wheel",
+        std::snprintf(line, sizeof line, "Note: Evolver::step: unknown selector type %d, using the roulette wheel",
                       selectorType);
         writeNoteLine(line);
     }
     return std::make_unique<RouletteWheelSelector>(this);
 }
 
-void Evolver::crossover(NeuralNetwork& a, NeuralNetwork& b) {
+void Evolver::crossover(NeuralNetwork& a, NeuralNetwork& b)
+{
     if (fRand() >= crossoverRate) {
         return;
     }
@@ -131,4 +126,4 @@ void Evolver::crossover(NeuralNetwork& a, NeuralNetwork& b) {
     b.setData(dataB);
 }
 
-}  // namespace modules
+} // namespace modules

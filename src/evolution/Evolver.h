@@ -24,13 +24,12 @@ public:
     int generation;
 
     // The first population is made of freshly randomised copies of templateNetwork.
-    Evolver(int populationSize, int eliteCount, int selectorType, float crossoverRate,
-            float mutationRate, float mutationMagnitude, const NeuralNetwork& templateNetwork);
+    Evolver(int populationSize, int eliteCount, int selectorType, float crossoverRate, float mutationRate,
+            float mutationMagnitude, const NeuralNetwork& templateNetwork);
     // Goes on from a population already bred `generation` times, drawing
     // nothing from the random generator until the next step.
-    Evolver(int populationSize, int eliteCount, int selectorType, float crossoverRate,
-            float mutationRate, float mutationMagnitude, std::vector<NeuralNetwork> population,
-            int generation);
+    Evolver(int populationSize, int eliteCount, int selectorType, float crossoverRate, float mutationRate,
+            float mutationMagnitude, std::vector<NeuralNetwork> population, int generation);
 
     void step();
     void mutate(NeuralNetwork& network);
@@ -41,4 +40,4 @@ private:
     void crossover(NeuralNetwork& a, NeuralNetwork& b);
 };
 
-}  // namespace modules
+} // namespace modules

@@ -139,8 +139,8 @@ long long wholeNumber(std::string_view text, long long lowest, long long highest
     long long value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (!allDigits(text) || result.ec != std::errc() || value < lowest || value > highest)
-        fail(line, what + " must be a whole number from " + std::to_string(lowest) + " to " +
-                       std::to_string(highest) + ", not " + shown(text));
+        fail(line, what + " must be a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest) +
+                       ", not " + shown(text));
     return value;
 }
 
@@ -213,8 +213,8 @@ public:
             fields = fieldLine("'networks'");
         }
         expectKey(fields, "networks");
-        const long long count = wholeNumber(fields[1], p.populationSize, p.populationSize,
-                                            "networks (the population)", lines.number());
+        const long long count =
+            wholeNumber(fields[1], p.populationSize, p.populationSize, "networks (the population)", lines.number());
         readNetworks(static_cast<int>(count), population);
         fields = fieldLine("'end'");
         if (fields.size() != 1 || fields.front() != "end")
@@ -234,8 +234,7 @@ private:
             fail(lines.number(), std::string("not a population file: it begins with ") + shown(fields.front()) +
                                      ", not '" + PopulationFile::FORMAT_NAME + "'");
         if (fields.size() != 2)
-            fail(lines.number(), std::string("the first line must be '") + PopulationFile::FORMAT_NAME +
-                                     " VERSION'");
+            fail(lines.number(), std::string("the first line must be '") + PopulationFile::FORMAT_NAME + " VERSION'");
         const std::string_view version = fields[1];
         if (version != std::to_string(PopulationFile::FORMAT_VERSION))
             fail(lines.number(), "format version " + shown(version) + " is not supported; this program reads version " +
@@ -257,8 +256,8 @@ private:
         if (fields.front() != key)
             fail(lines.number(), std::string("expected '") + key + "', found " + shown(fields.front()));
         if (fields.size() != 2)
-            fail(lines.number(), std::string("'") + key + "' takes exactly one value, found " +
-                                     std::to_string(fields.size() - 1));
+            fail(lines.number(),
+                 std::string("'") + key + "' takes exactly one value, found " + std::to_string(fields.size() - 1));
     }
 
     float floatField(const char* key, float lowest, float highest)
@@ -305,8 +304,7 @@ private:
             fields.size() > 1 ? std::string_view(line).substr(fields.front().size() + 1) : std::string_view();
         if (!matches)
             fail(lines.number(), "the network shape must be" + expectedText + " (inputs, hidden = " +
-                                     std::to_string(parameters.hiddenNeuronCount) + ", outputs), not " +
-                                     shown(given));
+                                     std::to_string(parameters.hiddenNeuronCount) + ", outputs), not " + shown(given));
     }
 
     void readRandomState(const std::vector<std::string_view>& fields, SavedPopulation& population)
@@ -319,12 +317,12 @@ private:
         for (const char c : kind)
             kindValid = kindValid && ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-');
         if (!kindValid)
-            fail(lines.number(), "the random state's kind " + shown(kind) +
-                                     " must be at most 32 of a-z, 0-9 and '-'");
+            fail(lines.number(), "the random state's kind " + shown(kind) + " must be at most 32 of a-z, 0-9 and '-'");
         if (hex.size() % 2 != 0 || hex.size() > 2 * PopulationFile::MAX_RANDOM_STATE_BYTES ||
             hex.find_first_not_of(HEX_DIGITS) != std::string_view::npos)
             fail(lines.number(), "the random state must be an even number of hexadecimal digits (0-9, a-f), "
-                                 "at most " + std::to_string(2 * PopulationFile::MAX_RANDOM_STATE_BYTES));
+                                 "at most " +
+                                     std::to_string(2 * PopulationFile::MAX_RANDOM_STATE_BYTES));
         population.randomStateKind = std::string(kind);
         population.randomState.clear();
         for (std::size_t i = 0; i < hex.size(); i += 2) {
@@ -363,8 +361,8 @@ private:
             for (std::size_t i = 0; i < valueCount; ++i) {
                 problem = readFloat(fields[i + 2], values[i]);
                 if (!problem.empty())
-                    fail(lines.number(), label(index) + ": value " + std::to_string(i + 1) + ", " + shown(fields[i + 2]) +
-                                             ", " + problem);
+                    fail(lines.number(), label(index) + ": value " + std::to_string(i + 1) + ", " +
+                                             shown(fields[i + 2]) + ", " + problem);
             }
             population.networks.push_back(empty);
             population.networks.back().setData(values);
@@ -386,9 +384,11 @@ void PopulationFile::write(const SavedPopulation& population, std::ostream& out)
         << "items " << p.itemCount << '\n'
         << "population " << p.populationSize << '\n'
         << "elite " << p.eliteCount << '\n'
-        << "selector " << EvolutionParameters::SELECTOR_NAMES[p.selectorType == EvolutionParameters::TOURNAMENT
-                                                              ? EvolutionParameters::TOURNAMENT
-                                                              : EvolutionParameters::ROULETTE_WHEEL] << '\n'
+        << "selector "
+        << EvolutionParameters::SELECTOR_NAMES[p.selectorType == EvolutionParameters::TOURNAMENT
+                                                   ? EvolutionParameters::TOURNAMENT
+                                                   : EvolutionParameters::ROULETTE_WHEEL]
+        << '\n'
         << "crossover-rate " << floatText(p.crossoverRate) << '\n'
         << "mutation-rate " << floatText(p.mutationRate) << '\n'
         << "mutation-magnitude " << floatText(p.mutationMagnitude) << '\n'

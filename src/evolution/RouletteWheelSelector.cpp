@@ -7,13 +7,15 @@
 
 namespace modules {
 
-RouletteWheelSelector::RouletteWheelSelector(Evolver* evolver) : Selector(evolver), totalFitness(0.0f) {
+RouletteWheelSelector::RouletteWheelSelector(Evolver* evolver) : Selector(evolver), totalFitness(0.0f)
+{
     for (const NeuralNetwork& network : evolver->population) {
         totalFitness += network.fitness;
     }
 }
 
-NeuralNetwork RouletteWheelSelector::select() {
+NeuralNetwork RouletteWheelSelector::select()
+{
     const std::vector<NeuralNetwork>& population = evolver->population;
     const float threshold = fRand() * totalFitness;
     float runningSum = 0.0f;
@@ -28,4 +30,4 @@ NeuralNetwork RouletteWheelSelector::select() {
     return population[static_cast<unsigned>(programRandom().next()) % population.size()];
 }
 
-}  // namespace modules
+} // namespace modules

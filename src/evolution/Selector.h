@@ -19,4 +19,4 @@ public:
     virtual NeuralNetwork select() = 0;
 };
 
-}  // namespace modules
+} // namespace modules

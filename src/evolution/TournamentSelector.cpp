@@ -7,9 +7,11 @@ namespace modules {
 
 TournamentSelector::TournamentSelector(Evolver* evolver)
     : Selector(evolver),
-      tournamentSize(evolver->population.size() < 2 ? static_cast<int>(evolver->population.size()) : 2) {}
+      tournamentSize(evolver->population.size() < 2 ? static_cast<int>(evolver->population.size()) : 2)
+{}
 
-NeuralNetwork TournamentSelector::select() {
+NeuralNetwork TournamentSelector::select()
+{
     const std::vector<NeuralNetwork>& population = evolver->population;
     const NeuralNetwork* winner = nullptr;
     for (int contestant = 0; contestant < tournamentSize; ++contestant) {
@@ -22,4 +24,4 @@ NeuralNetwork TournamentSelector::select() {
     return *winner;
 }
 
-}  // namespace modules
+} // namespace modules

@@ -15,4 +15,4 @@ public:
     NeuralNetwork select() override;
 };
 
-}  // namespace modules
+} // namespace modules

@@ -35,17 +35,17 @@ double powerOfTwo(int exponent)
 // term; the terms left out are below 2^-57 of the result.
 double exponentialLessOne(double x)
 {
-    double sum = 1.0 / 6227020800.0;      // 1/13!
-    sum = sum * x + 1.0 / 479001600.0;    // 1/12!
-    sum = sum * x + 1.0 / 39916800.0;     // 1/11!
-    sum = sum * x + 1.0 / 3628800.0;      // 1/10!
-    sum = sum * x + 1.0 / 362880.0;       // 1/9!
-    sum = sum * x + 1.0 / 40320.0;        // 1/8!
-    sum = sum * x + 1.0 / 5040.0;         // 1/7!
-    sum = sum * x + 1.0 / 720.0;          // 1/6!
-    sum = sum * x + 1.0 / 120.0;          // 1/5!
-    sum = sum * x + 1.0 / 24.0;           // 1/4!
-    sum = sum * x + 1.0 / 6.0;            // 1/3!
+    double sum = 1.0 / 6227020800.0;   // 1/13!
+    sum = sum * x + 1.0 / 479001600.0; // 1/12!
+    sum = sum * x + 1.0 / 39916800.0;  // 1/11!
+    sum = sum * x + 1.0 / 3628800.0;   // 1/10!
+    sum = sum * x + 1.0 / 362880.0;    // 1/9!
+    sum = sum * x + 1.0 / 40320.0;     // 1/8!
+    sum = sum * x + 1.0 / 5040.0;      // 1/7!
+    sum = sum * x + 1.0 / 720.0;       // 1/6!
+    sum = sum * x + 1.0 / 120.0;       // 1/5!
+    sum = sum * x + 1.0 / 24.0;        // 1/4!
+    sum = sum * x + 1.0 / 6.0;         // 1/3!
     sum = sum * x + 0.5;
     return x + x * x * sum;
 }

@@ -78,29 +78,29 @@ double sineNear(double x)
     if (x == 0.0)
         return x;
     const double z = x * x;
-    double sum = -1.0 / 121645100408832000.0;  // -1/19!
-    sum = sum * z + 1.0 / 355687428096000.0;   // 1/17!
-    sum = sum * z - 1.0 / 1307674368000.0;     // -1/15!
-    sum = sum * z + 1.0 / 6227020800.0;        // 1/13!
-    sum = sum * z - 1.0 / 39916800.0;          // -1/11!
-    sum = sum * z + 1.0 / 362880.0;            // 1/9!
-    sum = sum * z - 1.0 / 5040.0;              // -1/7!
-    sum = sum * z + 1.0 / 120.0;               // 1/5!
-    sum = sum * z - 1.0 / 6.0;                 // -1/3!
+    double sum = -1.0 / 121645100408832000.0; // -1/19!
+    sum = sum * z + 1.0 / 355687428096000.0;  // 1/17!
+    sum = sum * z - 1.0 / 1307674368000.0;    // -1/15!
+    sum = sum * z + 1.0 / 6227020800.0;       // 1/13!
+    sum = sum * z - 1.0 / 39916800.0;         // -1/11!
+    sum = sum * z + 1.0 / 362880.0;           // 1/9!
+    sum = sum * z - 1.0 / 5040.0;             // -1/7!
+    sum = sum * z + 1.0 / 120.0;              // 1/5!
+    sum = sum * z - 1.0 / 6.0;                // -1/3!
     return x + x * z * sum;
 }
 
 double cosineNear(double x)
 {
     const double z = x * x;
-    double sum = -1.0 / 6402373705728000.0;   // -1/18!
-    sum = sum * z + 1.0 / 20922789888000.0;   // 1/16!
-    sum = sum * z - 1.0 / 87178291200.0;      // -1/14!
-    sum = sum * z + 1.0 / 479001600.0;        // 1/12!
-    sum = sum * z - 1.0 / 3628800.0;          // -1/10!
-    sum = sum * z + 1.0 / 40320.0;            // 1/8!
-    sum = sum * z - 1.0 / 720.0;              // -1/6!
-    sum = sum * z + 1.0 / 24.0;               // 1/4!
+    double sum = -1.0 / 6402373705728000.0; // -1/18!
+    sum = sum * z + 1.0 / 20922789888000.0; // 1/16!
+    sum = sum * z - 1.0 / 87178291200.0;    // -1/14!
+    sum = sum * z + 1.0 / 479001600.0;      // 1/12!
+    sum = sum * z - 1.0 / 3628800.0;        // -1/10!
+    sum = sum * z + 1.0 / 40320.0;          // 1/8!
+    sum = sum * z - 1.0 / 720.0;            // -1/6!
+    sum = sum * z + 1.0 / 24.0;             // 1/4!
     // 1 - z/2 rounded, then what that rounding lost (1 - rounded is exact).
     const double half = 0.5 * z;
     const double rounded = 1.0 - half;

@@ -21,8 +21,8 @@ void FitnessHistoryFile::write(const FitnessHistory& history, std::ostream& out)
         // The batch program's precision, so that a row of one generation
         // reads as the batch program's row of it.
         char row[160];
-        std::snprintf(row, sizeof row, "%ld,%.6g,%.6g,%.6g,%ld\n", column.firstGeneration, column.best,
-                      column.mean(), column.median(), column.generationCount);
+        std::snprintf(row, sizeof row, "%ld,%.6g,%.6g,%.6g,%ld\n", column.firstGeneration, column.best, column.mean(),
+                      column.median(), column.generationCount);
         out << row;
     }
 }

@@ -60,8 +60,8 @@ const char* optionName(Box box)
 
 std::string invalidValue(const std::string& name, const std::string& value, const std::string& expected)
 {
-    return std::string(PROGRAM) + ": invalid value '" + printable(value) + "' for " + printable(name) +
-           " (expected " + expected + ")";
+    return std::string(PROGRAM) + ": invalid value '" + printable(value) + "' for " + printable(name) + " (expected " +
+           expected + ")";
 }
 
 } // namespace
@@ -238,7 +238,8 @@ const std::vector<OptionSpec>& HeadlessOptions::options()
 
 std::string HeadlessOptions::usage()
 {
-    std::string text = std::string("Usage: ") + PROGRAM + " [option value]...\n"
+    std::string text = std::string("Usage: ") + PROGRAM +
+                       " [option value]...\n"
                        "Runs the evolution without a window and writes one CSV row per generation.\n\n";
     text += CommandLine::optionList(options());
     text += "\nNumbers are read as the control panel reads them: digits and '.' only, no sign or\n"

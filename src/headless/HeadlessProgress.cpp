@@ -27,8 +27,7 @@ void formatDuration(char (&text)[24], double seconds)
 
 HeadlessProgress::HeadlessProgress(std::ostream& out, int totalGenerations, bool rowsShareTerminal)
     : out(out), totalGenerations(std::max(totalGenerations, 1)), rowsShareTerminal(rowsShareTerminal)
-{
-}
+{}
 
 void HeadlessProgress::format(char (&line)[MAX_LINE + 1], double generationsDone, int totalGenerations,
                               double secondsElapsed, bool hasBest, double bestFitness)
@@ -42,8 +41,8 @@ void HeadlessProgress::format(char (&line)[MAX_LINE + 1], double generationsDone
     std::memset(bar + filled, '.', WIDTH - filled);
     bar[WIDTH] = '\0';
     const int generation = std::min(static_cast<int>(generationsDone) + 1, totalGenerations);
-    int length = std::snprintf(line, sizeof line, "[%s] %5.1f%%  generation %d/%d", bar, permille / 10.0,
-                               generation, totalGenerations);
+    int length = std::snprintf(line, sizeof line, "[%s] %5.1f%%  generation %d/%d", bar, permille / 10.0, generation,
+                               totalGenerations);
     if (hasBest && length < MAX_LINE)
         length += std::snprintf(line + length, sizeof line - length, "  best %.4g", bestFitness);
     if (fraction >= 1) {

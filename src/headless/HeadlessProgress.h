@@ -32,8 +32,8 @@ public:
 
     // The line for a run `generationsDone` of `totalGenerations` through;
     // no time left is told before a second has passed.
-    static void format(char (&line)[MAX_LINE + 1], double generationsDone, int totalGenerations,
-                       double secondsElapsed, bool hasBest, double bestFitness);
+    static void format(char (&line)[MAX_LINE + 1], double generationsDone, int totalGenerations, double secondsElapsed,
+                       bool hasBest, double bestFitness);
 
 private:
     std::ostream& out;

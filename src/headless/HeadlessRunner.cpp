@@ -90,8 +90,7 @@ u32 beginRun(World& world, const HeadlessOptions& options)
 
 HeadlessRunner::HeadlessRunner(std::ostream& errors, bool showProgress, bool standardOutputIsTerminal)
     : errors(errors), showProgress(showProgress), standardOutputIsTerminal(standardOutputIsTerminal)
-{
-}
+{}
 
 int HeadlessRunner::main(const std::vector<std::string>& arguments, std::ostream& standardOutput)
 {
@@ -121,8 +120,8 @@ int HeadlessRunner::main(const std::vector<std::string>& arguments, std::ostream
     if (continuesSavedRandomState(options, notContinued))
         errors << "random state: continued from " << options.loadPath << std::endl;
     else if (options.loaded && !options.seedGiven)
-        errors << "seed: " << options.seed << " (" << options.loadPath << " cannot go on exactly as it would have: "
-               << notContinued << ")" << std::endl;
+        errors << "seed: " << options.seed << " (" << options.loadPath
+               << " cannot go on exactly as it would have: " << notContinued << ")" << std::endl;
     else
         errors << "seed: " << options.seed << std::endl;
 
@@ -200,8 +199,7 @@ bool HeadlessRunner::run(const HeadlessOptions& options, const OutputOpener& ope
     PopulationFile::write(recorder->last(), saveFile.stream());
     const std::string problem = saveFile.commit();
     if (!problem.empty()) {
-        errors << PROGRAM << ": saving the population to " << options.savePath << " failed: " << problem
-               << std::endl;
+        errors << PROGRAM << ": saving the population to " << options.savePath << " failed: " << problem << std::endl;
         return false;
     }
     return true;

@@ -5,8 +5,7 @@ namespace modules {
 PopulationCheckpointer::PopulationCheckpointer(const EvolutionParameters& parameters, std::string path, int every,
                                                std::ostream& errors)
     : PopulationRecorder(parameters), path(std::move(path)), every(every), errors(errors)
-{
-}
+{}
 
 void PopulationCheckpointer::generationEnded(const World& world)
 {

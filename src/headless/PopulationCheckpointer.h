@@ -12,8 +12,7 @@ namespace modules {
 // fails is told in one line and the run goes on.
 class PopulationCheckpointer : public PopulationRecorder {
 public:
-    PopulationCheckpointer(const EvolutionParameters& parameters, std::string path, int every,
-                           std::ostream& errors);
+    PopulationCheckpointer(const EvolutionParameters& parameters, std::string path, int every, std::ostream& errors);
 
     void generationEnded(const World& world) override;
 

@@ -53,7 +53,8 @@ void B3DCheck::checkFile()
         else if (chunk.tag == "NODE")
             checkNode(chunk, 1);
         else
-            throw Damage{describe(chunk) + " is not allowed in " + describe(root) + ", which holds BRUS and NODE chunks"};
+            throw Damage{describe(chunk) + " is not allowed in " + describe(root) +
+                         ", which holds BRUS and NODE chunks"};
     }
 }
 
@@ -93,7 +94,8 @@ void B3DCheck::checkNode(const Chunk& node, int depth)
         else if (chunk.tag == "MESH")
             checkMesh(chunk);
         else
-            throw Damage{describe(chunk) + " is not allowed in " + describe(node) + ", which holds NODE and MESH chunks"};
+            throw Damage{describe(chunk) + " is not allowed in " + describe(node) +
+                         ", which holds NODE and MESH chunks"};
     }
 }
 
@@ -134,7 +136,8 @@ void B3DCheck::checkMesh(const Chunk& mesh)
         else if (chunk.tag == "TRIS")
             checkTriangles(chunk, meshVertices);
         else
-            throw Damage{describe(chunk) + " is not allowed in " + describe(mesh) + ", which holds VRTS and TRIS chunks"};
+            throw Damage{describe(chunk) + " is not allowed in " + describe(mesh) +
+                         ", which holds VRTS and TRIS chunks"};
     }
 }
 
@@ -230,7 +233,8 @@ void B3DCheck::checkFinite(std::size_t offset, int count, const Chunk& within) c
 {
     for (int i = 0; i < count; ++i) {
         if (!std::isfinite(floatAt(offset + 4 * std::size_t(i), within)))
-            throw Damage{describe(within) + " holds a number that is not finite at byte " + std::to_string(offset + 4 * i)};
+            throw Damage{describe(within) + " holds a number that is not finite at byte " +
+                         std::to_string(offset + 4 * i)};
     }
 }
 
@@ -239,8 +243,7 @@ void B3DCheck::checkColour(std::size_t offset, int count, const Chunk& within) c
     for (int i = 0; i < count; ++i) {
         const float component = floatAt(offset + 4 * std::size_t(i), within);
         if (!(component >= 0.0f && component <= 1.0f)) {
-            throw Damage{describe(within) + " holds a colour outside 0 to 1 at byte " +
-                         std::to_string(offset + 4 * i)};
+            throw Damage{describe(within) + " holds a colour outside 0 to 1 at byte " + std::to_string(offset + 4 * i)};
         }
     }
 }

@@ -77,8 +77,7 @@ std::string FontFileCheck::checkCharacter(const Attributes& attributes)
     return "";
 }
 
-bool FontFileCheck::readOptional(const Attributes& attributes, const char* name, long lowest, long highest,
-                                 long& value)
+bool FontFileCheck::readOptional(const Attributes& attributes, const char* name, long lowest, long highest, long& value)
 {
     const std::string* text = find(attributes, name);
     if (!text) {

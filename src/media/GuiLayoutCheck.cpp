@@ -118,7 +118,8 @@ std::string GuiLayoutCheck::checkEntry(const std::string& kind, const Attributes
     if (kind == "int") {
         if (*name == "ItemCount") {
             if (!readNumbers(*value, 1, MAX_COMBO_BOX_ITEMS, numbers) || numbers[0] < 0)
-                return entry + " is \"" + shown(*value) + "\", not a count from 0 to " + std::to_string(MAX_COMBO_BOX_ITEMS);
+                return entry + " is \"" + shown(*value) + "\", not a count from 0 to " +
+                       std::to_string(MAX_COMBO_BOX_ITEMS);
         } else if (!readNumbers(*value, 1, MAX_NUMBER, numbers)) {
             return entry + " is \"" + shown(*value) + "\", not a whole number from " + range();
         } else if ((*name == "MaxChars" || *name == "MaxSelectionRows") && numbers[0] < 0) {

@@ -21,9 +21,7 @@ std::string inMediaFolder(const io::path& name)
 
 } // namespace
 
-MediaFileCheck::MediaFileCheck(io::IFileSystem* fileSystem) : fileSystem(fileSystem)
-{
-}
+MediaFileCheck::MediaFileCheck(io::IFileSystem* fileSystem) : fileSystem(fileSystem) {}
 
 std::string MediaFileCheck::irregularFileIn(const std::string& folder)
 {

@@ -24,9 +24,7 @@ void onError(png_structp png, png_const_charp message)
 
 // Warnings (a damaged ancillary chunk, which libpng skips) would go to
 // standard error; what libpng gets past, the engine does too.
-void onWarning(png_structp, png_const_charp)
-{
-}
+void onWarning(png_structp, png_const_charp) {}
 
 void readBytes(png_structp png, png_bytep into, png_size_t count)
 {

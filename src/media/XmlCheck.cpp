@@ -150,9 +150,8 @@ void XmlCheck::ended(void* self, const char* name)
     const XML_Index start = XML_GetCurrentByteIndex(check.parser);
     const int length = XML_GetCurrentByteCount(check.parser);
     const std::string exact = std::string("</") + name + ">";
-    if (length > 0 &&
-        (std::size_t(length) != exact.size() ||
-         std::memcmp(check.document->data() + start, exact.data(), exact.size()) != 0)) {
+    if (length > 0 && (std::size_t(length) != exact.size() ||
+                       std::memcmp(check.document->data() + start, exact.data(), exact.size()) != 0)) {
         check.refuse("the end tag of <" + shown(name) + "> is not written as </" + shown(name) + ">");
         return;
     }

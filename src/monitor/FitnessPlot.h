@@ -23,8 +23,7 @@ public:
 
     static GraphAxis fitnessAxisFor(const FitnessHistory& history, int maxIntervals);
     // Keeps its buffers between calls, so that a frame allocates nothing.
-    void update(const FitnessHistory& history, const GraphAxis& fitness, const Box& area,
-                int maxGenerationIntervals);
+    void update(const FitnessHistory& history, const GraphAxis& fitness, const Box& area, int maxGenerationIntervals);
 };
 
 } // namespace modules

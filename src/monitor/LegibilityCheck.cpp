@@ -7,7 +7,7 @@ namespace {
 std::string shown(const Box& box)
 {
     return "(" + std::to_string(box.left) + "," + std::to_string(box.top) + ")-(" + std::to_string(box.right) + "," +
-        std::to_string(box.bottom) + ")";
+           std::to_string(box.bottom) + ")";
 }
 
 bool empty(const Box& box)

@@ -31,7 +31,10 @@ public:
     // How the inputs and outputs are labelled: by name and reading, or,
     // where the names would leave the layers' columns closer than
     // `leastColumnGap`, by their reading alone (their order is the car's).
-    enum class Labels { NAMED, READINGS };
+    enum class Labels {
+        NAMED,
+        READINGS
+    };
 
     static NetworkLayout arrange(const std::vector<int>& layerSizes, const Box& area);
     // `width` is all the panel has for the labels at either side and the

@@ -27,8 +27,7 @@ public:
     static std::vector<std::wstring> wrap(const std::wstring& text, int width, const Measure& measure);
     // At most `rows` rows of the wrapped text; when more would be needed the
     // last row kept is shortened, so that it ends in the mark.
-    static std::vector<std::wstring> wrapInto(const std::wstring& text, int width, int rows,
-                                              const Measure& measure);
+    static std::vector<std::wstring> wrapInto(const std::wstring& text, int width, int rows, const Measure& measure);
 };
 
 } // namespace modules

@@ -9,11 +9,11 @@ namespace modules {
 
 NeuralNetwork::NeuralNetwork(float weightRange) : weightRange(weightRange), fitness(0.0f) {}
 
-void NeuralNetwork::addLayer(int count) {
+void NeuralNetwork::addLayer(int count)
+{
     if (count < 0) {
         char line[128];
-        std::snprintf(line, sizeof line,
-                      "Error: NeuralNetwork::addLayer: negative neuron count %d", count);
+        std::snprintf(line, sizeof line, "Error: NeuralNetwork::addLayer: negative neuron count %d", count);
         writeNoteLine(line);
         return;
     }
@@ -27,7 +27,8 @@ void NeuralNetwork::addLayer(int count) {
     layers.push_back(std::move(layer));
 }
 
-void NeuralNetwork::randomize() {
+void NeuralNetwork::randomize()
+{
     for (std::vector<Neuron>& layer : layers) {
         for (Neuron& neuron : layer) {
             neuron.randomize();
@@ -35,7 +36,8 @@ void NeuralNetwork::randomize() {
     }
 }
 
-void NeuralNetwork::process(const std::vector<float>& inputs, std::vector<float>& outputs) {
+void NeuralNetwork::process(const std::vector<float>& inputs, std::vector<float>& outputs)
+{
     if (layers.empty()) {
         writeNoteLine("Error: NeuralNetwork::process: no neuron layers.");
         return;
@@ -66,7 +68,8 @@ void NeuralNetwork::process(const std::vector<float>& inputs, std::vector<float>
     }
 }
 
-std::vector<float> NeuralNetwork::getData() const {
+std::vector<float> NeuralNetwork::getData() const
+{
     std::vector<float> data;
     data.reserve(countValues());
     for (const std::vector<Neuron>& layer : layers) {
@@ -78,12 +81,13 @@ std::vector<float> NeuralNetwork::getData() const {
     return data;
 }
 
-void NeuralNetwork::setData(const std::vector<float>& data) {
+void NeuralNetwork::setData(const std::vector<float>& data)
+{
     const std::size_t expected = countValues();
     if (data.size() != expected) {
         char line[128];
-        std::snprintf(line, sizeof line, "Error: NeuralNetwork::setData: expected %zu values, got %zu",
-                      expected, data.size());
+        std::snprintf(line, sizeof line, "Error: NeuralNetwork::setData: expected %zu values, got %zu", expected,
+                      data.size());
         writeNoteLine(line);
         return;
     }
@@ -98,7 +102,8 @@ void NeuralNetwork::setData(const std::vector<float>& data) {
     }
 }
 
-NeuralNetwork* NeuralNetwork::getFittest(std::vector<NeuralNetwork>& population) {
+NeuralNetwork* NeuralNetwork::getFittest(std::vector<NeuralNetwork>& population)
+{
     if (population.empty()) {
         return nullptr;
     }
@@ -111,7 +116,8 @@ NeuralNetwork* NeuralNetwork::getFittest(std::vector<NeuralNetwork>& population)
     return best;
 }
 
-std::size_t NeuralNetwork::countValues() const {
+std::size_t NeuralNetwork::countValues() const
+{
     std::size_t count = 0;
     for (const std::vector<Neuron>& layer : layers) {
         for (const Neuron& neuron : layer) {
@@ -121,4 +127,4 @@ std::size_t NeuralNetwork::countValues() const {
     return count;
 }
 
-}  // namespace modules
+} // namespace modules

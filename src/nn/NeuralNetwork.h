@@ -35,4 +35,4 @@ private:
     std::size_t countValues() const;
 };
 
-}  // namespace modules
+} // namespace modules

@@ -4,11 +4,12 @@
 
 namespace modules {
 
-void Neuron::randomize() {
+void Neuron::randomize()
+{
     threshold = fRand2() * weightRange;
     for (float& weight : weights) {
         weight = fRand2() * weightRange;
     }
 }
 
-}  // namespace modules
+} // namespace modules

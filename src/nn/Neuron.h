@@ -17,4 +17,4 @@ struct Neuron {
     void randomize();
 };
 
-}  // namespace modules
+} // namespace modules

@@ -6,20 +6,23 @@ namespace modules {
 
 namespace {
 
-float drawMagnitude() {
+float drawMagnitude()
+{
     return static_cast<float>((programRandom().next() % 10000) * 0.0001);
 }
 
-}  // namespace
+} // namespace
 
-float fRand() {
+float fRand()
+{
     return drawMagnitude();
 }
 
-float fRand2() {
+float fRand2()
+{
     const bool positive = programRandom().next() % 2 != 0;
     const float magnitude = drawMagnitude();
     return positive ? magnitude : -magnitude;
 }
 
-}  // namespace modules
+} // namespace modules

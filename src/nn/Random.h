@@ -10,4 +10,4 @@ float fRand();
 // Two draws, sign first: a value in [-0.9999, 0.9999] on a grid of 0.0001.
 float fRand2();
 
-}  // namespace modules
+} // namespace modules

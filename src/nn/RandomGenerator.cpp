@@ -25,7 +25,7 @@ std::uint32_t wordAt(const std::vector<unsigned char>& bytes, std::size_t index)
     return word;
 }
 
-}  // namespace
+} // namespace
 
 void RandomGenerator::seed(unsigned value)
 {
@@ -73,7 +73,8 @@ void RandomGenerator::capture(std::string& kind, std::vector<unsigned char>& byt
 bool RandomGenerator::canRestore(const std::string& kind, const std::vector<unsigned char>& bytes, std::string& problem)
 {
     if (kind != STATE_KIND) {
-        problem = "it was saved by another kind of random generator (" + kind + ", this program has " + STATE_KIND + ")";
+        problem =
+            "it was saved by another kind of random generator (" + kind + ", this program has " + STATE_KIND + ")";
         return false;
     }
     if (bytes.size() != STATE_BYTES) {
@@ -106,4 +107,4 @@ RandomGenerator& programRandom()
     return generator;
 }
 
-}  // namespace modules
+} // namespace modules

@@ -47,4 +47,4 @@ private:
 // makes the whole run reproducible. Drawn from the calling thread only.
 RandomGenerator& programRandom();
 
-}  // namespace modules
+} // namespace modules

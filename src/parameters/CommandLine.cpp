@@ -69,8 +69,8 @@ std::string CommandLine::read(const std::vector<OptionSpec>& options, const std:
         const OptionSpec* option = find(options, name);
         if (!option) {
             const std::string meant = nearest(options, name);
-            return "unknown option '" + ParameterRefusal::printable(argument) + "' ("
-                + (meant.empty() ? "see --help" : "did you mean " + meant + "?") + ")";
+            return "unknown option '" + ParameterRefusal::printable(argument) + "' (" +
+                   (meant.empty() ? "see --help" : "did you mean " + meant + "?") + ")";
         }
         for (const Given& earlier : given) {
             if (earlier.option == option)

@@ -71,15 +71,13 @@ std::string ParameterRefusal::acceptedValues(Box box)
     case ParameterTexts::ELITE_COUNT:
         return "a whole number from 0 to " + std::to_string(EvolutionParameters::MAX_POPULATION_SIZE);
     case ParameterTexts::CROSSOVER_RATE:
-    case ParameterTexts::MUTATION_RATE:
-        return "a number from 0 up, used as a probability";
+    case ParameterTexts::MUTATION_RATE: return "a number from 0 up, used as a probability";
     case ParameterTexts::MUTATION_MAGNITUDE:
     case ParameterTexts::WEIGHT_RANGE:
         return "a number from 0 to " + wholeNumber(EvolutionParameters::MAX_WEIGHT_SCALE);
     case ParameterTexts::HIDDEN_NEURON_COUNT:
         return "a whole number from 0 to " + std::to_string(EvolutionParameters::MAX_HIDDEN_NEURON_COUNT);
-    case ParameterTexts::BOX_COUNT:
-        break;
+    case ParameterTexts::BOX_COUNT: break;
     }
     return "";
 }

@@ -61,17 +61,17 @@ bool ParameterTexts::read(const Texts& texts, s32 selectedItem, EvolutionParamet
     EvolutionParameters read;
     read.selectorType = selectedItem < 0 ? 0 : selectedItem;
     const bool valid =
-        readFloat(texts[GENERATION_TIME], EvolutionParameters::MAX_GENERATION_TIME, read.generationTime)
-        && readInteger(texts[ITEM_COUNT], 0, EvolutionParameters::MAX_ITEM_COUNT, read.itemCount)
-        && readInteger(texts[POPULATION_SIZE], 1, EvolutionParameters::MAX_POPULATION_SIZE, read.populationSize)
-        && readInteger(texts[ELITE_COUNT], 0, EvolutionParameters::MAX_POPULATION_SIZE, read.eliteCount)
-        && read.selectorType < EvolutionParameters::SELECTOR_COUNT
-        && readFloat(texts[CROSSOVER_RATE], unbounded, read.crossoverRate)
-        && readFloat(texts[MUTATION_RATE], unbounded, read.mutationRate)
-        && readFloat(texts[MUTATION_MAGNITUDE], EvolutionParameters::MAX_WEIGHT_SCALE, read.mutationMagnitude)
-        && readInteger(texts[HIDDEN_NEURON_COUNT], 0, EvolutionParameters::MAX_HIDDEN_NEURON_COUNT,
-                       read.hiddenNeuronCount)
-        && readFloat(texts[WEIGHT_RANGE], EvolutionParameters::MAX_WEIGHT_SCALE, read.weightRange);
+        readFloat(texts[GENERATION_TIME], EvolutionParameters::MAX_GENERATION_TIME, read.generationTime) &&
+        readInteger(texts[ITEM_COUNT], 0, EvolutionParameters::MAX_ITEM_COUNT, read.itemCount) &&
+        readInteger(texts[POPULATION_SIZE], 1, EvolutionParameters::MAX_POPULATION_SIZE, read.populationSize) &&
+        readInteger(texts[ELITE_COUNT], 0, EvolutionParameters::MAX_POPULATION_SIZE, read.eliteCount) &&
+        read.selectorType < EvolutionParameters::SELECTOR_COUNT &&
+        readFloat(texts[CROSSOVER_RATE], unbounded, read.crossoverRate) &&
+        readFloat(texts[MUTATION_RATE], unbounded, read.mutationRate) &&
+        readFloat(texts[MUTATION_MAGNITUDE], EvolutionParameters::MAX_WEIGHT_SCALE, read.mutationMagnitude) &&
+        readInteger(texts[HIDDEN_NEURON_COUNT], 0, EvolutionParameters::MAX_HIDDEN_NEURON_COUNT,
+                    read.hiddenNeuronCount) &&
+        readFloat(texts[WEIGHT_RANGE], EvolutionParameters::MAX_WEIGHT_SCALE, read.weightRange);
     if (!valid)
         return false;
 

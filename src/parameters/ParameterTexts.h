@@ -33,8 +33,7 @@ public:
     // was not edited keeps its value in `values` exactly, since its text may
     // round it. A combo box without a selection (-1) counts as the roulette
     // wheel.
-    static bool read(const Texts& texts, irr::s32 selectedItem, EvolutionParameters& values,
-                     const Edited& edited);
+    static bool read(const Texts& texts, irr::s32 selectedItem, EvolutionParameters& values, const Edited& edited);
     // Every box counts as edited.
     static bool read(const Texts& texts, irr::s32 selectedItem, EvolutionParameters& values);
     // The texts the panel shows for these values, in the boxes' order.

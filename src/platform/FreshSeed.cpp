@@ -35,8 +35,7 @@ unsigned freshSeed()
     // Some systems' random_device is a fixed sequence; the clock's finest
     // ticks and the process id still tell apart runs started together.
     const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    const std::uint64_t seed =
-        mixed(entropy ^ mixed(static_cast<std::uint64_t>(ticks) ^ mixed(currentProcessId())));
+    const std::uint64_t seed = mixed(entropy ^ mixed(static_cast<std::uint64_t>(ticks) ^ mixed(currentProcessId())));
     return static_cast<unsigned>(seed >> 32);
 }
 

@@ -113,8 +113,8 @@ std::string RunControl::keepLastRun()
     const std::string folder = saveInDataFolder(LAST_RUN_NAME, where, problem);
     if (folder.empty())
         return "The last run was not kept" + where + " " + problem;
-    return "Generation " + std::to_string(recorder->last().generation) + " kept in "
-        + (std::filesystem::path(folder) / LAST_RUN_NAME).string();
+    return "Generation " + std::to_string(recorder->last().generation) + " kept in " +
+           (std::filesystem::path(folder) / LAST_RUN_NAME).string();
 }
 
 TwoLines RunControl::save()

@@ -16,8 +16,8 @@ RunOrigin RunStarter::begin(World& world, const RunOrigin& origin, unsigned time
     // The saved networks fix the hidden layer (StartPlan::startable, the batch program's options).
     assert(!population || population->parameters.hiddenNeuronCount == origin.parameters.hiddenNeuronCount);
     std::string notTakenUp = "it holds no random state";
-    const bool takesUpState = population && !origin.seed && !population->randomStateKind.empty()
-        && programRandom().restore(population->randomStateKind, population->randomState, notTakenUp);
+    const bool takesUpState = population && !origin.seed && !population->randomStateKind.empty() &&
+                              programRandom().restore(population->randomStateKind, population->randomState, notTakenUp);
     if (!takesUpState) {
         begun.seed = origin.seed ? *origin.seed : freshSeed();
         programRandom().seed(*begun.seed);

@@ -9,8 +9,8 @@ namespace {
 
 // The option names of velmora-headless, in the order of the panel's boxes.
 const char* const BOX_OPTION_NAMES[ParameterTexts::BOX_COUNT] = {
-    "--generation-time", "--items",           "--population",         "--elite",       "--crossover-rate",
-    "--mutation-rate",   "--mutation-magnitude", "--hidden",          "--weight-range",
+    "--generation-time",    "--items",  "--population",   "--elite", "--crossover-rate", "--mutation-rate",
+    "--mutation-magnitude", "--hidden", "--weight-range",
 };
 
 std::string narrow(const irr::core::stringw& text)
@@ -34,8 +34,8 @@ std::string StartPlan::describe(const SavedPopulation* loaded, const std::string
     if (!loaded)
         return "Start: a new population";
     if (!startable(loaded, boxes)) {
-        return "Hidden neurons must be " + std::to_string(loaded->parameters.hiddenNeuronCount) + " to continue "
-            + loadedName;
+        return "Hidden neurons must be " + std::to_string(loaded->parameters.hiddenNeuronCount) + " to continue " +
+               loadedName;
     }
     return "Start: continues " + loadedName + " from generation " + std::to_string(loaded->generation);
 }
@@ -48,9 +48,10 @@ std::string StartPlan::valueOptions(const EvolutionParameters& values)
     for (int box = 0; box < ParameterTexts::BOX_COUNT; ++box) {
         line += (box == 0 ? "" : " ") + std::string(BOX_OPTION_NAMES[box]) + " " + narrow(texts[box]);
         if (box == ParameterTexts::ELITE_COUNT)
-            line += std::string(" --selector ") + EvolutionParameters::SELECTOR_NAMES[values.selectorType == EvolutionParameters::TOURNAMENT
-                                                                      ? EvolutionParameters::TOURNAMENT
-                                                                      : EvolutionParameters::ROULETTE_WHEEL];
+            line += std::string(" --selector ") +
+                    EvolutionParameters::SELECTOR_NAMES[values.selectorType == EvolutionParameters::TOURNAMENT
+                                                            ? EvolutionParameters::TOURNAMENT
+                                                            : EvolutionParameters::ROULETTE_WHEEL];
     }
     return line;
 }

@@ -18,9 +18,8 @@ namespace {
 bool nearlyEqual(const core::vector3df& current, const core::vector3df& goal)
 {
     const f32 tolerance = CameraController::TOLERANCE;
-    return current.X + tolerance >= goal.X && current.X - tolerance <= goal.X
-        && current.Y + tolerance >= goal.Y && current.Y - tolerance <= goal.Y
-        && current.Z + tolerance >= goal.Z && current.Z - tolerance <= goal.Z;
+    return current.X + tolerance >= goal.X && current.X - tolerance <= goal.X && current.Y + tolerance >= goal.Y &&
+           current.Y - tolerance <= goal.Y && current.Z + tolerance >= goal.Z && current.Z - tolerance <= goal.Z;
 }
 
 template <typename Vector>
@@ -32,12 +31,10 @@ Vector towards(const Vector& current, const Vector& goal, CameraReach::Share sha
 } // namespace
 
 CameraController::CameraController()
-    : camera(nullptr), type(ECT_TOP_DOWN), positionGoal(0, 0, 0), targetGoal(0, 0, 0),
-      followedVehicle(nullptr), carChosen(false), overviewZoom(1), followZoom(1), viewCentreGoal(0, 0),
-      viewCentre(0, 0)
+    : camera(nullptr), type(ECT_TOP_DOWN), positionGoal(0, 0, 0), targetGoal(0, 0, 0), followedVehicle(nullptr),
+      carChosen(false), overviewZoom(1), followZoom(1), viewCentreGoal(0, 0), viewCentre(0, 0)
 {
-    camera = engine.sceneManager->addCameraSceneNode(
-        nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100), -1);
+    camera = engine.sceneManager->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100), -1);
     camera->setNearValue(0.01f);
     camera->setFOV(2.0f * core::PI / 5.0f);
     camera->setPosition(OVERVIEW_POSITION);
@@ -126,8 +123,8 @@ core::vector2df CameraController::viewCentreGoalNow() const
 void CameraController::applyViewCentre()
 {
     core::matrix4 projection;
-    projection.buildProjectionMatrixPerspectiveFovLH(camera->getFOV(), camera->getAspectRatio(),
-                                                     camera->getNearValue(), camera->getFarValue());
+    projection.buildProjectionMatrixPerspectiveFovLH(camera->getFOV(), camera->getAspectRatio(), camera->getNearValue(),
+                                                     camera->getFarValue());
     // Device x is x * M[0] / z + M[8]: the added terms move the whole picture.
     projection[8] += viewCentre.X;
     projection[9] += viewCentre.Y;

@@ -74,8 +74,7 @@ bool Engine::main(const StartOptions& options)
 void Engine::runFrameLoop()
 {
     lastFrameTime = timer->getTime();
-    while (runPass()) {
-    }
+    while (runPass()) {}
 }
 
 bool Engine::runPass()

@@ -59,12 +59,12 @@ FollowMarker::FollowMarker() : ring(new scene::SMeshBuffer())
 {
     // Of radius 1; drawn in this order, each part over the ones before.
     addBand(*ring, 0.6f, 1.0f, EDGE_COLOUR);
-    for (const core::vector2df& way : {core::vector2df(1, 0), core::vector2df(0, 1), core::vector2df(-1, 0),
-                                       core::vector2df(0, -1)})
+    for (const core::vector2df& way :
+         {core::vector2df(1, 0), core::vector2df(0, 1), core::vector2df(-1, 0), core::vector2df(0, -1)})
         addTick(*ring, way.X, way.Y, 0.9f, 1.55f, 0.26f, EDGE_COLOUR);
     addBand(*ring, 0.68f, 0.92f, RING_COLOUR);
-    for (const core::vector2df& way : {core::vector2df(1, 0), core::vector2df(0, 1), core::vector2df(-1, 0),
-                                       core::vector2df(0, -1)})
+    for (const core::vector2df& way :
+         {core::vector2df(1, 0), core::vector2df(0, 1), core::vector2df(-1, 0), core::vector2df(0, -1)})
         addTick(*ring, way.X, way.Y, 0.9f, 1.47f, 0.12f, RING_COLOUR);
     ring->recalculateBoundingBox();
 

@@ -62,8 +62,8 @@ void MeshBatch::draw(video::IVideoDriver& driver) const
             continue;
         driver.setMaterial(parts[p].material);
         driver.drawVertexPrimitiveList(vertices(p), static_cast<u32>(vertexCount(p)), indices(p),
-                                       static_cast<u32>(triangleCount(p)), video::EVT_STANDARD,
-                                       scene::EPT_TRIANGLES, video::EIT_32BIT);
+                                       static_cast<u32>(triangleCount(p)), video::EVT_STANDARD, scene::EPT_TRIANGLES,
+                                       video::EIT_32BIT);
     }
 }
 

@@ -3,11 +3,9 @@
 namespace modules {
 
 SteppingThread::SteppingThread(std::function<bool()> step)
-    : step(std::move(step)), released(false), stepping(false), ending(false), releasedByOwner(false),
-      holdAsked(false),
+    : step(std::move(step)), released(false), stepping(false), ending(false), releasedByOwner(false), holdAsked(false),
       thread([this] { run(); })
-{
-}
+{}
 
 SteppingThread::~SteppingThread()
 {
@@ -49,8 +47,7 @@ void SteppingThread::run()
         released = false;
         stepping = true;
         lock.unlock();
-        while (step() && !holdAsked) {
-        }
+        while (step() && !holdAsked) {}
         lock.lock();
         stepping = false;
         changed.notify_all();

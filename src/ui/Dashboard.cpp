@@ -26,14 +26,14 @@ Box unite(const Box& a, const core::rect<s32>& r)
     const Box b{r.UpperLeftCorner.X, r.UpperLeftCorner.Y, r.LowerRightCorner.X, r.LowerRightCorner.Y};
     if (a.right <= a.left)
         return b;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
 MonitorLayout arrangeOnScreen(int lineHeight)
 {
     Box runWindows;
-    for (gui::IGUIElement* window : {windowPanel()->gui->layout.cameraWindow, windowPanel()->gui->layout.runWindow, windowPanel()->gui->layout.fastModeWindow})
+    for (gui::IGUIElement* window : {windowPanel()->gui->layout.cameraWindow, windowPanel()->gui->layout.runWindow,
+                                     windowPanel()->gui->layout.fastModeWindow})
         runWindows = unite(runWindows, window->getAbsolutePosition());
     const Box log = unite(Box{}, windowPanel()->screenLog->area());
     const core::dimension2du screen = engine.driver->getScreenSize();

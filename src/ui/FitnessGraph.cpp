@@ -97,12 +97,10 @@ Box FitnessGraph::drawLegend(PanelCanvas& canvas, const Box& inside)
     int left = inside.left + PADDING;
     for (const Entry& entry : entries) {
         const float middle = top + height / 2.0f;
-        canvas.line({static_cast<float>(left), middle}, {left + SWATCH_LENGTH, middle}, SWATCH_THICKNESS,
-                    entry.colour);
+        canvas.line({static_cast<float>(left), middle}, {left + SWATCH_LENGTH, middle}, SWATCH_THICKNESS, entry.colour);
         left += static_cast<int>(SWATCH_LENGTH) + LABEL_GAP;
         const int width = canvas.textWidth(entry.name);
-        canvas.text(entry.name, {left, top, left + width, top + height}, canvas.textColour(),
-                    PanelCanvas::Align::LEFT);
+        canvas.text(entry.name, {left, top, left + width, top + height}, canvas.textColour(), PanelCanvas::Align::LEFT);
         left += width + 3 * PADDING;
     }
     return {inside.left + PADDING, top + height + PADDING / 2, inside.right - PADDING, inside.bottom - PADDING / 2};

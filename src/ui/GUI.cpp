@@ -64,12 +64,8 @@ bool GUI::OnEvent(const SEvent& event)
     switch (event.GUIEvent.EventType) {
     case gui::EGET_ELEMENT_FOCUS_LOST:
     case gui::EGET_EDITBOX_ENTER:
-    case gui::EGET_COMBO_BOX_CHANGED:
-        parametersEdited();
-        break;
-    case gui::EGET_ELEMENT_FOCUSED:
-        form.boxFocused(caller);
-        break;
+    case gui::EGET_COMBO_BOX_CHANGED: parametersEdited(); break;
+    case gui::EGET_ELEMENT_FOCUSED: form.boxFocused(caller); break;
     case gui::EGET_BUTTON_CLICKED:
         if (PanelLayout::isShown(caller))
             buttonClicked(caller->getID());
@@ -78,11 +74,8 @@ bool GUI::OnEvent(const SEvent& event)
         if (caller->getID() == LoadDialog::LIST_ID)
             loadPopulation(loadDialog.chosenPath());
         break;
-    case gui::EGET_FILE_SELECTED:
-        loadPopulation(LoadDialog::selectedPath(event.GUIEvent));
-        break;
-    default:
-        break;
+    case gui::EGET_FILE_SELECTED: loadPopulation(LoadDialog::selectedPath(event.GUIEvent)); break;
+    default: break;
     }
     return false;
 }
@@ -90,39 +83,23 @@ bool GUI::OnEvent(const SEvent& event)
 void GUI::buttonClicked(s32 id)
 {
     switch (id) {
-    case GUIElementIDs::START_BUTTON:
-        startRun();
-        break;
-    case GUIElementIDs::CONTINUE_BUTTON:
-        continueRun();
-        break;
+    case GUIElementIDs::START_BUTTON: startRun(); break;
+    case GUIElementIDs::CONTINUE_BUTTON: continueRun(); break;
     case GUIElementIDs::NEW_POPULATION_BUTTON:
         runs.startingPopulation.reset();
         runs.startingPopulationName.clear();
         showPlan();
         break;
-    case GUIElementIDs::PAUSE_BUTTON:
-        togglePause();
-        break;
-    case GUIElementIDs::LOAD_POPULATION_BUTTON:
-        openLoadDialog();
-        break;
-    case LoadDialog::LOAD_BUTTON_ID:
-        loadPopulation(loadDialog.chosenPath());
-        break;
-    case LoadDialog::OTHER_FILE_BUTTON_ID:
-        loadDialog.openOtherFile();
-        break;
-    case LoadDialog::CANCEL_BUTTON_ID:
-        loadDialog.close();
-        break;
+    case GUIElementIDs::PAUSE_BUTTON: togglePause(); break;
+    case GUIElementIDs::LOAD_POPULATION_BUTTON: openLoadDialog(); break;
+    case LoadDialog::LOAD_BUTTON_ID: loadPopulation(loadDialog.chosenPath()); break;
+    case LoadDialog::OTHER_FILE_BUTTON_ID: loadDialog.openOtherFile(); break;
+    case LoadDialog::CANCEL_BUTTON_ID: loadDialog.close(); break;
     case GUIElementIDs::DEFAULTS_BUTTON:
         form.showDefaults();
         logLine("Default values in the boxes: Enter or Start takes them.");
         break;
-    case GUIElementIDs::QUIT_BUTTON:
-        engine.device->closeDevice();
-        break;
+    case GUIElementIDs::QUIT_BUTTON: engine.device->closeDevice(); break;
     case GUIElementIDs::TOP_DOWN_CAMERA_BUTTON:
         cameraController->setCameraType(ECT_TOP_DOWN);
         windowPanel()->screenLog->writeLine(L"Top down camera view selected.");
@@ -143,20 +120,11 @@ void GUI::buttonClicked(s32 id)
         layout.fastModeWindow->setVisible(true);
         engine.fastMode = true;
         break;
-    case GUIElementIDs::STOP_BUTTON:
-        stopRun();
-        break;
-    case GUIElementIDs::SAVE_POPULATION_BUTTON:
-        savePopulation();
-        break;
-    case GUIElementIDs::GRAPH_BUTTON:
-        toggleGraph();
-        break;
-    case GUIElementIDs::SAVE_FITNESS_BUTTON:
-        saveFitnessHistory();
-        break;
-    default:
-        break;
+    case GUIElementIDs::STOP_BUTTON: stopRun(); break;
+    case GUIElementIDs::SAVE_POPULATION_BUTTON: savePopulation(); break;
+    case GUIElementIDs::GRAPH_BUTTON: toggleGraph(); break;
+    case GUIElementIDs::SAVE_FITNESS_BUTTON: saveFitnessHistory(); break;
+    default: break;
     }
 }
 
@@ -216,8 +184,7 @@ Vehicle* GUI::carAt(s32 x, s32 y) const
     middles.reserve(world->vehicles.size());
     for (const Vehicle* vehicle : world->vehicles)
         middles.push_back(pickVector(vehicle->node->getPosition() + core::vector3df(0, CAR_MIDDLE_HEIGHT, 0)));
-    const int picked =
-        CarPick::nearest(pickVector(ray.start), pickVector(ray.end - ray.start), middles, CAR_REACH);
+    const int picked = CarPick::nearest(pickVector(ray.start), pickVector(ray.end - ray.start), middles, CAR_REACH);
     return picked == CarPick::NONE ? nullptr : world->vehicles[static_cast<std::size_t>(picked)];
 }
 
@@ -235,19 +202,13 @@ bool GUI::windowKey(const SEvent::SKeyInput& key)
 void GUI::keyPressed(KeyAction action)
 {
     switch (action) {
-    case KeyAction::QUIT:
-        engine.device->closeDevice();
-        break;
+    case KeyAction::QUIT: engine.device->closeDevice(); break;
     case KeyAction::TOGGLE_HELP:
         if (windowPanel()->dashboard)
             windowPanel()->dashboard->helpShown = !windowPanel()->dashboard->helpShown;
         break;
-    case KeyAction::TOGGLE_GRAPH:
-        toggleGraph();
-        break;
-    case KeyAction::TOGGLE_NETWORK:
-        toggleNetwork();
-        break;
+    case KeyAction::TOGGLE_GRAPH: toggleGraph(); break;
+    case KeyAction::TOGGLE_NETWORK: toggleNetwork(); break;
     case KeyAction::TOGGLE_SENSOR_LINES:
         toggleView(engine.sensorLinesHidden, L"Sensor lines hidden (L shows them).", L"Sensor lines shown.");
         break;
@@ -255,25 +216,14 @@ void GUI::keyPressed(KeyAction action)
         toggleView(engine.otherCarsHidden, L"Only the followed car is drawn (B draws them all).",
                    L"Every car is drawn.");
         break;
-    case KeyAction::TOGGLE_PAUSE:
-        togglePause();
-        break;
-    case KeyAction::STEP:
-        engine.pause.requestStep();
-        break;
-    case KeyAction::SAVE:
-        savePopulation();
-        break;
-    case KeyAction::SAVE_FITNESS:
-        saveFitnessHistory();
-        break;
+    case KeyAction::TOGGLE_PAUSE: togglePause(); break;
+    case KeyAction::STEP: engine.pause.requestStep(); break;
+    case KeyAction::SAVE: savePopulation(); break;
+    case KeyAction::SAVE_FITNESS: saveFitnessHistory(); break;
     case KeyAction::TEXT_LARGER:
     case KeyAction::TEXT_SMALLER:
-    case KeyAction::TEXT_FOR_SCREEN:
-        changeTextSize(action);
-        break;
-    case KeyAction::NONE:
-        break;
+    case KeyAction::TEXT_FOR_SCREEN: changeTextSize(action); break;
+    case KeyAction::NONE: break;
     }
 }
 

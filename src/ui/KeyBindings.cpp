@@ -11,7 +11,8 @@ namespace {
 const KeyBinding BINDINGS[] = {
     {KEY_ESCAPE, ControlKey::EITHER, L"Escape", KeyAction::QUIT, false, false, true,
      L"quits the program (a run is kept as last-run.txt)"},
-    {KEY_F1, ControlKey::UP, L"F1", KeyAction::TOGGLE_HELP, false, false, false, L"shows or hides the help of every key and button"},
+    {KEY_F1, ControlKey::UP, L"F1", KeyAction::TOGGLE_HELP, false, false, false,
+     L"shows or hides the help of every key and button"},
     {KEY_SPACE, ControlKey::UP, L"Space", KeyAction::TOGGLE_PAUSE, true, false, false, L"pauses or resumes the run"},
     {KEY_PERIOD, ControlKey::UP, L".", KeyAction::STEP, true, true, false,
      L"while paused, advances the world by one step"},
@@ -94,13 +95,12 @@ const KeyBinding* KeyBindings::forAction(KeyAction action)
 KeyBindings::Decision KeyBindings::decide(const SEvent::SKeyInput& key, const Context& context)
 {
     const KeyBinding* binding = bindingFor(key.Key);
-    if (!binding || (context.editBoxFocused && !binding->whileTyping) ||
-        (binding->duringRunOnly && !context.runExists))
+    if (!binding || (context.editBoxFocused && !binding->whileTyping) || (binding->duringRunOnly && !context.runExists))
         return {KeyAction::NONE, false};
     // Quitting acts on the release too: a press the program missed (the
     // window was not yet focused) still ends it.
-    const bool controlFits = binding->control == ControlKey::EITHER ||
-                             key.Control == (binding->control == ControlKey::HELD);
+    const bool controlFits =
+        binding->control == ControlKey::EITHER || key.Control == (binding->control == ControlKey::HELD);
     const bool acts = (key.PressedDown || binding->action == KeyAction::QUIT) && controlFits &&
                       (!binding->whilePausedOnly || context.paused);
     return {acts ? binding->action : KeyAction::NONE, true};

@@ -46,18 +46,18 @@ void LoadDialog::open(const std::string& dataFolder)
     const core::dimension2d<u32> screen = engine.driver->getScreenSize();
     const s32 left = static_cast<s32>(screen.Width) / 2 - WIDTH / 2;
     const s32 top = static_cast<s32>(screen.Height) / 2 - HEIGHT / 2;
-    window = environment->addWindow(core::rect<s32>(left, top, left + WIDTH, top + HEIGHT), true,
-                                    L"Load population", nullptr, WINDOW_ID);
+    window = environment->addWindow(core::rect<s32>(left, top, left + WIDTH, top + HEIGHT), true, L"Load population",
+                                    nullptr, WINDOW_ID);
     window->getCloseButton()->setVisible(false);
     backWithFace(window);
     const s32 buttonTop = HEIGHT - MARGIN - BUTTON_HEIGHT;
-    list = environment->addListBox(core::rect<s32>(MARGIN, 28, WIDTH - MARGIN, buttonTop - MARGIN), window, LIST_ID,
-                                   true);
+    list =
+        environment->addListBox(core::rect<s32>(MARGIN, 28, WIDTH - MARGIN, buttonTop - MARGIN), window, LIST_ID, true);
     entries = PopulationList::scan(folder);
     // A row as wide as the list leaves beside its scroll bar, less the
     // inset of its text; a long name gives way to its generation and date.
-    const s32 rowWidth = list->getRelativePosition().getWidth() - 2 -
-        environment->getSkin()->getSize(gui::EGDS_SCROLLBAR_SIZE) - 6;
+    const s32 rowWidth =
+        list->getRelativePosition().getWidth() - 2 - environment->getSkin()->getSize(gui::EGDS_SCROLLBAR_SIZE) - 6;
     for (const PopulationList::Entry& entry : entries) {
         const StaticTextFit::Compose describe = [&entry](const std::string& name) {
             PopulationList::Entry shown = entry;
@@ -68,7 +68,8 @@ void LoadDialog::open(const std::string& dataFolder)
     }
     if (entries.empty())
         list->addItem(StaticTextFit::fit([](const std::string& name) { return "No population files in " + name; },
-                                         folder, rowWidth, 1).c_str());
+                                         folder, rowWidth, 1)
+                          .c_str());
     else
         list->setSelected(0);
     const s32 third = (WIDTH - 4 * MARGIN) / 3;

@@ -99,8 +99,9 @@ void NetworkPanel::draw(PanelCanvas& canvas, const Box& box, const NeuralNetwork
 
     drawConnections(canvas, network);
     drawNeurons(canvas, network);
-    drawLabels(canvas, network, {inside.left + PADDING, inside.top + PADDING / 2, inside.right - PADDING,
-                                 inside.top + PADDING / 2 + height});
+    drawLabels(
+        canvas, network,
+        {inside.left + PADDING, inside.top + PADDING / 2, inside.right - PADDING, inside.top + PADDING / 2 + height});
     drawLegend(canvas, legendArea(inside, canvas));
 }
 

@@ -138,8 +138,7 @@ void PanelCanvas::text(const core::stringw& text, const Box& box, video::SColor 
     entry.place = entry.clip;
     if (align != Align::LEFT) {
         const s32 width = static_cast<s32>(skinFont->getDimension(text.c_str()).Width);
-        entry.place.UpperLeftCorner.X =
-            align == Align::RIGHT ? box.right - width : (box.left + box.right - width) / 2;
+        entry.place.UpperLeftCorner.X = align == Align::RIGHT ? box.right - width : (box.left + box.right - width) / 2;
         entry.place.LowerRightCorner.X = entry.place.UpperLeftCorner.X + width;
     }
     entry.colour = colour;
@@ -265,10 +264,9 @@ void PanelCanvas::draw(std::vector<video::S3DVertex>& shapeVertices, std::vector
         return;
     // The driver draws with the material set last, which may hold a texture.
     engine.driver->setMaterial(material);
-    engine.driver->draw2DVertexPrimitiveList(shapeVertices.data(), static_cast<u32>(shapeVertices.size()),
-                                             shapeIndices.data(),
-                                             static_cast<u32>(shapeIndices.size()) / indicesPerPrimitive,
-                                             video::EVT_STANDARD, type, video::EIT_16BIT);
+    engine.driver->draw2DVertexPrimitiveList(
+        shapeVertices.data(), static_cast<u32>(shapeVertices.size()), shapeIndices.data(),
+        static_cast<u32>(shapeIndices.size()) / indicesPerPrimitive, video::EVT_STANDARD, type, video::EIT_16BIT);
     shapeVertices.clear();
     shapeIndices.clear();
 }
@@ -276,9 +274,8 @@ void PanelCanvas::draw(std::vector<video::S3DVertex>& shapeVertices, std::vector
 void PanelCanvas::drawTexts()
 {
     gui::IGUIFont* skinFont = font();
-    auto* bitmapFont = skinFont && skinFont->getType() == gui::EGFT_BITMAP
-        ? static_cast<gui::IGUIFontBitmap*>(skinFont)
-        : nullptr;
+    auto* bitmapFont =
+        skinFont && skinFont->getType() == gui::EGFT_BITMAP ? static_cast<gui::IGUIFontBitmap*>(skinFont) : nullptr;
     for (std::size_t i = 0; skinFont && i < textCount; ++i) {
         // Any other font draws its texts one by one.
         if (!bitmapFont || !addLetters(*bitmapFont, texts[i]))
@@ -310,7 +307,8 @@ bool PanelCanvas::addLetters(gui::IGUIFontBitmap& font, const Text& entry)
     const f32 down = 1.0f / textureSize.Height;
     const core::dimension2du size = font.getDimension(entry.text.c_str());
     core::position2di place(entry.place.UpperLeftCorner.X,
-                            entry.place.UpperLeftCorner.Y + (entry.place.getHeight() - static_cast<s32>(size.Height)) / 2);
+                            entry.place.UpperLeftCorner.Y +
+                                (entry.place.getHeight() - static_cast<s32>(size.Height)) / 2);
     const std::size_t firstVertex = letterVertices.size();
     const std::size_t firstIndex = letterIndices.size();
     for (u32 i = 0; i < entry.text.size(); ++i) {

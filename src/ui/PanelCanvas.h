@@ -22,7 +22,11 @@ namespace modules {
 // short piece per history column, a few thousand pixels in all.
 class PanelCanvas {
 public:
-    enum class Align { LEFT, CENTRE, RIGHT };
+    enum class Align {
+        LEFT,
+        CENTRE,
+        RIGHT
+    };
 
     PanelCanvas();
 

@@ -40,8 +40,10 @@ const PanelElement PANEL_ELEMENTS[] = {
     {GUIElementIDs::SELECTOR_BOX, gui::EGUIET_COMBO_BOX, GUIElementIDs::PARAMETER_WINDOW, "selector box"},
     {GUIElementIDs::CROSSOVER_RATE_BOX, gui::EGUIET_EDIT_BOX, GUIElementIDs::PARAMETER_WINDOW, "crossover rate box"},
     {GUIElementIDs::MUTATION_RATE_BOX, gui::EGUIET_EDIT_BOX, GUIElementIDs::PARAMETER_WINDOW, "mutation rate box"},
-    {GUIElementIDs::MUTATION_MAGNITUDE_BOX, gui::EGUIET_EDIT_BOX, GUIElementIDs::PARAMETER_WINDOW, "mutation magnitude box"},
-    {GUIElementIDs::HIDDEN_NEURON_COUNT_BOX, gui::EGUIET_EDIT_BOX, GUIElementIDs::PARAMETER_WINDOW, "hidden neuron count box"},
+    {GUIElementIDs::MUTATION_MAGNITUDE_BOX, gui::EGUIET_EDIT_BOX, GUIElementIDs::PARAMETER_WINDOW,
+     "mutation magnitude box"},
+    {GUIElementIDs::HIDDEN_NEURON_COUNT_BOX, gui::EGUIET_EDIT_BOX, GUIElementIDs::PARAMETER_WINDOW,
+     "hidden neuron count box"},
     {GUIElementIDs::WEIGHT_RANGE_BOX, gui::EGUIET_EDIT_BOX, GUIElementIDs::PARAMETER_WINDOW, "weight range box"},
     {GUIElementIDs::QUIT_BUTTON, gui::EGUIET_BUTTON, GUIElementIDs::PARAMETER_WINDOW, "quit button"},
     {GUIElementIDs::SEED_BOX, gui::EGUIET_EDIT_BOX, GUIElementIDs::PARAMETER_WINDOW, "seed box"},
@@ -67,18 +69,12 @@ const PanelElement PANEL_ELEMENTS[] = {
 const char* typeName(gui::EGUI_ELEMENT_TYPE type)
 {
     switch (type) {
-    case gui::EGUIET_WINDOW:
-        return "a window";
-    case gui::EGUIET_BUTTON:
-        return "a button";
-    case gui::EGUIET_EDIT_BOX:
-        return "an edit box";
-    case gui::EGUIET_COMBO_BOX:
-        return "a combo box";
-    case gui::EGUIET_STATIC_TEXT:
-        return "a static text";
-    default:
-        return "another element";
+    case gui::EGUIET_WINDOW: return "a window";
+    case gui::EGUIET_BUTTON: return "a button";
+    case gui::EGUIET_EDIT_BOX: return "an edit box";
+    case gui::EGUIET_COMBO_BOX: return "a combo box";
+    case gui::EGUIET_STATIC_TEXT: return "a static text";
+    default: return "another element";
     }
 }
 
@@ -112,16 +108,16 @@ std::string layoutProblem()
         if (expected.windowId != 0) {
             gui::IGUIElement* window = GUIElementIDs::getElementFromID(expected.windowId, nullptr);
             if (!window || !window->isMyChild(element))
-                return "the " + describe(expected) + " in " + LAYOUT_PATH + " does not lie inside window "
-                    + std::to_string(expected.windowId);
+                return "the " + describe(expected) + " in " + LAYOUT_PATH + " does not lie inside window " +
+                       std::to_string(expected.windowId);
         }
     }
-    const auto* selector = static_cast<gui::IGUIComboBox*>(
-        GUIElementIDs::getElementFromID(GUIElementIDs::SELECTOR_BOX, nullptr));
+    const auto* selector =
+        static_cast<gui::IGUIComboBox*>(GUIElementIDs::getElementFromID(GUIElementIDs::SELECTOR_BOX, nullptr));
     if (selector->getItemCount() != EvolutionParameters::SELECTOR_COUNT)
-        return "the selector box (ID " + std::to_string(GUIElementIDs::SELECTOR_BOX) + ") in " + LAYOUT_PATH
-            + " must hold exactly " + std::to_string(EvolutionParameters::SELECTOR_COUNT) + " items, it holds "
-            + std::to_string(selector->getItemCount());
+        return "the selector box (ID " + std::to_string(GUIElementIDs::SELECTOR_BOX) + ") in " + LAYOUT_PATH +
+               " must hold exactly " + std::to_string(EvolutionParameters::SELECTOR_COUNT) + " items, it holds " +
+               std::to_string(selector->getItemCount());
     return std::string();
 }
 
@@ -134,8 +130,7 @@ void centre(gui::IGUIElement* window)
     core::rect<s32> area = window->getRelativePosition();
     const s32 width = area.LowerRightCorner.X - area.UpperLeftCorner.X;
     const s32 left = screenWidth / 2 - width / 2;
-    window->setRelativePosition(
-        core::rect<s32>(left, area.UpperLeftCorner.Y, left + width, area.LowerRightCorner.Y));
+    window->setRelativePosition(core::rect<s32>(left, area.UpperLeftCorner.Y, left + width, area.LowerRightCorner.Y));
 
     area = window->getRelativePosition();
     const s32 height = area.LowerRightCorner.Y - area.UpperLeftCorner.Y;
@@ -143,8 +138,7 @@ void centre(gui::IGUIElement* window)
     // why an edit was refused while the window's status line does.
     const s32 clearOfLog = screenHeight - ScreenLog::HEIGHT_FROM_BOTTOM - LOG_GAP - height;
     const s32 top = std::max(0, std::min(screenHeight / 2 - height / 2, clearOfLog));
-    window->setRelativePosition(
-        core::rect<s32>(area.UpperLeftCorner.X, top, area.LowerRightCorner.X, top + height));
+    window->setRelativePosition(core::rect<s32>(area.UpperLeftCorner.X, top, area.LowerRightCorner.X, top + height));
 }
 
 } // namespace
@@ -206,9 +200,8 @@ std::string PanelLayout::load()
 
 PanelLayout::EditBoxes PanelLayout::editBoxes() const
 {
-    return {generationTimeBox,    itemCountBox,         populationSizeBox,
-            eliteCountBox,        crossoverRateBox,     mutationRateBox,
-            mutationMagnitudeBox, hiddenNeuronCountBox, weightRangeBox};
+    return {generationTimeBox, itemCountBox,         populationSizeBox,    eliteCountBox, crossoverRateBox,
+            mutationRateBox,   mutationMagnitudeBox, hiddenNeuronCountBox, weightRangeBox};
 }
 
 // An element acts only while it and every window around it can be seen.

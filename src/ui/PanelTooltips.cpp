@@ -17,8 +17,7 @@ namespace {
 
 const PanelTooltips::Button BUTTONS[] = {
     {GUIElementIDs::START_BUTTON, L"begins the evolution with the values above", KeyAction::NONE},
-    {GUIElementIDs::CONTINUE_BUTTON, L"goes on with the stopped run as if Stop had not been pressed",
-     KeyAction::NONE},
+    {GUIElementIDs::CONTINUE_BUTTON, L"goes on with the stopped run as if Stop had not been pressed", KeyAction::NONE},
     {GUIElementIDs::LOAD_POPULATION_BUTTON, L"lists the saved populations, or opens any other file, to go on from",
      KeyAction::NONE},
     {GUIElementIDs::NEW_POPULATION_BUTTON, L"starts from a random population instead of the loaded one",
@@ -27,13 +26,14 @@ const PanelTooltips::Button BUTTONS[] = {
      KeyAction::NONE},
     {GUIElementIDs::QUIT_BUTTON, L"ends the program", KeyAction::QUIT},
     {GUIElementIDs::TOP_DOWN_CAMERA_BUTTON, L"shows the whole arena from above", KeyAction::NONE},
-    {GUIElementIDs::FOLLOW_CAMERA_BUTTON, L"follows the best car of the moment, tinted red, again after a click on a car", KeyAction::NONE},
-    {GUIElementIDs::FAST_MODE_BUTTON, L"runs as fast as it can, hiding Pause, Stop and Save (Space pauses)", KeyAction::NONE},
+    {GUIElementIDs::FOLLOW_CAMERA_BUTTON,
+     L"follows the best car of the moment, tinted red, again after a click on a car", KeyAction::NONE},
+    {GUIElementIDs::FAST_MODE_BUTTON, L"runs as fast as it can, hiding Pause, Stop and Save (Space pauses)",
+     KeyAction::NONE},
     {GUIElementIDs::NORMAL_SPEED_BUTTON, L"runs the simulation in real time again", KeyAction::NONE},
     {GUIElementIDs::PAUSE_BUTTON, L"pauses or resumes the run", KeyAction::TOGGLE_PAUSE},
     {GUIElementIDs::STOP_BUTTON, L"ends the run and brings the parameter window back", KeyAction::NONE},
-    {GUIElementIDs::SAVE_POPULATION_BUTTON, L"saves the last finished generation in your data folder",
-     KeyAction::SAVE},
+    {GUIElementIDs::SAVE_POPULATION_BUTTON, L"saves the last finished generation in your data folder", KeyAction::SAVE},
     {GUIElementIDs::GRAPH_BUTTON, L"shows or hides the fitness graph", KeyAction::TOGGLE_GRAPH},
     {GUIElementIDs::SAVE_FITNESS_BUTTON, L"saves the graph's fitness history as CSV in your data folder",
      KeyAction::SAVE_FITNESS},
@@ -41,8 +41,8 @@ const PanelTooltips::Button BUTTONS[] = {
 
 // The edit boxes' IDs, in the order of ParameterTexts::BoxIndex.
 const s32 BOX_IDS[ParameterTexts::BOX_COUNT] = {
-    GUIElementIDs::GENERATION_TIME_BOX, GUIElementIDs::ITEM_COUNT_BOX,         GUIElementIDs::POPULATION_SIZE_BOX,
-    GUIElementIDs::ELITE_COUNT_BOX,     GUIElementIDs::CROSSOVER_RATE_BOX,     GUIElementIDs::MUTATION_RATE_BOX,
+    GUIElementIDs::GENERATION_TIME_BOX,    GUIElementIDs::ITEM_COUNT_BOX,          GUIElementIDs::POPULATION_SIZE_BOX,
+    GUIElementIDs::ELITE_COUNT_BOX,        GUIElementIDs::CROSSOVER_RATE_BOX,      GUIElementIDs::MUTATION_RATE_BOX,
     GUIElementIDs::MUTATION_MAGNITUDE_BOX, GUIElementIDs::HIDDEN_NEURON_COUNT_BOX, GUIElementIDs::WEIGHT_RANGE_BOX,
 };
 
@@ -138,7 +138,8 @@ void PanelTooltips::placeShown()
         const core::dimension2du screen = engine.driver->getScreenSize();
         const Box place = TooltipPlace::place(
             {of.UpperLeftCorner.X, of.UpperLeftCorner.Y, of.LowerRightCorner.X, of.LowerRightCorner.Y},
-            shown.getWidth(), shown.getHeight(), {0, 0, static_cast<int>(screen.Width), static_cast<int>(screen.Height)});
+            shown.getWidth(), shown.getHeight(),
+            {0, 0, static_cast<int>(screen.Width), static_cast<int>(screen.Height)});
         element->setRelativePosition(core::rect<s32>(place.left, place.top, place.right, place.bottom));
     }
 }

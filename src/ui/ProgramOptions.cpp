@@ -31,8 +31,7 @@ bool readSize(const std::string& text, unsigned& width, unsigned& height)
         return false;
     unsigned w = 0;
     unsigned h = 0;
-    if (!readWholeNumber(text.substr(0, cross), UINT_MAX, w) ||
-        !readWholeNumber(text.substr(cross + 1), UINT_MAX, h))
+    if (!readWholeNumber(text.substr(0, cross), UINT_MAX, w) || !readWholeNumber(text.substr(cross + 1), UINT_MAX, h))
         return false;
     width = w;
     height = h;
@@ -99,27 +98,27 @@ std::string ProgramOptions::parse(const std::vector<std::string>& arguments)
         } else if (name == "--seed") {
             unsigned number = 0;
             if (!RunSeed::read(value, number))
-                return PROGRAM + ": invalid value '" + printable(value)
-                    + "' for --seed (expected a whole number from 0 to 4294967295)";
+                return PROGRAM + ": invalid value '" + printable(value) +
+                       "' for --seed (expected a whole number from 0 to 4294967295)";
             seed = number;
         } else if (name == "--text-size") {
             textSize = TextSize::named(value);
             if (!textSize)
-                return PROGRAM + ": invalid value '" + printable(value)
-                    + "' for --text-size (expected small, medium, large or huge)";
+                return PROGRAM + ": invalid value '" + printable(value) +
+                       "' for --text-size (expected small, medium, large or huge)";
         } else if (name == "--windowed") {
             windowed = true;
             if (value.empty())
                 continue;
             if (!readSize(value, windowWidth, windowHeight))
-                return PROGRAM + ": invalid window size '" + printable(value) + "' (expected WIDTHxHEIGHT from "
-                    + smallestSize() + " to " + largestSize() + ", such as 1280x720)";
+                return PROGRAM + ": invalid window size '" + printable(value) + "' (expected WIDTHxHEIGHT from " +
+                       smallestSize() + " to " + largestSize() + ", such as 1280x720)";
             if (windowWidth < MIN_WIDTH || windowHeight < MIN_HEIGHT)
-                return PROGRAM + ": the window size " + printable(value) + " is too small (at least "
-                    + smallestSize() + ")";
+                return PROGRAM + ": the window size " + printable(value) + " is too small (at least " + smallestSize() +
+                       ")";
             if (windowWidth > MAX_WIDTH || windowHeight > MAX_HEIGHT)
-                return PROGRAM + ": the window size " + printable(value) + " is too large (at most " + largestSize()
-                    + ", the largest picture the renderer draws)";
+                return PROGRAM + ": the window size " + printable(value) + " is too large (at most " + largestSize() +
+                       ", the largest picture the renderer draws)";
         }
     }
     if (loadPath.empty())
@@ -153,15 +152,22 @@ std::string ProgramOptions::usage()
         name.resize(std::max<size_t>(name.size() + 1, 10), ' ');
         mouse += "  " + name + narrow(binding->description) + "\n";
     }
-    return "Usage: " + PROGRAM + " [--load FILE] [--seed N] [--windowed [WIDTHxHEIGHT]] [--text-size SIZE]\n"
-           "Breeds cars driven by small neural networks in a window; the control panel sets the run.\n\n"
-           + CommandLine::optionList(options()) +
+    return "Usage: " + PROGRAM +
+           " [--load FILE] [--seed N] [--windowed [WIDTHxHEIGHT]] [--text-size SIZE]\n"
+           "Breeds cars driven by small neural networks in a window; the control panel sets the run.\n\n" +
+           CommandLine::optionList(options()) +
            "\nAn option is given once, its value after a space or '=' (--seed=5).\n"
            "Whole numbers (N, WIDTH, HEIGHT) are read as the panel's boxes read them: digits and at\n"
            "most one '.', no sign or exponent; a fraction is dropped.\n\n"
-           "The panel's boxes take:\n" + panelValues + "\n"
-           "Keys (none but Escape acts while a box is being typed into):\n" + keys + "\n"
-           "Mouse, over the arena:\n" + mouse + "\n"
+           "The panel's boxes take:\n" +
+           panelValues +
+           "\n"
+           "Keys (none but Escape acts while a box is being typed into):\n" +
+           keys +
+           "\n"
+           "Mouse, over the arena:\n" +
+           mouse +
+           "\n"
            "Save population and Ctrl+S write the last finished generation into $XDG_DATA_HOME/velmora\n"
            "(or ~/.local/share/velmora), in a file named with the date and the generation; Stop and\n"
            "every way out of the window (Escape, Quit, its title bar's close, a logout, Ctrl+C or\n"

@@ -87,7 +87,7 @@ void ScreenLog::clear()
 std::wstring ScreenLog::message(int index) const
 {
     return index >= 0 && static_cast<std::size_t>(index) < messages.size() ? messages[static_cast<std::size_t>(index)]
-                                                                         : std::wstring();
+                                                                           : std::wstring();
 }
 
 gui::IGUIFont* ScreenLog::shownFont() const

@@ -63,7 +63,8 @@ std::wstring StaticTextFit::fit(const Compose& compose, const std::string& name,
 
 void StaticTextFit::show(gui::IGUIElement* element, const std::string& text)
 {
-    showNaming(element, [&text](const std::string&) { return text; }, std::string());
+    showNaming(
+        element, [&text](const std::string&) { return text; }, std::string());
 }
 
 void StaticTextFit::showNaming(gui::IGUIElement* element, const Compose& compose, const std::string& name)

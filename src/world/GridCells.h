@@ -21,8 +21,7 @@ public:
     GridCells(const irr::core::rectf& area, double cellSize, irr::s32 maxPerAxis)
         : GridCells(area.UpperLeftCorner.X, area.UpperLeftCorner.Y, area.getWidth(), area.getHeight(), cellSize,
                     maxPerAxis)
-    {
-    }
+    {}
 
     irr::s32 columns() const { return columnCount; }
     irr::s32 rows() const { return rowCount; }
@@ -62,15 +61,17 @@ public:
         const double dx = static_cast<double>(segment.end.X) - segment.start.X;
         const double dz = static_cast<double>(segment.end.Z) - segment.start.Z;
         if (std::abs(dz) >= std::abs(dx)) {
-            walkStrips(segment.start.Z, dz, segment.start.X, dx, originZ, rowCount, originX, columnCount, reach,
-                       [&](irr::s32 row, irr::s32 first, irr::s32 last) { visit(row, first, last); }, keepGoing);
+            walkStrips(
+                segment.start.Z, dz, segment.start.X, dx, originZ, rowCount, originX, columnCount, reach,
+                [&](irr::s32 row, irr::s32 first, irr::s32 last) { visit(row, first, last); }, keepGoing);
         } else {
-            walkStrips(segment.start.X, dx, segment.start.Z, dz, originX, columnCount, originZ, rowCount, reach,
-                       [&](irr::s32 column, irr::s32 first, irr::s32 last) {
-                           for (irr::s32 row = first; row <= last; ++row)
-                               visit(row, column, column);
-                       },
-                       keepGoing);
+            walkStrips(
+                segment.start.X, dx, segment.start.Z, dz, originX, columnCount, originZ, rowCount, reach,
+                [&](irr::s32 column, irr::s32 first, irr::s32 last) {
+                    for (irr::s32 row = first; row <= last; ++row)
+                        visit(row, column, column);
+                },
+                keepGoing);
         }
     }
 

@@ -217,9 +217,9 @@ void GridTriangleSelector::fileInCells(const core::aabbox3df& bounds, f32 cellSi
             const u64* bits = cellBits.data() + (static_cast<size_t>(row) * columns + column) * stride;
             const bool occupied = std::any_of(bits, bits + stride, [](u64 word) { return word != 0; });
             occupiedBefore[static_cast<size_t>(row + 1) * (columns + 1) + column + 1] =
-                (occupied ? 1 : 0) + occupiedBefore[static_cast<size_t>(row) * (columns + 1) + column + 1]
-                + occupiedBefore[static_cast<size_t>(row + 1) * (columns + 1) + column]
-                - occupiedBefore[static_cast<size_t>(row) * (columns + 1) + column];
+                (occupied ? 1 : 0) + occupiedBefore[static_cast<size_t>(row) * (columns + 1) + column + 1] +
+                occupiedBefore[static_cast<size_t>(row + 1) * (columns + 1) + column] -
+                occupiedBefore[static_cast<size_t>(row) * (columns + 1) + column];
         }
     }
 }
@@ -240,8 +240,7 @@ void GridTriangleSelector::findTwins()
         std::memcpy(corners[rank].data(), points.data(), sizeof points);
         byCorners[rank] = rank;
     }
-    std::stable_sort(byCorners.begin(), byCorners.end(),
-                     [&](u32 a, u32 b) { return corners[a] < corners[b]; });
+    std::stable_sort(byCorners.begin(), byCorners.end(), [&](u32 a, u32 b) { return corners[a] < corners[b]; });
     earlierTwin.assign(count, NO_TWIN);
     for (u32 i = 1; i < count; ++i) {
         if (corners[byCorners[i]] == corners[byCorners[i - 1]])
@@ -322,9 +321,9 @@ bool GridTriangleSelector::nothingUnder(f64 minX, f64 minZ, f64 maxX, f64 maxZ) 
     const size_t width = static_cast<size_t>(cells->columns()) + 1;
     const size_t first = static_cast<size_t>(cells->column(minX)), last = static_cast<size_t>(cells->column(maxX)) + 1;
     const size_t top = static_cast<size_t>(cells->row(minZ)), bottom = static_cast<size_t>(cells->row(maxZ)) + 1;
-    return occupiedBefore[bottom * width + last] - occupiedBefore[top * width + last]
-               - occupiedBefore[bottom * width + first] + occupiedBefore[top * width + first]
-           == 0;
+    return occupiedBefore[bottom * width + last] - occupiedBefore[top * width + last] -
+               occupiedBefore[bottom * width + first] + occupiedBefore[top * width + first] ==
+           0;
 }
 
 // Even: the open stretch below levels[piece / 2]; odd: that height itself.
@@ -401,8 +400,8 @@ namespace {
 // face of the box is the corners' bounding box beyond it.
 bool isTotalOutside(const core::aabbox3df& bounds, const core::aabbox3df& box)
 {
-    return bounds.MinEdge.X > box.MaxEdge.X || bounds.MinEdge.Y > box.MaxEdge.Y || bounds.MinEdge.Z > box.MaxEdge.Z
-           || bounds.MaxEdge.X < box.MinEdge.X || bounds.MaxEdge.Y < box.MinEdge.Y || bounds.MaxEdge.Z < box.MinEdge.Z;
+    return bounds.MinEdge.X > box.MaxEdge.X || bounds.MinEdge.Y > box.MaxEdge.Y || bounds.MinEdge.Z > box.MaxEdge.Z ||
+           bounds.MaxEdge.X < box.MinEdge.X || bounds.MaxEdge.Y < box.MinEdge.Y || bounds.MaxEdge.Z < box.MinEdge.Z;
 }
 
 } // namespace
@@ -525,8 +524,9 @@ f64 GridTriangleSelector::gatherNearLine(const core::line3df& line, const core::
     // The rounding of the engine's hit point grows with the coordinates and
     // the line's length, which is at most twice the largest coordinate times
     // the root of 3.
-    const f64 largest = std::max({std::abs(lineBox.MinEdge.X), std::abs(lineBox.MinEdge.Y), std::abs(lineBox.MinEdge.Z),
-                                  std::abs(lineBox.MaxEdge.X), std::abs(lineBox.MaxEdge.Y), std::abs(lineBox.MaxEdge.Z)});
+    const f64 largest =
+        std::max({std::abs(lineBox.MinEdge.X), std::abs(lineBox.MinEdge.Y), std::abs(lineBox.MinEdge.Z),
+                  std::abs(lineBox.MaxEdge.X), std::abs(lineBox.MaxEdge.Y), std::abs(lineBox.MaxEdge.Z)});
     return 1e-4 * (1.0 + coordinateScale + 5.0 * largest);
 }
 
@@ -572,8 +572,8 @@ bool GridTriangleSelector::getCollisionPoint(const core::line3df& ray, core::vec
                 continue;
             // A twin shares the plane and the edges, so it shares the bound.
             const u32 twin = earlierTwin[rank];
-            const f64 bound = twin != NO_TWIN && boundQuery[twin] == query ? boundOf[twin]
-                                                                           : earliestHit(rank, ray, margin);
+            const f64 bound =
+                twin != NO_TWIN && boundQuery[twin] == query ? boundOf[twin] : earliestHit(rank, ray, margin);
             boundQuery[rank] = query;
             boundOf[rank] = bound;
             if (bound == NO_HIT)
@@ -673,8 +673,8 @@ f64 GridTriangleSelector::earliestHit(u32 rank, const core::line3df& line, f64 m
         const core::vector3df* corners[3] = {&triangle.pointA, &triangle.pointB, &triangle.pointC};
         const core::vector3df& from = *corners[e];
         const core::vector3df& to = *corners[(e + 1) % 3];
-        const f64 reach = std::abs(crossX - from.X) + std::abs(crossY - from.Y) + std::abs(crossZ - from.Z)
-                          + std::abs(crossX - to.X) + std::abs(crossY - to.Y) + std::abs(crossZ - to.Z);
+        const f64 reach = std::abs(crossX - from.X) + std::abs(crossY - from.Y) + std::abs(crossZ - from.Z) +
+                          std::abs(crossX - to.X) + std::abs(crossY - to.Y) + std::abs(crossZ - to.Z);
         if (outside > margin + 1e-5 * reach)
             return NO_HIT;
     }

@@ -24,8 +24,8 @@ class TriangleOctree;
 class GridTriangleSelector : public irr::scene::ITriangleSelector {
 public:
     // Cells are about `cellSize` wide. The caller owns one reference.
-    GridTriangleSelector(irr::scene::ISceneManager* sceneManager, irr::scene::IMesh* mesh,
-                         irr::scene::ISceneNode* node, irr::s32 minimalPolysPerNode, irr::f32 cellSize);
+    GridTriangleSelector(irr::scene::ISceneManager* sceneManager, irr::scene::IMesh* mesh, irr::scene::ISceneNode* node,
+                         irr::s32 minimalPolysPerNode, irr::f32 cellSize);
     ~GridTriangleSelector() override;
     GridTriangleSelector(const GridTriangleSelector&) = delete;
     GridTriangleSelector& operator=(const GridTriangleSelector&) = delete;

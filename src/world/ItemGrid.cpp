@@ -8,8 +8,7 @@ namespace modules {
 
 ItemGrid::ItemGrid(const core::rectf& area, f32 cellSize)
     : cells(area, cellSize, MAX_CELLS_PER_AXIS), heads(cells.count(), NONE)
-{
-}
+{}
 
 void ItemGrid::add(const core::vector3df& position)
 {

@@ -27,9 +27,8 @@ core::rectf gridArea(const World* world)
 } // namespace
 
 ItemManager::ItemManager(World* world, s32 count)
-    : world(world),
-      sphere(world->services.sceneManager->getGeometryCreator()->createSphereMesh(ITEM_RADIUS, ITEM_POLYGON_COUNT,
-                                                                          ITEM_POLYGON_COUNT)),
+    : world(world), sphere(world->services.sceneManager->getGeometryCreator()->createSphereMesh(
+                        ITEM_RADIUS, ITEM_POLYGON_COUNT, ITEM_POLYGON_COUNT)),
       grid(gridArea(world), GRID_CELL_SIZE)
 {
     const size_t itemCount = count > 0 ? static_cast<size_t>(count) : 0;

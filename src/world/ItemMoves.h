@@ -79,8 +79,7 @@ public:
         }
         cells->visitNearSegment(
             segment, reach + ItemGrid::ROUNDING_SLACK,
-            [&](irr::s32 row, irr::s32 first, irr::s32 last) { visitRow(row, first, last, car, visit); },
-            keepGoing);
+            [&](irr::s32 row, irr::s32 first, irr::s32 last) { visitRow(row, first, last, car, visit); }, keepGoing);
     }
 
 private:

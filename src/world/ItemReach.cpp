@@ -26,9 +26,7 @@ const double AXIS_MARGIN = 1e-9;
 template <size_t Capacity>
 class ReachRanking {
 public:
-    ReachRanking(const core::vector3df& position, RankedItems<Capacity>& ranked) : position(position), ranked(ranked)
-    {
-    }
+    ReachRanking(const core::vector3df& position, RankedItems<Capacity>& ranked) : position(position), ranked(ranked) {}
 
     void offer(u32 index, const core::vector3df& itemPosition)
     {
@@ -38,9 +36,9 @@ public:
     bool passesOver(u32 index, f32 x, f32 z) const
     {
         const double offside = REACH + AXIS_MARGIN;
-        return (ranked.full() && index > ranked.index(ranked.size() - 1))
-               || std::abs(static_cast<double>(x) - position.X) > offside
-               || std::abs(static_cast<double>(z) - position.Z) > offside;
+        return (ranked.full() && index > ranked.index(ranked.size() - 1)) ||
+               std::abs(static_cast<double>(x) - position.X) > offside ||
+               std::abs(static_cast<double>(z) - position.Z) > offside;
     }
 
     void rankItems(const ItemManager& items)
@@ -129,8 +127,7 @@ u32 ItemReach::settle(const Ahead& ahead, const ItemSnapshot& items, const ItemM
     return first.first();
 }
 
-u32 ItemReach::firstAfter(const ItemSnapshot& items, const ItemMoves& moves, const core::vector3df& position,
-                          u32 car)
+u32 ItemReach::firstAfter(const ItemSnapshot& items, const ItemMoves& moves, const core::vector3df& position, u32 car)
 {
     RankedItems<1> first;
     ReachRanking<1> ranking(position, first);

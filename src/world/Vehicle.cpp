@@ -30,15 +30,14 @@ const f32 TURN_RATE = 500.0f;
 
 Vehicle::Vehicle(scene::ISceneManager* scene, const NeuralNetwork& network, scene::ITriangleSelector* wallSelector,
                  ItemManager* itemManager, core::vector3df position)
-    : network(network), fitness(0.0f), node(nullptr), wallSelector(wallSelector),
-      itemManager(itemManager), velocity(0, 0, 0), savedAmbientColor(0xFFFFFFFF), wallResponse(nullptr), pose(nullptr),
+    : network(network), fitness(0.0f), node(nullptr), wallSelector(wallSelector), itemManager(itemManager),
+      velocity(0, 0, 0), savedAmbientColor(0xFFFFFFFF), wallResponse(nullptr), pose(nullptr),
       inputs(EvolutionParameters::INPUT_COUNT, 0.0f), outputs(EvolutionParameters::OUTPUT_COUNT, 0.0f),
       wallGrid(dynamic_cast<GridTriangleSelector*>(wallSelector))
 {
     // Start-up has already made sure that this mesh loads and has a buffer.
-    node = scene->addAnimatedMeshSceneNode(scene->getMesh("vehicle.b3d"), nullptr, -1,
-                                           core::vector3df(0, 0, 0), core::vector3df(0, 0, 0),
-                                           core::vector3df(1, 1, 1), false);
+    node = scene->addAnimatedMeshSceneNode(scene->getMesh("vehicle.b3d"), nullptr, -1, core::vector3df(0, 0, 0),
+                                           core::vector3df(0, 0, 0), core::vector3df(1, 1, 1), false);
     // Added last, after the wall response has moved the node.
     pose = new AnimatedPose(node);
     if (node->getMaterialCount() > 0)
@@ -51,8 +50,8 @@ Vehicle::Vehicle(scene::ISceneManager* scene, const NeuralNetwork& network, scen
 
     if (wallSelector) {
         const core::aabbox3df& box = node->getBoundingBox();
-        wallResponse = new WallResponse(scene->getSceneCollisionManager(), wallSelector, node,
-                                        (box.MaxEdge - box.MinEdge) * 0.5f);
+        wallResponse =
+            new WallResponse(scene->getSceneCollisionManager(), wallSelector, node, (box.MaxEdge - box.MinEdge) * 0.5f);
         node->addAnimator(wallResponse);
         wallResponse->drop();
     }

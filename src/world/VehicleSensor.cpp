@@ -27,11 +27,10 @@ bool isFinite(const core::vector3df& v)
 
 } // namespace
 
-VehicleSensor::VehicleSensor(scene::ISceneNode* node, const core::vector3df& start,
-                             core::vector3df direction, f32 length)
+VehicleSensor::VehicleSensor(scene::ISceneNode* node, const core::vector3df& start, core::vector3df direction,
+                             f32 length)
     : node(node), relativeLine(start, start + direction.normalize() * length)
-{
-}
+{}
 
 void VehicleSensor::updateAbsoluteLine(const core::matrix4& transformation)
 {
@@ -99,9 +98,8 @@ public:
     bool measurable() const { return isFinite(direction) && isFinite(line.start) && isFinite(line.end); }
     bool offside(f32 x, f32 z) const
     {
-        return std::abs(acrossX * (x - static_cast<double>(line.start.X))
-                        + acrossZ * (z - static_cast<double>(line.start.Z)))
-               > ITEM_REACH + LINE_MARGIN;
+        return std::abs(acrossX * (x - static_cast<double>(line.start.X)) +
+                        acrossZ * (z - static_cast<double>(line.start.Z))) > ITEM_REACH + LINE_MARGIN;
     }
     void consider(u32 index, const core::vector3df& position)
     {
@@ -128,8 +126,7 @@ public:
     // squared distance in float) cannot come nearer.
     bool keepGoing(double gap) const
     {
-        return nearest.empty() || gap <= 0
-               || gap * gap <= static_cast<double>(nearest.lastKey()) * (1.0 + 1e-5) + 1e-9;
+        return nearest.empty() || gap <= 0 || gap * gap <= static_cast<double>(nearest.lastKey()) * (1.0 + 1e-5) + 1e-9;
     }
     // Where the nearest item stands, if there is one.
     const core::vector3df* found() const { return nearest.empty() ? nullptr : &nearestPosition; }
@@ -203,8 +200,7 @@ f32 VehicleSensor::getItemProximity(ItemManager* items) const
 // tested where it stood. The better of the two is the reading's item,
 // exactly as a reading of the items as they then were finds it, since both
 // rank by the same (distance, index) and test the same positions.
-f32 VehicleSensor::readItemsAfter(const ItemSnapshot& start, ItemManager* items, const ItemMoves& moves,
-                                  u32 car) const
+f32 VehicleSensor::readItemsAfter(const ItemSnapshot& start, ItemManager* items, const ItemMoves& moves, u32 car) const
 {
     NearestOnLine onLine(absoluteLine);
     if (onLine.measurable()) {

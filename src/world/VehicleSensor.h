@@ -17,8 +17,8 @@ public:
     irr::core::line3df relativeLine;
     irr::core::line3df absoluteLine;
 
-    VehicleSensor(irr::scene::ISceneNode* node, const irr::core::vector3df& start,
-                  irr::core::vector3df direction, irr::f32 length);
+    VehicleSensor(irr::scene::ISceneNode* node, const irr::core::vector3df& start, irr::core::vector3df direction,
+                  irr::f32 length);
 
     // Places the line where the body stands, given the body's absolute
     // transformation.
@@ -32,8 +32,7 @@ public:
     // The same reading after the moves of the cars up to `car` in a step
     // (see World::stepCarsTogether): of the items as the step began, which
     // the manager still has and `start` files, and as those moves left them.
-    irr::f32 readItemsAfter(const ItemSnapshot& start, ItemManager* items, const ItemMoves& moves,
-                            irr::u32 car) const;
+    irr::f32 readItemsAfter(const ItemSnapshot& start, ItemManager* items, const ItemMoves& moves, irr::u32 car) const;
 
 private:
     irr::f32 wallReading(const irr::core::vector3df& hit) const;

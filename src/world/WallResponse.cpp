@@ -18,8 +18,8 @@ const f32 NO_SLIDING = 0.0f;
 
 WallResponse::WallResponse(scene::ISceneCollisionManager* collisions, scene::ITriangleSelector* walls,
                            scene::ISceneNode* node, const core::vector3df& radius)
-    : collisions(collisions), walls(walls), node(node), radius(radius), lastPosition(node->getPosition()),
-      lastTime(0), firstUpdate(true), answeredAhead(false)
+    : collisions(collisions), walls(walls), node(node), radius(radius), lastPosition(node->getPosition()), lastTime(0),
+      firstUpdate(true), answeredAhead(false)
 {
     if (walls)
         walls->grab();
@@ -80,8 +80,7 @@ void WallResponse::respond(u32 timeMs, scene::ISceneCollisionManager* with, scen
     bool falling = false;
     scene::ISceneNode* hitNode = nullptr;
     core::vector3df result = with->getCollisionResultPosition(against, lastPosition - NO_TRANSLATION, radius, move,
-                                                              triangle, hit, falling, hitNode, NO_SLIDING,
-                                                              NO_GRAVITY);
+                                                              triangle, hit, falling, hitNode, NO_SLIDING, NO_GRAVITY);
     result += NO_TRANSLATION;
     node->setPosition(result);
     lastPosition = node->getPosition();

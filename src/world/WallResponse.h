@@ -35,8 +35,7 @@ public:
                       irr::scene::ITriangleSelector* walls);
 
 private:
-    void respond(irr::u32 timeMs, irr::scene::ISceneCollisionManager* collisions,
-                 irr::scene::ITriangleSelector* walls);
+    void respond(irr::u32 timeMs, irr::scene::ISceneCollisionManager* collisions, irr::scene::ITriangleSelector* walls);
 
     irr::scene::ISceneCollisionManager* collisions;
     irr::scene::ITriangleSelector* walls;

@@ -38,8 +38,7 @@ WorkerPool::WorkerPool(unsigned threadCount) : shares(new Share[std::max(threadC
     try {
         for (unsigned worker = 1; worker < std::max(threadCount, 1u); ++worker)
             threads.emplace_back(&WorkerPool::workLoop, this, worker);
-    } catch (const std::system_error&) {
-    }
+    } catch (const std::system_error&) {}
 }
 
 WorkerPool::~WorkerPool()

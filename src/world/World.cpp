@@ -52,15 +52,14 @@ scene::IMesh* wallMesh(scene::IAnimatedMeshSceneNode* walls)
 
 scene::IAnimatedMeshSceneNode* addArenaNode(scene::ISceneManager* scene, const io::path& meshName)
 {
-    return scene->addAnimatedMeshSceneNode(scene->getMesh(meshName), nullptr, -1,
-                                           core::vector3df(0, 0, 0), core::vector3df(0, 0, 0),
-                                           core::vector3df(1, 1, 1), false);
+    return scene->addAnimatedMeshSceneNode(scene->getMesh(meshName), nullptr, -1, core::vector3df(0, 0, 0),
+                                           core::vector3df(0, 0, 0), core::vector3df(1, 1, 1), false);
 }
 
 void addLight(scene::ISceneManager* scene)
 {
-    scene::ILightSceneNode* light = scene->addLightSceneNode(
-        nullptr, core::vector3df(0, 3, 0), video::SColorf(0, 0, 0, 1), 2.5f, -1);
+    scene::ILightSceneNode* light =
+        scene->addLightSceneNode(nullptr, core::vector3df(0, 3, 0), video::SColorf(0, 0, 0, 1), 2.5f, -1);
     video::SLight& data = light->getLightData();
     data.AmbientColor = video::SColorf(0.5f, 0.5f, 0.4f, 1.0f);
     data.DiffuseColor = video::SColorf(0.7f, 0.7f, 0.3f, 1.0f);
@@ -83,8 +82,8 @@ bool animatesApart(scene::IAnimatedMesh* mesh)
     const core::array<scene::ISkinnedMesh::SJoint*>& joints = static_cast<scene::ISkinnedMesh*>(mesh)->getAllJoints();
     for (u32 i = 0; i < joints.size(); ++i) {
         const scene::ISkinnedMesh::SJoint& joint = *joints[i];
-        if (!joint.PositionKeys.empty() || !joint.ScaleKeys.empty() || !joint.RotationKeys.empty()
-            || !joint.Weights.empty())
+        if (!joint.PositionKeys.empty() || !joint.ScaleKeys.empty() || !joint.RotationKeys.empty() ||
+            !joint.Weights.empty())
             return false;
     }
     return true;
@@ -110,8 +109,8 @@ World::World(const WorldServices& services)
         services.logger->log((groundProblem + "; the arena has no ground").c_str(), ELL_WARNING);
     wallsNode = addArenaNode(scene, "walls.b3d");
     if (wallsNode) {
-        wallSelector = new GridTriangleSelector(scene, wallMesh(wallsNode), wallsNode,
-                                                WALL_OCTREE_MINIMAL_POLYS, WALL_GRID_CELL_SIZE);
+        wallSelector = new GridTriangleSelector(scene, wallMesh(wallsNode), wallsNode, WALL_OCTREE_MINIMAL_POLYS,
+                                                WALL_GRID_CELL_SIZE);
     }
     setThreadCount(1);
 }
@@ -185,8 +184,8 @@ void World::beginRun(const EvolutionParameters& parameters, const SavedPopulatio
     itemCount = parameters.itemCount;
     if (saved) {
         Evolver* resumed = new Evolver(parameters.populationSize, parameters.eliteCount, parameters.selectorType,
-                                       parameters.crossoverRate, parameters.mutationRate,
-                                       parameters.mutationMagnitude, saved->networks, saved->generation - 1);
+                                       parameters.crossoverRate, parameters.mutationRate, parameters.mutationMagnitude,
+                                       saved->networks, saved->generation - 1);
         resumed->step();
         beginRun(resumed);
         return;
@@ -224,7 +223,8 @@ void World::createVehicles(std::vector<NeuralNetwork>& population)
     for (size_t i = 0; i < count; ++i) {
         const f32 x = fRand2() * arenaSize.Width / 2;
         const f32 z = fRand2() * arenaSize.Height / 2;
-        vehicles.push_back(new Vehicle(services.sceneManager, population[i], wallSelector, itemManager, core::vector3df(x, 0, z)));
+        vehicles.push_back(
+            new Vehicle(services.sceneManager, population[i], wallSelector, itemManager, core::vector3df(x, 0, z)));
     }
     // A car collects at most one item per step.
     const core::rectf arena(-arenaSize.Width * 0.5f, -arenaSize.Height * 0.5f, arenaSize.Width * 0.5f,

@@ -17,7 +17,8 @@ namespace {
 const int ROULETTE = 0;
 const int TOURNAMENT = 1;
 
-std::vector<float> countingValues(std::size_t count, float start) {
+std::vector<float> countingValues(std::size_t count, float start)
+{
     std::vector<float> values(count);
     for (std::size_t i = 0; i < count; ++i) {
         values[i] = start + static_cast<float>(i);
@@ -25,7 +26,8 @@ std::vector<float> countingValues(std::size_t count, float start) {
     return values;
 }
 
-NeuralNetwork controllerTemplate() {
+NeuralNetwork controllerTemplate()
+{
     NeuralNetwork network;
     network.addLayer(4);
     network.addLayer(4);
@@ -33,7 +35,8 @@ NeuralNetwork controllerTemplate() {
     return network;
 }
 
-std::vector<std::vector<float>> dataOf(const std::vector<NeuralNetwork>& population) {
+std::vector<std::vector<float>> dataOf(const std::vector<NeuralNetwork>& population)
+{
     std::vector<std::vector<float>> data;
     for (const NeuralNetwork& network : population) {
         data.push_back(network.getData());
@@ -41,7 +44,8 @@ std::vector<std::vector<float>> dataOf(const std::vector<NeuralNetwork>& populat
     return data;
 }
 
-std::vector<float> fitnessOf(const std::vector<NeuralNetwork>& population) {
+std::vector<float> fitnessOf(const std::vector<NeuralNetwork>& population)
+{
     std::vector<float> fitness;
     for (const NeuralNetwork& network : population) {
         fitness.push_back(network.fitness);
@@ -49,9 +53,10 @@ std::vector<float> fitnessOf(const std::vector<NeuralNetwork>& population) {
     return fitness;
 }
 
-}  // namespace
+} // namespace
 
-TEST(Evolver, storesItsParametersAndDrawsEveryMemberAfresh) {
+TEST(Evolver, storesItsParametersAndDrawsEveryMemberAfresh)
+{
     NeuralNetwork templateNetwork = makeNetwork({2, 1}, {9, 9, 9, 9, 9}, 4.0f);
     for (auto& layer : templateNetwork.layers) {
         for (auto& neuron : layer) {
@@ -81,7 +86,8 @@ TEST(Evolver, storesItsParametersAndDrawsEveryMemberAfresh) {
     EXPECT_EQ(tape.drawsConsumed(), 30);
 }
 
-TEST(Evolver, startsEmptyWithoutDrawingWhenThePopulationSizeIsNotPositive) {
+TEST(Evolver, startsEmptyWithoutDrawingWhenThePopulationSizeIsNotPositive)
+{
     const NeuralNetwork templateNetwork = makeNetwork({2, 1}, {1, 2, 3, 4, 5});
     for (int size : {0, -2}) {
         RandomTape tape(8);
@@ -91,7 +97,8 @@ TEST(Evolver, startsEmptyWithoutDrawingWhenThePopulationSizeIsNotPositive) {
     }
 }
 
-TEST(EvolverStep, ranksBySelectionSortSoEqualFitnessNeedNotKeepItsOrder) {
+TEST(EvolverStep, ranksBySelectionSortSoEqualFitnessNeedNotKeepItsOrder)
+{
     Evolver evolver(0, 4, ROULETTE, 0.8f, 0.05f, 10.0f, NeuralNetwork());
     evolver.populationSize = 4;
     // Networks a, b, c, d.
@@ -103,7 +110,7 @@ TEST(EvolverStep, ranksBySelectionSortSoEqualFitnessNeedNotKeepItsOrder) {
     for (const NeuralNetwork& network : evolver.population) {
         tags.push_back(tagOf(network));
     }
-    EXPECT_EQ(tags, (std::vector<float>{3, 2, 0, 1}));  // d, c, a, b
+    EXPECT_EQ(tags, (std::vector<float>{3, 2, 0, 1})); // d, c, a, b
     EXPECT_EQ(fitnessOf(evolver.population), (std::vector<float>{3, 2, 2, 1}));
     EXPECT_EQ(evolver.generation, 1);
     EXPECT_EQ(tape.drawsConsumed(), 0);
@@ -115,7 +122,8 @@ struct SizeCase {
     int pairs;
 };
 
-void PrintTo(const SizeCase& c, std::ostream* out) {
+void PrintTo(const SizeCase& c, std::ostream* out)
+{
     *out << "size " << c.populationSize << ", elite " << c.eliteCount << ", " << c.pairs << " pairs";
 }
 
@@ -123,7 +131,8 @@ class EvolverStepSizes : public testing::TestWithParam<SizeCase> {};
 
 // With crossover and mutation switched off every pair costs a fixed number of draws,
 // so the draws consumed count the pairs bred.
-TEST_P(EvolverStepSizes, keepsTheEliteThenBreedsPairsUpToThePopulationSize) {
+TEST_P(EvolverStepSizes, keepsTheEliteThenBreedsPairsUpToThePopulationSize)
+{
     const SizeCase c = GetParam();
     modules::programRandom().seed(1);
     Evolver evolver(c.populationSize, c.eliteCount, TOURNAMENT, 0.0f, 0.0f, 10.0f, makeNetwork({1}, {0}));
@@ -161,10 +170,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, EvolverStepSizes,
 namespace {
 
 // The step spelled out draw by draw for a population given in ranked order.
-std::vector<std::vector<float>> replayStep(RandomTape& tape, const std::vector<NeuralNetwork>& ranked,
-                                           int selectorType, int populationSize, int eliteCount,
-                                           float crossoverRate, float mutationRate, float magnitude,
-                                           int& crossings, int& mutations) {
+std::vector<std::vector<float>> replayStep(RandomTape& tape, const std::vector<NeuralNetwork>& ranked, int selectorType,
+                                           int populationSize, int eliteCount, float crossoverRate, float mutationRate,
+                                           float magnitude, int& crossings, int& mutations)
+{
     float total = 0.0f;
     for (const NeuralNetwork& network : ranked) {
         total += network.fitness;
@@ -222,9 +231,10 @@ std::vector<std::vector<float>> replayStep(RandomTape& tape, const std::vector<N
     return next;
 }
 
-}  // namespace
+} // namespace
 
-TEST(EvolverStep, breedsExactlyAsReplayedFromTheSameSeed) {
+TEST(EvolverStep, breedsExactlyAsReplayedFromTheSameSeed)
+{
     for (int selectorType : {ROULETTE, TOURNAMENT}) {
         int crossings = 0;
         int mutations = 0;
@@ -255,7 +265,8 @@ TEST(EvolverStep, breedsExactlyAsReplayedFromTheSameSeed) {
     }
 }
 
-TEST(EvolverStep, twoRunsSeededAlikeBreedIdenticalPopulations) {
+TEST(EvolverStep, twoRunsSeededAlikeBreedIdenticalPopulations)
+{
     for (int selectorType : {ROULETTE, TOURNAMENT}) {
         auto run = [selectorType](unsigned seed) {
             modules::programRandom().seed(seed);
@@ -276,7 +287,8 @@ TEST(EvolverStep, twoRunsSeededAlikeBreedIdenticalPopulations) {
     }
 }
 
-TEST(EvolverStep, crossingSwapsEveryValueFromTheCutOn) {
+TEST(EvolverStep, crossingSwapsEveryValueFromTheCutOn)
+{
     const std::vector<float> first = countingValues(34, 0.0f);
     const std::vector<float> second = countingValues(34, 100.0f);
     for (unsigned cut : {1u, 17u, 33u}) {
@@ -285,7 +297,8 @@ TEST(EvolverStep, crossingSwapsEveryValueFromTheCutOn) {
         evolver.population = {makeNetwork({4, 4, 2}, first, 1.0f), makeNetwork({4, 4, 2}, second, 1.0f)};
         // Child A from the first network (r <= 0.5), child B from the second, the wanted cut.
         const unsigned seed = RandomTape::findSeed(4, [cut](const std::vector<int>& draws) {
-            return draws[0] % 10000 <= 5000 && draws[1] % 10000 > 5000 && static_cast<unsigned>(draws[3]) % 33 + 1 == cut;
+            return draws[0] % 10000 <= 5000 && draws[1] % 10000 > 5000 &&
+                   static_cast<unsigned>(draws[3]) % 33 + 1 == cut;
         });
         RandomTape tape(seed);
         evolver.step();
@@ -299,7 +312,8 @@ TEST(EvolverStep, crossingSwapsEveryValueFromTheCutOn) {
     }
 }
 
-TEST(EvolverStep, networksOfOneValueAreNeverCut) {
+TEST(EvolverStep, networksOfOneValueAreNeverCut)
+{
     Evolver evolver(0, 0, ROULETTE, 1.0f, 0.0f, 10.0f, NeuralNetwork());
     evolver.populationSize = 2;
     evolver.population = {makeTagged(1, 1), makeTagged(2, 1)};
@@ -310,7 +324,8 @@ TEST(EvolverStep, networksOfOneValueAreNeverCut) {
     EXPECT_EQ(evolver.population.size(), 2u);
 }
 
-TEST(EvolverStep, unknownSelectorTypeBreedsWithTheRouletteWheelAndSaysSo) {
+TEST(EvolverStep, unknownSelectorTypeBreedsWithTheRouletteWheelAndSaysSo)
+{
     auto breed = [](int selectorType, int eliteCount, std::string& printed) {
         modules::programRandom().seed(31);
         Evolver evolver(6, eliteCount, selectorType, 0.8f, 0.2f, 10.0f, controllerTemplate());
@@ -333,7 +348,8 @@ TEST(EvolverStep, unknownSelectorTypeBreedsWithTheRouletteWheelAndSaysSo) {
     }
 }
 
-TEST(EvolverStep, refusesToBreedFromAnEmptyPopulation) {
+TEST(EvolverStep, refusesToBreedFromAnEmptyPopulation)
+{
     modules::programRandom().seed(3);
     Evolver evolver(3, 1, ROULETTE, 0.8f, 0.05f, 10.0f, controllerTemplate());
     evolver.population.clear();
@@ -344,10 +360,11 @@ TEST(EvolverStep, refusesToBreedFromAnEmptyPopulation) {
     EXPECT_EQ(evolver.generation, 0);
 }
 
-TEST(EvolverMutate, drawsADecisionForEveryValueAndAddsScaledNoiseBelowTheRate) {
+TEST(EvolverMutate, drawsADecisionForEveryValueAndAddsScaledNoiseBelowTheRate)
+{
     struct Case {
         float rate;
-        long draws;  // -1: depends on how many values mutate
+        long draws; // -1: depends on how many values mutate
     };
     const Case cases[] = {{0.0f, 34}, {1.0f, 3 * 34}, {0.5f, -1}};
     for (const Case& c : cases) {
@@ -371,7 +388,8 @@ TEST(EvolverMutate, drawsADecisionForEveryValueAndAddsScaledNoiseBelowTheRate) {
     }
 }
 
-TEST(Evolver, goesOnFromASavedPopulationAsTheEvolverItCameFromWould) {
+TEST(Evolver, goesOnFromASavedPopulationAsTheEvolverItCameFromWould)
+{
     modules::programRandom().seed(3);
     Evolver original(7, 2, TOURNAMENT, 0.8f, 0.3f, 2.0f, controllerTemplate());
     original.step();

@@ -18,7 +18,10 @@ struct SummaryCase {
 };
 
 // Keeps CTest's listing readable: the case name instead of a byte dump.
-void PrintTo(const SummaryCase& summaryCase, std::ostream* out) { *out << summaryCase.name; }
+void PrintTo(const SummaryCase& summaryCase, std::ostream* out)
+{
+    *out << summaryCase.name;
+}
 
 const SummaryCase SUMMARY_CASES[] = {
     {"odd count, unsorted", {3, 1, 2}, 3, 2, 2, 1, 6},
@@ -58,7 +61,8 @@ TEST_P(SummaryTest, SummarizesAPopulationByItsNetworksFitness)
 INSTANTIATE_TEST_SUITE_P(Lists, SummaryTest, testing::ValuesIn(SUMMARY_CASES),
                          [](const testing::TestParamInfo<SummaryCase>& info) {
                              std::string name = info.param.name;
-                             std::replace_if(name.begin(), name.end(), [](char c) { return !isalnum(c); }, '_');
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char c) { return !isalnum(c); }, '_');
                              return name;
                          });
 

@@ -24,16 +24,46 @@ void* allocate(std::size_t size)
 }
 } // namespace
 
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void* operator new(std::size_t size)
+{
+    return allocate(size);
+}
+void* operator new[](std::size_t size)
+{
+    return allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return std::malloc(size ? size : 1);
+}
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
 
 namespace {
 
@@ -50,16 +80,20 @@ TEST(PopulationFileAllocation, StaysWithinTheLimitsWhateverTheFileClaims)
         std::size_t largestAllowed;
     } cases[] = {
         {"a first line of 5 MB", std::string(5000000, 'x'), 8192},
-        {"a random state of 5 MB", HEADER + "hidden 4\nweight-range 1\ngeneration 3\nshape 4 4 2\nrandom k " +
-                                        std::string(5000000, '0') + "\n",
+        {"a random state of 5 MB",
+         HEADER + "hidden 4\nweight-range 1\ngeneration 3\nshape 4 4 2\nrandom k " + std::string(5000000, '0') + "\n",
          8192},
-        {"a network line of 5 MB", HEADER + "hidden 4\nweight-range 1\ngeneration 3\nshape 4 4 2\nnetworks 1000\n"
-                                             "network 1 " + std::string(5000000, '1') + "\n",
+        {"a network line of 5 MB",
+         HEADER +
+             "hidden 4\nweight-range 1\ngeneration 3\nshape 4 4 2\nnetworks 1000\n"
+             "network 1 " +
+             std::string(5000000, '1') + "\n",
          64 * 1024},
         {"a billion networks", HEADER + "hidden 4\nweight-range 1\ngeneration 3\nshape 4 4 2\nnetworks 1000000000\n",
          64 * 1024},
-        {"the largest networks, cut off", HEADER + "hidden 1000\nweight-range 1\ngeneration 3\nshape 4 1000 2\n"
-                                                   "networks 1000\nnetwork 0 1\n",
+        {"the largest networks, cut off",
+         HEADER + "hidden 1000\nweight-range 1\ngeneration 3\nshape 4 1000 2\n"
+                  "networks 1000\nnetwork 0 1\n",
          512 * 1024},
     };
     for (const auto& c : cases) {

@@ -50,8 +50,9 @@ SavedPopulation makePopulation(int size, int hidden)
     population.generation = 12;
     population.randomStateKind = "test-kind";
     population.randomState = {0x00, 0x7f, 0x80, 0xff, 0x12};
-    const float hard[] = {0.1f, -0.0f, 0.0f, std::numeric_limits<float>::denorm_min(), FLT_MIN, FLT_MAX, -FLT_MAX,
-                          1e-30f, 16777217.0f, 1.0f / 3.0f, -2.5e-7f, 123456.789f};
+    const float hard[] = {0.1f,        -0.0f,       0.0f,     std::numeric_limits<float>::denorm_min(),
+                          FLT_MIN,     FLT_MAX,     -FLT_MAX, 1e-30f,
+                          16777217.0f, 1.0f / 3.0f, -2.5e-7f, 123456.789f};
     std::mt19937 generator(12345);
     std::uniform_real_distribution<float> spread(-50.0f, 50.0f);
     std::size_t next = 0;
@@ -286,67 +287,110 @@ std::function<void(std::vector<std::string>&)> fieldBecomes(std::size_t number, 
 
 const BrokenFile BROKEN_FILES[] = {
     {"empty", [](auto& lines) { lines.clear(); }, "pop.txt:1: the file is empty"},
-    {"another format", lineBecomes(1, "velmora-settings 1"), "pop.txt:1: not a population file: it begins with 'velmora-settings'"},
-    {"a newer version", lineBecomes(1, "velmora-population 2"), "pop.txt:1: format version '2' is not supported; this program reads version 1"},
-    {"no version", lineBecomes(1, "velmora-population"), "pop.txt:1: the first line must be 'velmora-population VERSION'"},
+    {"another format", lineBecomes(1, "velmora-settings 1"),
+     "pop.txt:1: not a population file: it begins with 'velmora-settings'"},
+    {"a newer version", lineBecomes(1, "velmora-population 2"),
+     "pop.txt:1: format version '2' is not supported; this program reads version 1"},
+    {"no version", lineBecomes(1, "velmora-population"),
+     "pop.txt:1: the first line must be 'velmora-population VERSION'"},
     {"a missing field", lineGoes(3), "pop.txt:3: expected 'items', found 'population'"},
-    {"a repeated field", [](auto& lines) { lines.insert(lines.begin() + 3, lines[2]); }, "pop.txt:4: expected 'population', found 'items'"},
+    {"a repeated field", [](auto& lines) { lines.insert(lines.begin() + 3, lines[2]); },
+     "pop.txt:4: expected 'population', found 'items'"},
     {"an extra value", lineBecomes(3, "items 7 8"), "pop.txt:3: 'items' takes exactly one value, found 2"},
     {"a missing value", lineBecomes(3, "items"), "pop.txt:3: 'items' takes exactly one value, found 0"},
     {"an empty line", lineBecomes(3, ""), "pop.txt:3: the line is empty"},
     {"two spaces", lineBecomes(3, "items  7"), "pop.txt:3: fields must be separated by exactly one space"},
     {"a trailing space", lineBecomes(3, "items 7 "), "pop.txt:3: fields must be separated by exactly one space"},
     {"a tab", lineBecomes(3, "items\t7"), "pop.txt:3: byte 0x09 is not text"},
-    {"a carriage return inside a line", lineBecomes(3, "items\r7"), "pop.txt:3: a carriage return (byte 0x0d) without a line feed after it"},
-    {"a carriage return doubled at a line end", [](auto& lines) { lines[0] += "\r\r"; }, "pop.txt:1: a carriage return (byte 0x0d) without a line feed after it"},
-    {"too many items", lineBecomes(3, "items 10001"), "pop.txt:3: items must be a whole number from 0 to 10000, not '10001'"},
+    {"a carriage return inside a line", lineBecomes(3, "items\r7"),
+     "pop.txt:3: a carriage return (byte 0x0d) without a line feed after it"},
+    {"a carriage return doubled at a line end", [](auto& lines) { lines[0] += "\r\r"; },
+     "pop.txt:1: a carriage return (byte 0x0d) without a line feed after it"},
+    {"too many items", lineBecomes(3, "items 10001"),
+     "pop.txt:3: items must be a whole number from 0 to 10000, not '10001'"},
     {"a signed count", lineBecomes(3, "items +7"), "pop.txt:3: items must be a whole number from 0 to 10000, not '+7'"},
     {"a fractional count", lineBecomes(3, "items 7.0"), "pop.txt:3: items must be a whole number"},
-    {"a count past any integer", lineBecomes(3, "items 99999999999999999999999"), "pop.txt:3: items must be a whole number"},
+    {"a count past any integer", lineBecomes(3, "items 99999999999999999999999"),
+     "pop.txt:3: items must be a whole number"},
     {"no population", lineBecomes(4, "population 0"), "pop.txt:4: population must be a whole number from 1 to 5000"},
-    {"more elite than the most cars", lineBecomes(5, "elite 5001"), "pop.txt:5: elite must be a whole number from 0 to 5000, not '5001'"},
-    {"an unknown selector", lineBecomes(6, "selector best"), "pop.txt:6: selector must be roulette or tournament, not 'best'"},
-    {"a negative time", lineBecomes(2, "generation-time -1"), "pop.txt:2: generation-time must be a number from 0 to 524288, not '-1'"},
-    {"a time too long", lineBecomes(2, "generation-time 524288.1"), "pop.txt:2: generation-time must be a number from 0 to 524288"},
+    {"more elite than the most cars", lineBecomes(5, "elite 5001"),
+     "pop.txt:5: elite must be a whole number from 0 to 5000, not '5001'"},
+    {"an unknown selector", lineBecomes(6, "selector best"),
+     "pop.txt:6: selector must be roulette or tournament, not 'best'"},
+    {"a negative time", lineBecomes(2, "generation-time -1"),
+     "pop.txt:2: generation-time must be a number from 0 to 524288, not '-1'"},
+    {"a time too long", lineBecomes(2, "generation-time 524288.1"),
+     "pop.txt:2: generation-time must be a number from 0 to 524288"},
     {"not a number", lineBecomes(2, "generation-time NaN"), "pop.txt:2: generation-time must be a number"},
-    {"infinity", lineBecomes(7, "crossover-rate inf"), "pop.txt:7: crossover-rate must be a number from 0 up, not 'inf'"},
-    {"a float past the range", lineBecomes(7, "crossover-rate 1e39"), "pop.txt:7: crossover-rate must be a number from 0 up, not '1e39', which is too large for a float"},
-    {"negative zero", lineBecomes(7, "crossover-rate -0"), "pop.txt:7: crossover-rate must be a number from 0 up, not '-0', which has a sign"},
-    {"negative zero time", lineBecomes(2, "generation-time -0.0"), "pop.txt:2: generation-time must be a number from 0 to 524288, not '-0.0', which has a sign"},
-    {"a rate too close to 0 for a float", lineBecomes(8, "mutation-rate 1e-46"), "pop.txt:8: mutation-rate must be a number from 0 up, not '1e-46', which is too close to 0 for a float, yet not 0"},
+    {"infinity", lineBecomes(7, "crossover-rate inf"),
+     "pop.txt:7: crossover-rate must be a number from 0 up, not 'inf'"},
+    {"a float past the range", lineBecomes(7, "crossover-rate 1e39"),
+     "pop.txt:7: crossover-rate must be a number from 0 up, not '1e39', which is too large for a float"},
+    {"negative zero", lineBecomes(7, "crossover-rate -0"),
+     "pop.txt:7: crossover-rate must be a number from 0 up, not '-0', which has a sign"},
+    {"negative zero time", lineBecomes(2, "generation-time -0.0"),
+     "pop.txt:2: generation-time must be a number from 0 to 524288, not '-0.0', which has a sign"},
+    {"a rate too close to 0 for a float", lineBecomes(8, "mutation-rate 1e-46"),
+     "pop.txt:8: mutation-rate must be a number from 0 up, not '1e-46', which is too close to 0 for a float, yet not "
+     "0"},
     {"hexadecimal", lineBecomes(7, "crossover-rate 0x1p-2"), "pop.txt:7: crossover-rate must be a number from 0 up"},
     {"a negative rate", lineBecomes(8, "mutation-rate -0.5"), "pop.txt:8: mutation-rate must be a number from 0 up"},
-    {"a wild magnitude", lineBecomes(9, "mutation-magnitude 1000001"), "pop.txt:9: mutation-magnitude must be a number from 0 to 1000000"},
-    {"too many hidden neurons", lineBecomes(10, "hidden 1001"), "pop.txt:10: hidden must be a whole number from 0 to 1000"},
-    {"a wild weight range", lineBecomes(11, "weight-range 2e6"), "pop.txt:11: weight-range must be a number from 0 to 1000000"},
-    {"generation 0", lineBecomes(12, "generation 0"), "pop.txt:12: generation must be a whole number from 1 to 1000000000"},
-    {"a shape that is not the hidden count", lineBecomes(13, "shape 4 3 2"), "pop.txt:13: the network shape must be 4 2 2 (inputs, hidden = 2, outputs), not '4 3 2'"},
+    {"a wild magnitude", lineBecomes(9, "mutation-magnitude 1000001"),
+     "pop.txt:9: mutation-magnitude must be a number from 0 to 1000000"},
+    {"too many hidden neurons", lineBecomes(10, "hidden 1001"),
+     "pop.txt:10: hidden must be a whole number from 0 to 1000"},
+    {"a wild weight range", lineBecomes(11, "weight-range 2e6"),
+     "pop.txt:11: weight-range must be a number from 0 to 1000000"},
+    {"generation 0", lineBecomes(12, "generation 0"),
+     "pop.txt:12: generation must be a whole number from 1 to 1000000000"},
+    {"a shape that is not the hidden count", lineBecomes(13, "shape 4 3 2"),
+     "pop.txt:13: the network shape must be 4 2 2 (inputs, hidden = 2, outputs), not '4 3 2'"},
     {"a shape with a layer more", lineBecomes(13, "shape 4 2 2 2"), "pop.txt:13: the network shape must be 4 2 2"},
-    {"no shape", lineBecomes(13, "shape"), "pop.txt:13: the network shape must be 4 2 2 (inputs, hidden = 2, outputs), not ''"},
-    {"a random state of odd length", lineBecomes(14, "random test-kind 007"), "pop.txt:14: the random state must be an even number of hexadecimal digits"},
-    {"a random state in capitals", lineBecomes(14, "random test-kind 7F"), "pop.txt:14: the random state must be an even number of hexadecimal digits"},
-    {"a random state too long", lineBecomes(14, "random test-kind " + std::string(2050, '0')), "pop.txt:14: the random state must be"},
-    {"a random state line too long to be one", lineBecomes(14, "random test-kind " + std::string(100000, '0')), "pop.txt:14: the line is longer than any field line can be"},
-    {"a strange random kind", lineBecomes(14, "random Test/kind 00"), "pop.txt:14: the random state's kind 'Test/kind' must be"},
-    {"a random state without kind", lineBecomes(14, "random 00"), "pop.txt:14: 'random' takes a kind and a state in hexadecimal"},
-    {"networks not the population", lineBecomes(15, "networks 2"), "pop.txt:15: networks (the population) must be a whole number from 3 to 3, not '2'"},
-    {"a billion networks", lineBecomes(15, "networks 1000000000"), "pop.txt:15: networks (the population) must be a whole number from 3 to 3"},
+    {"no shape", lineBecomes(13, "shape"),
+     "pop.txt:13: the network shape must be 4 2 2 (inputs, hidden = 2, outputs), not ''"},
+    {"a random state of odd length", lineBecomes(14, "random test-kind 007"),
+     "pop.txt:14: the random state must be an even number of hexadecimal digits"},
+    {"a random state in capitals", lineBecomes(14, "random test-kind 7F"),
+     "pop.txt:14: the random state must be an even number of hexadecimal digits"},
+    {"a random state too long", lineBecomes(14, "random test-kind " + std::string(2050, '0')),
+     "pop.txt:14: the random state must be"},
+    {"a random state line too long to be one", lineBecomes(14, "random test-kind " + std::string(100000, '0')),
+     "pop.txt:14: the line is longer than any field line can be"},
+    {"a strange random kind", lineBecomes(14, "random Test/kind 00"),
+     "pop.txt:14: the random state's kind 'Test/kind' must be"},
+    {"a random state without kind", lineBecomes(14, "random 00"),
+     "pop.txt:14: 'random' takes a kind and a state in hexadecimal"},
+    {"networks not the population", lineBecomes(15, "networks 2"),
+     "pop.txt:15: networks (the population) must be a whole number from 3 to 3, not '2'"},
+    {"a billion networks", lineBecomes(15, "networks 1000000000"),
+     "pop.txt:15: networks (the population) must be a whole number from 3 to 3"},
     {"no networks line", lineGoes(15), "pop.txt:15: expected 'networks', found 'network'"},
-    {"a network short of a value", [](auto& lines) { lines[15].erase(lines[15].rfind(' ')); }, "pop.txt:16: network 1 has 20 numbers; a fitness and 20 weights and thresholds were expected"},
+    {"a network short of a value", [](auto& lines) { lines[15].erase(lines[15].rfind(' ')); },
+     "pop.txt:16: network 1 has 20 numbers; a fitness and 20 weights and thresholds were expected"},
     {"a network with a value more", [](auto& lines) { lines[16] += " 1"; }, "pop.txt:17: network 2 has 22 numbers"},
-    {"a network line of another name", [](auto& lines) { lines[16].replace(0, 7, "neuron"); }, "pop.txt:17: expected 'network', found 'neuron'"},
+    {"a network line of another name", [](auto& lines) { lines[16].replace(0, 7, "neuron"); },
+     "pop.txt:17: expected 'network', found 'neuron'"},
     {"a weight that is not a number", fieldBecomes(18, 2, "x"), "pop.txt:18: network 3: value 1, 'x', is not a number"},
-    {"an infinite weight", fieldBecomes(16, 5, "-inf"), "pop.txt:16: network 1: value 4, '-inf', is not a finite number"},
+    {"an infinite weight", fieldBecomes(16, 5, "-inf"),
+     "pop.txt:16: network 1: value 4, '-inf', is not a finite number"},
     {"a weight with a comma", fieldBecomes(16, 21, "0,5"), "pop.txt:16: network 1: value 20, '0,5', is not a number"},
-    {"a negative fitness", fieldBecomes(16, 1, "-1"), "pop.txt:16: network 1: the fitness '-1' is below 0; it must be a finite number from 0 up"},
-    {"a fitness that is not a number", fieldBecomes(16, 1, "fit"), "pop.txt:16: network 1: the fitness 'fit' is not a number; it must be a finite number from 0 up"},
-    {"a weight too close to 0 for a float", fieldBecomes(17, 3, "-1e-46"), "pop.txt:17: network 2: value 2, '-1e-46', is too close to 0 for a float, yet not 0"},
-    {"a network line far too long", [](auto& lines) { lines[15] += std::string(10000000, '1'); }, "pop.txt:16: the line is longer than a network of this shape can be"},
-    {"a number too long to be one", fieldBecomes(16, 21, std::string(50, '1')), "pop.txt:16: network 1: value 20, '1111111111111111111111111111111111111111...', is longer than 32 characters"},
-    {"a file cut after a network", [](auto& lines) { lines.resize(16); }, "pop.txt:17: the file ends after 1 of 3 networks: it is truncated"},
-    {"a file cut after the header", [](auto& lines) { lines.resize(1); }, "pop.txt:2: the file ends where 'generation-time' should come: it is truncated"},
+    {"a negative fitness", fieldBecomes(16, 1, "-1"),
+     "pop.txt:16: network 1: the fitness '-1' is below 0; it must be a finite number from 0 up"},
+    {"a fitness that is not a number", fieldBecomes(16, 1, "fit"),
+     "pop.txt:16: network 1: the fitness 'fit' is not a number; it must be a finite number from 0 up"},
+    {"a weight too close to 0 for a float", fieldBecomes(17, 3, "-1e-46"),
+     "pop.txt:17: network 2: value 2, '-1e-46', is too close to 0 for a float, yet not 0"},
+    {"a network line far too long", [](auto& lines) { lines[15] += std::string(10000000, '1'); },
+     "pop.txt:16: the line is longer than a network of this shape can be"},
+    {"a number too long to be one", fieldBecomes(16, 21, std::string(50, '1')),
+     "pop.txt:16: network 1: value 20, '1111111111111111111111111111111111111111...', is longer than 32 characters"},
+    {"a file cut after a network", [](auto& lines) { lines.resize(16); },
+     "pop.txt:17: the file ends after 1 of 3 networks: it is truncated"},
+    {"a file cut after the header", [](auto& lines) { lines.resize(1); },
+     "pop.txt:2: the file ends where 'generation-time' should come: it is truncated"},
     {"no end", lineGoes(19), "pop.txt:19: the file ends where 'end' should come: it is truncated"},
-    {"something else at the end", lineBecomes(19, "the end"), "pop.txt:19: expected 'end' after the last network, found 'the end'"},
+    {"something else at the end", lineBecomes(19, "the end"),
+     "pop.txt:19: expected 'end' after the last network, found 'the end'"},
     {"more after the end", [](auto& lines) { lines.push_back(""); }, "pop.txt:20: there is more after 'end'"},
 };
 
@@ -383,12 +427,17 @@ TEST(PopulationFile, RefusesFilesThatAreNotLinesOfText)
         std::string text;
         const char* expected;
     } cases[] = {
-        {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "pop.txt:1: byte 0x89 is not text; is this a population file?"},
-        {"a NUL byte", std::string("velmora-population 1\ngeneration-time 2\0\n", 41), "pop.txt:2: byte 0x00 is not text"},
+        {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+         "pop.txt:1: byte 0x89 is not text; is this a population file?"},
+        {"a NUL byte", std::string("velmora-population 1\ngeneration-time 2\0\n", 41),
+         "pop.txt:2: byte 0x00 is not text"},
         {"UTF-8 with a byte-order mark", "\xef\xbb\xbfvelmora-population 1\n", "pop.txt:1: byte 0xef is not text"},
-        {"a last line without its end", "velmora-population 1", "pop.txt:1: the line has no line end: the file is truncated"},
-        {"a last line cut between CR and LF", "velmora-population 1\r", "pop.txt:1: the line has no line end: the file is truncated"},
-        {"one huge line", std::string(5000000, 'v'), "pop.txt:1: the line is longer than a population file's first line"},
+        {"a last line without its end", "velmora-population 1",
+         "pop.txt:1: the line has no line end: the file is truncated"},
+        {"a last line cut between CR and LF", "velmora-population 1\r",
+         "pop.txt:1: the line has no line end: the file is truncated"},
+        {"one huge line", std::string(5000000, 'v'),
+         "pop.txt:1: the line is longer than a population file's first line"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -435,24 +484,12 @@ TEST(PopulationFile, SurvivesThousandsOfRandomMutations)
         for (int m = 0; m < mutations && !text.empty(); ++m) {
             const std::size_t at = below(text.size());
             switch (below(6)) {
-            case 0:
-                text[at] = static_cast<char>(below(256));
-                break;
-            case 1:
-                text[at] = interesting[below(sizeof interesting - 1)];
-                break;
-            case 2:
-                text.erase(at, 1 + below(8));
-                break;
-            case 3:
-                text.insert(at, text.substr(below(text.size()), 1 + below(40)));
-                break;
-            case 4:
-                text.resize(at);
-                break;
-            default:
-                text.insert(at, 1, interesting[below(sizeof interesting - 1)]);
-                break;
+            case 0: text[at] = static_cast<char>(below(256)); break;
+            case 1: text[at] = interesting[below(sizeof interesting - 1)]; break;
+            case 2: text.erase(at, 1 + below(8)); break;
+            case 3: text.insert(at, text.substr(below(text.size()), 1 + below(40))); break;
+            case 4: text.resize(at); break;
+            default: text.insert(at, 1, interesting[below(sizeof interesting - 1)]); break;
             }
         }
         SavedPopulation population;

@@ -18,7 +18,8 @@ namespace {
 const char* const WHEEL_FAILED = "Note: RouletteWheelSelector::select: roulette wheel failed\n";
 
 // An evolver that only hosts a population for a selector to read.
-Evolver hostFor(const std::vector<float>& fitness) {
+Evolver hostFor(const std::vector<float>& fitness)
+{
     Evolver host(0, 0, 0, 0.0f, 0.0f, 0.0f, NeuralNetwork());
     for (std::size_t i = 0; i < fitness.size(); ++i) {
         host.population.push_back(makeTagged(static_cast<float>(i), fitness[i]));
@@ -26,15 +27,19 @@ Evolver hostFor(const std::vector<float>& fitness) {
     return host;
 }
 
-}  // namespace
+} // namespace
 
-TEST(RouletteWheelSelector, sumsTheFitnessInPopulationOrderAsFloats) {
+TEST(RouletteWheelSelector, sumsTheFitnessInPopulationOrderAsFloats)
+{
     struct Case {
         std::vector<float> fitness;
         float total;
     };
     const Case cases[] = {
-        {{3, 1, 0}, 4.0f}, {{-1, -2}, -3.0f}, {{}, 0.0f}, {{0.1f, 0.2f, 0.3f}, (0.1f + 0.2f) + 0.3f},
+        {{3, 1, 0}, 4.0f},
+        {{-1, -2}, -3.0f},
+        {{}, 0.0f},
+        {{0.1f, 0.2f, 0.3f}, (0.1f + 0.2f) + 0.3f},
     };
     for (const Case& c : cases) {
         Evolver host = hostFor(c.fitness);
@@ -42,21 +47,22 @@ TEST(RouletteWheelSelector, sumsTheFitnessInPopulationOrderAsFloats) {
     }
 }
 
-TEST(RouletteWheelSelector, stopsAtTheFirstRunningSumThatReachesTheThreshold) {
-    const int UNIFORM = -1;  // the wheel fails and the second draw picks the network
+TEST(RouletteWheelSelector, stopsAtTheFirstRunningSumThatReachesTheThreshold)
+{
+    const int UNIFORM = -1; // the wheel fails and the second draw picks the network
     struct Case {
         std::vector<float> fitness;
         int firstDrawResidue;
         int expected;
     };
     const Case cases[] = {
-        {{3, 1, 0}, 5000, 0},   // threshold 2.0
-        {{3, 1, 0}, 8000, 1},   // threshold 3.2, reached by the running sum 4
-        {{3, 1, 0}, 9999, 1},   // a network of fitness 0 is never chosen
+        {{3, 1, 0}, 5000, 0}, // threshold 2.0
+        {{3, 1, 0}, 8000, 1}, // threshold 3.2, reached by the running sum 4
+        {{3, 1, 0}, 9999, 1}, // a network of fitness 0 is never chosen
         {{3, 1, 0}, 0, 0},
-        {{0, 0, 0}, 9999, 0},   // threshold 0
-        {{-1, -2}, 5000, 0},    // threshold -1.5, reached by -1
-        {{-1, -2}, 1000, UNIFORM},  // threshold -0.3, never reached
+        {{0, 0, 0}, 9999, 0},      // threshold 0
+        {{-1, -2}, 5000, 0},       // threshold -1.5, reached by -1
+        {{-1, -2}, 1000, UNIFORM}, // threshold -0.3, never reached
         {{4}, 9999, 0},
         {{-4}, 3000, UNIFORM},
     };
@@ -82,7 +88,8 @@ TEST(RouletteWheelSelector, stopsAtTheFirstRunningSumThatReachesTheThreshold) {
     }
 }
 
-TEST(RouletteWheelSelector, allZeroFitnessAlwaysGivesTheFirstNetworkSilently) {
+TEST(RouletteWheelSelector, allZeroFitnessAlwaysGivesTheFirstNetworkSilently)
+{
     Evolver host = hostFor({0, 0, 0, 0});
     RouletteWheelSelector selector(&host);
     modules::programRandom().seed(12);
@@ -93,7 +100,8 @@ TEST(RouletteWheelSelector, allZeroFitnessAlwaysGivesTheFirstNetworkSilently) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
-TEST(RouletteWheelSelector, returnsACopyThatLeavesThePopulationAlone) {
+TEST(RouletteWheelSelector, returnsACopyThatLeavesThePopulationAlone)
+{
     Evolver host = hostFor({2, 1});
     RouletteWheelSelector selector(&host);
     modules::programRandom().seed(1);

@@ -15,7 +15,8 @@ using modules::TournamentSelector;
 
 namespace {
 
-Evolver hostFor(const std::vector<float>& fitness) {
+Evolver hostFor(const std::vector<float>& fitness)
+{
     Evolver host(0, 0, 1, 0.0f, 0.0f, 0.0f, NeuralNetwork());
     for (std::size_t i = 0; i < fitness.size(); ++i) {
         host.population.push_back(makeTagged(static_cast<float>(i), fitness[i]));
@@ -23,9 +24,10 @@ Evolver hostFor(const std::vector<float>& fitness) {
     return host;
 }
 
-}  // namespace
+} // namespace
 
-TEST(TournamentSelector, holdsTwoContestantsUnlessThePopulationIsSmaller) {
+TEST(TournamentSelector, holdsTwoContestantsUnlessThePopulationIsSmaller)
+{
     const std::pair<std::vector<float>, int> cases[] = {{{1}, 1}, {{1, 2}, 2}, {{1, 2, 3, 4, 5}, 2}};
     for (const auto& c : cases) {
         Evolver host = hostFor(c.first);
@@ -33,7 +35,8 @@ TEST(TournamentSelector, holdsTwoContestantsUnlessThePopulationIsSmaller) {
     }
 }
 
-TEST(TournamentSelector, strictlyFitterLaterContestantWinsElseTheFirstDrawn) {
+TEST(TournamentSelector, strictlyFitterLaterContestantWinsElseTheFirstDrawn)
+{
     struct Case {
         const char* name;
         std::vector<float> fitness;
@@ -69,7 +72,8 @@ TEST(TournamentSelector, strictlyFitterLaterContestantWinsElseTheFirstDrawn) {
     }
 }
 
-TEST(TournamentSelector, returnsACopyThatLeavesThePopulationAlone) {
+TEST(TournamentSelector, returnsACopyThatLeavesThePopulationAlone)
+{
     Evolver host = hostFor({2, 1});
     TournamentSelector selector(&host);
     modules::programRandom().seed(1);

@@ -164,8 +164,7 @@ TEST_F(AtomicFileTest, ALinkThatLeadsNowhereWritableFailsAndStays)
         fs::path to;
         const char* expected;
     } cases[] = {
-        {"a link into a missing folder", link, folder / "missing" / "new.csv",
-         "it leads to "},
+        {"a link into a missing folder", link, folder / "missing" / "new.csv", "it leads to "},
         {"links in a loop", link, loop, "loop"},
     };
     for (const auto& c : cases) {

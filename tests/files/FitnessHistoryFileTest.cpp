@@ -51,13 +51,13 @@ TEST(FitnessHistoryFile, WritesWhatTheGraphShowsUnderTheBatchProgramsColumnNames
     history.add(summary(2.25, 1.25, 0));
     // The batch program's precision: six significant digits.
     EXPECT_EQ(csv(history), FitnessHistoryFile::HEADER + "\n"
-                                "5,3,1.5,1,1\n"
-                                "6,2.25,1.25,0,1\n");
+                                                         "5,3,1.5,1,1\n"
+                                                         "6,2.25,1.25,0,1\n");
     // A full graph merges neighbours: a row then sums up two generations.
     history.add(summary(7.1234567, 4, 2));
     EXPECT_EQ(csv(history), FitnessHistoryFile::HEADER + "\n"
-                                "5,3,1.375,0.5,2\n"
-                                "7,7.12346,4,2,1\n");
+                                                         "5,3,1.375,0.5,2\n"
+                                                         "7,7.12346,4,2,1\n");
 }
 
 class FitnessHistoryFileTest : public ::testing::Test {
@@ -94,8 +94,7 @@ TEST_F(FitnessHistoryFileTest, SavesIntoTheDataFolderAndSaysWhere)
     const std::string name = saved.front().filename().string();
     EXPECT_EQ(name.rfind("fitness-", 0), 0u) << name;
     EXPECT_NE(name.find("-generation-2.csv"), std::string::npos) << name;
-    EXPECT_EQ(said, (std::vector<std::string>{"Fitness history saved in " + dataFolder.string(),
-                                              "as " + name}));
+    EXPECT_EQ(said, (std::vector<std::string>{"Fitness history saved in " + dataFolder.string(), "as " + name}));
     EXPECT_EQ(contents(saved.front()), csv(history));
 }
 

@@ -21,8 +21,8 @@ TEST(GenerationStatisticsTest, WritesTheHeaderAndOneRowPerGenerationWithMatching
     statistics.writeRow(4, FitnessSummary::of({1, 1}), 30, 0.25);
 
     EXPECT_EQ(out.str(), std::string(GenerationStatistics::HEADER) + "\n"
-                         "3,5,2,1.5,0,8,0.500000,1200.0\n"
-                         "4,1,1,1,1,2,0.250000,120.0\n");
+                                                                     "3,5,2,1.5,0,8,0.500000,1200.0\n"
+                                                                     "4,1,1,1,1,2,0.250000,120.0\n");
     EXPECT_EQ(statistics.generationsRecorded(), 2);
     // The best of the run, not of its last generation.
     EXPECT_EQ(statistics.bestFitness(), 5);

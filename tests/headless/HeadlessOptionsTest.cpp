@@ -17,8 +17,8 @@
 #include "parameters/ParameterTexts.h"
 
 using modules::EvolutionParameters;
-using modules::ParameterTexts;
 using modules::HeadlessOptions;
+using modules::ParameterTexts;
 using Arguments = std::vector<std::string>;
 
 namespace fs = std::filesystem;
@@ -79,9 +79,21 @@ TEST(HeadlessOptionsTest, DefaultsAreThePanelDefaults)
 TEST(HeadlessOptionsTest, AcceptsValidValues)
 {
     const ValidCase cases[] = {
-        {{"--seed", "42"}, [](HeadlessOptions& o) { o.seed = 42; o.seedGiven = true; }},
-        {{"--seed", "4294967295"}, [](HeadlessOptions& o) { o.seed = 4294967295u; o.seedGiven = true; }},
-        {{"--seed=0"}, [](HeadlessOptions& o) { o.seed = 0; o.seedGiven = true; }},
+        {{"--seed", "42"},
+         [](HeadlessOptions& o) {
+             o.seed = 42;
+             o.seedGiven = true;
+         }},
+        {{"--seed", "4294967295"},
+         [](HeadlessOptions& o) {
+             o.seed = 4294967295u;
+             o.seedGiven = true;
+         }},
+        {{"--seed=0"},
+         [](HeadlessOptions& o) {
+             o.seed = 0;
+             o.seedGiven = true;
+         }},
         {{"--generations", "1"}, [](HeadlessOptions& o) { o.generations = 1; }},
         {{"--generations=1000000"}, [](HeadlessOptions& o) { o.generations = 1000000; }},
         {{"--generation-time", "2.5"}, [](HeadlessOptions& o) { o.parameters.generationTime = 2.5f; }},
@@ -91,9 +103,15 @@ TEST(HeadlessOptionsTest, AcceptsValidValues)
         {{"--items", std::to_string(MAX_ITEMS)}, [](HeadlessOptions& o) { o.parameters.itemCount = MAX_ITEMS; }},
         {{"--population", "25.9"}, [](HeadlessOptions& o) { o.parameters.populationSize = 25; }},
         {{"--population", "1", "--elite", "0"},
-         [](HeadlessOptions& o) { o.parameters.populationSize = 1; o.parameters.eliteCount = 0; }},
+         [](HeadlessOptions& o) {
+             o.parameters.populationSize = 1;
+             o.parameters.eliteCount = 0;
+         }},
         {{"--elite", "40", "--population", std::to_string(MAX_POPULATION)},
-         [](HeadlessOptions& o) { o.parameters.populationSize = MAX_POPULATION; o.parameters.eliteCount = 40; }},
+         [](HeadlessOptions& o) {
+             o.parameters.populationSize = MAX_POPULATION;
+             o.parameters.eliteCount = 40;
+         }},
         {{"--elite", "20"}, [](HeadlessOptions& o) { o.parameters.eliteCount = 20; }},
         {{"--elite", "21"}, [](HeadlessOptions& o) { o.parameters.eliteCount = 21; }},
         {{"--population", "1"}, [](HeadlessOptions& o) { o.parameters.populationSize = 1; }},
@@ -101,8 +119,7 @@ TEST(HeadlessOptionsTest, AcceptsValidValues)
         {{"--selector", "roulette"}, [](HeadlessOptions& o) { o.parameters.selectorType = 0; }},
         {{"--crossover-rate", "1.5"}, [](HeadlessOptions& o) { o.parameters.crossoverRate = 1.5f; }},
         {{"--mutation-rate=0"}, [](HeadlessOptions& o) { o.parameters.mutationRate = 0.0f; }},
-        {{"--mutation-magnitude", "1000000"},
-         [](HeadlessOptions& o) { o.parameters.mutationMagnitude = 1000000.0f; }},
+        {{"--mutation-magnitude", "1000000"}, [](HeadlessOptions& o) { o.parameters.mutationMagnitude = 1000000.0f; }},
         {{"--hidden", "1000"}, [](HeadlessOptions& o) { o.parameters.hiddenNeuronCount = 1000; }},
         {{"--hidden", "0"}, [](HeadlessOptions& o) { o.parameters.hiddenNeuronCount = 0; }},
         {{"--weight-range", ".5"}, [](HeadlessOptions& o) { o.parameters.weightRange = 0.5f; }},
@@ -196,8 +213,7 @@ TEST(HeadlessOptionsTest, RefusesInvalidValuesWithOneLineNamingTheOption)
         EXPECT_EQ(message.find('\n'), std::string::npos);
         EXPECT_EQ(message.rfind("velmora-headless: ", 0), 0u) << message;
         EXPECT_NE(message.find(c.blamed), std::string::npos) << message;
-        EXPECT_TRUE(std::none_of(message.begin(), message.end(), [](char ch) { return std::iscntrl(ch); }))
-            << message;
+        EXPECT_TRUE(std::none_of(message.begin(), message.end(), [](char ch) { return std::iscntrl(ch); })) << message;
     }
 }
 
@@ -220,9 +236,9 @@ TEST(HeadlessOptionsTest, ReadsEveryWholeNumberOptionAsThePanelReadsABox)
         std::string text;
         long long whole;
     } texts[] = {
-        {"2", 2},     {"2.0", 2},    {"2.9", 2},   {"2.", 2},     {"002", 2},   {".5", 0},   {"0.9", 0},
-        {"2.0.0", -1}, {"-2", -1},   {"+2", -1},   {"2e0", -1},   {"", -1},     {" 2", -1},  {"2 ", -1},
-        {"1/2", -1},  {".", -1},     {"0x2", -1},  {"2,0", -1},
+        {"2", 2},   {"2.0", 2},    {"2.9", 2},  {"2.", 2},  {"002", 2},  {".5", 0},
+        {"0.9", 0}, {"2.0.0", -1}, {"-2", -1},  {"+2", -1}, {"2e0", -1}, {"", -1},
+        {" 2", -1}, {"2 ", -1},    {"1/2", -1}, {".", -1},  {"0x2", -1}, {"2,0", -1},
     };
     for (const auto& option : options) {
         std::vector<std::pair<std::string, long long>> cases;
@@ -239,7 +255,8 @@ TEST(HeadlessOptionsTest, ReadsEveryWholeNumberOptionAsThePanelReadsABox)
             if (accepted)
                 EXPECT_EQ(static_cast<long long>(option.taken(parsed)), whole);
             else
-                EXPECT_NE(message.find(std::string("invalid value '") + text + "' for " + option.name), std::string::npos)
+                EXPECT_NE(message.find(std::string("invalid value '") + text + "' for " + option.name),
+                          std::string::npos)
                     << message;
         }
     }
@@ -256,15 +273,19 @@ TEST(HeadlessOptionsTest, ShowsControlCharactersInAValueEscaped)
 TEST(HeadlessOptionsTest, JudgesEachParameterExactlyAsThePanelDoes)
 {
     const char* const names[ParameterTexts::BOX_COUNT] = {
-        "--generation-time", "--items", "--population", "--elite", "--crossover-rate",
-        "--mutation-rate", "--mutation-magnitude", "--hidden", "--weight-range"};
-    const wchar_t* const panelDefaults[ParameterTexts::BOX_COUNT] = {
-        L"20.0", L"60", L"20", L"2", L"0.8", L"0.05", L"10.0", L"4", L"1.0"};
-    const char* const texts[] = {"0",    "1",     "2",    "20",    "21",      "25.9",    ".",
-                                 "1/2",  "1.2.3", "-1",   "1e3",   "",        "3600",    "3600.01",
-                                 "524288", "524288.1",
-                                 "2000", "2001",  "1000", "1001",  "5000", "5001", "10000",   "10001",   "1000000",
-                                 "1000000.1",     "99999999999999999999999999999999999999999"};
+        "--generation-time",    "--items",  "--population",  "--elite", "--crossover-rate", "--mutation-rate",
+        "--mutation-magnitude", "--hidden", "--weight-range"};
+    const wchar_t* const panelDefaults[ParameterTexts::BOX_COUNT] = {L"20.0", L"60",   L"20", L"2",  L"0.8",
+                                                                     L"0.05", L"10.0", L"4",  L"1.0"};
+    const char* const texts[] = {"0",        "1",         "2",
+                                 "20",       "21",        "25.9",
+                                 ".",        "1/2",       "1.2.3",
+                                 "-1",       "1e3",       "",
+                                 "3600",     "3600.01",   "524288",
+                                 "524288.1", "2000",      "2001",
+                                 "1000",     "1001",      "5000",
+                                 "5001",     "10000",     "10001",
+                                 "1000000",  "1000000.1", "99999999999999999999999999999999999999999"};
     for (int box = 0; box < ParameterTexts::BOX_COUNT; ++box) {
         for (const char* text : texts) {
             SCOPED_TRACE(std::string(names[box]) + " " + text);
@@ -340,15 +361,31 @@ TEST(HeadlessOptionsTest, HelpListsEveryOptionOnStandardOutput)
     modules::HeadlessRunner runner(errors, false);
     EXPECT_EQ(runner.main({"--help"}, output), 0);
     EXPECT_TRUE(errors.str().empty());
-    for (const char* option : {"--seed", "--generations", "--generation-time", "--items", "--population", "--elite",
-                               "--selector", "--crossover-rate", "--mutation-rate", "--mutation-magnitude",
-                               "--hidden", "--weight-range", "--out", "--load", "--save", "--checkpoint",
-                               "--checkpoint-every", "--check", "--help", "--version"})
+    for (const char* option : {"--seed",
+                               "--generations",
+                               "--generation-time",
+                               "--items",
+                               "--population",
+                               "--elite",
+                               "--selector",
+                               "--crossover-rate",
+                               "--mutation-rate",
+                               "--mutation-magnitude",
+                               "--hidden",
+                               "--weight-range",
+                               "--out",
+                               "--load",
+                               "--save",
+                               "--checkpoint",
+                               "--checkpoint-every",
+                               "--check",
+                               "--help",
+                               "--version"})
         EXPECT_NE(output.str().find(option), std::string::npos) << option;
     // Why a bound lies where it does, and what a value at it does.
-    for (const char* note : {"a time from 0 to 524288 s (the clock's limit); the clock adds 1/30 s steps to a float",
-                             "from 0 to 5000; the population size or more keeps every network",
-                             "whole-number options drop a fraction"})
+    for (const char* note :
+         {"a time from 0 to 524288 s (the clock's limit); the clock adds 1/30 s steps to a float",
+          "from 0 to 5000; the population size or more keeps every network", "whole-number options drop a fraction"})
         EXPECT_NE(output.str().find(note), std::string::npos) << note;
 }
 

@@ -22,8 +22,8 @@ using modules::HeadlessRunner;
 namespace {
 
 // Small enough to run in a moment, busy enough that cars collect items.
-const std::vector<std::string> SMALL_RUN = {"--population", "8", "--items", "400", "--generation-time", "3",
-                                            "--generations", "3"};
+const std::vector<std::string> SMALL_RUN = {"--population",      "8", "--items",       "400",
+                                            "--generation-time", "3", "--generations", "3"};
 
 std::vector<std::string> withSeed(const char* seed)
 {
@@ -188,7 +188,6 @@ TEST(HeadlessRunnerTest, TheProgressBarGoesToStandardErrorOnlyWhenAsked)
     EXPECT_EQ(csv.str().find('['), std::string::npos);
 }
 
-
 std::string fileText(const fs::path& path)
 {
     std::ifstream in(path);
@@ -242,8 +241,8 @@ TEST(HeadlessRunnerTest, ARunGoesOnFromItsCheckpointOrSaveExactlyAsItWouldHaveGo
     const MainResult whole = runMain(smallRun("21", "20"), folder.path / "whole.csv");
     ASSERT_EQ(whole.status, 0) << whole.errors;
     std::vector<std::string> firstHalf = smallRun("21", "10");
-    firstHalf.insert(firstHalf.end(), {"--checkpoint", checkpoint.string(), "--checkpoint-every", "4", "--save",
-                                       saved.string()});
+    firstHalf.insert(firstHalf.end(),
+                     {"--checkpoint", checkpoint.string(), "--checkpoint-every", "4", "--save", saved.string()});
     const MainResult first = runMain(firstHalf, folder.path / "first.csv");
     ASSERT_EQ(first.status, 0) << first.errors;
     ASSERT_GT(totalItems(whole.csv), 0);
@@ -260,8 +259,8 @@ TEST(HeadlessRunnerTest, ARunGoesOnFromItsCheckpointOrSaveExactlyAsItWouldHaveGo
     } resumptions[] = {{saved, "10", 11}, {checkpoint, "12", 9}};
     for (const auto& resumption : resumptions) {
         SCOPED_TRACE(resumption.file.filename().string());
-        const MainResult resumed = runMain({"--load", resumption.file.string(), "--generations", resumption.generations},
-                                           folder.path / "resumed.csv");
+        const MainResult resumed = runMain(
+            {"--load", resumption.file.string(), "--generations", resumption.generations}, folder.path / "resumed.csv");
         ASSERT_EQ(resumed.status, 0) << resumed.errors;
         EXPECT_EQ(beforeClosingLine(resumed.errors), "random state: continued from " + resumption.file.string() + "\n");
         EXPECT_EQ(fields(rowsFrom(resumed.csv, 1).front())[0], std::to_string(resumption.firstRow));
@@ -278,8 +277,8 @@ TEST(HeadlessRunnerTest, EveryThreadCountGivesTheSameRunAndPopulation)
     TemporaryFolder folder;
     auto runWith = [&](const std::string& threads, std::string& population) {
         const fs::path saved = folder.path / ("saved-" + threads + ".pop");
-        const MainResult run = runMain({"--seed", "5", "--population", "60", "--items", "300", "--generation-time",
-                                        "4", "--generations", "3", "--threads", threads, "--save", saved.string()},
+        const MainResult run = runMain({"--seed", "5", "--population", "60", "--items", "300", "--generation-time", "4",
+                                        "--generations", "3", "--threads", threads, "--save", saved.string()},
                                        folder.path / ("run-" + threads + ".csv"));
         EXPECT_EQ(run.status, 0) << run.errors;
         std::ifstream in(saved, std::ios::binary);
@@ -319,8 +318,9 @@ TEST(HeadlessRunnerTest, TheSavedPopulationIsTheLastGenerationWithItsFitness)
     EXPECT_EQ(std::to_string(static_cast<int>(best)), fields(lines(run.csv).back())[1]);
 
     // Going on with more cars breeds them from the saved ones.
-    const MainResult bigger = runMain({"--load", saved.string(), "--population", "12", "--generations", "1",
-                                       "--seed", "9"}, folder.path / "bigger.csv");
+    const MainResult bigger =
+        runMain({"--load", saved.string(), "--population", "12", "--generations", "1", "--seed", "9"},
+                folder.path / "bigger.csv");
     ASSERT_EQ(bigger.status, 0) << bigger.errors;
     EXPECT_EQ(beforeClosingLine(bigger.errors), "seed: 9\n");
     const std::vector<std::string> row = fields(lines(bigger.csv).back());
@@ -345,8 +345,9 @@ TEST(HeadlessRunnerTest, AFileWithoutRandomStateGoesOnFromTheClockAndSaysSo)
     const MainResult resumed = runMain({"--load", saved.string(), "--generations", "1"}, folder.path / "resumed.csv");
     ASSERT_EQ(resumed.status, 0) << resumed.errors;
     EXPECT_EQ(resumed.errors.rfind("seed: ", 0), 0u) << resumed.errors;
-    EXPECT_NE(resumed.errors.find(saved.string() + " cannot go on exactly as it would have: it holds no random state)\n"),
-              std::string::npos)
+    EXPECT_NE(
+        resumed.errors.find(saved.string() + " cannot go on exactly as it would have: it holds no random state)\n"),
+        std::string::npos)
         << resumed.errors;
     EXPECT_EQ(fields(lines(resumed.csv).back())[0], "2");
 }
@@ -362,8 +363,8 @@ TEST(HeadlessRunnerTest, ACheckpointThatCannotBeWrittenIsToldAndTheRunGoesOn)
     EXPECT_EQ(lines(run.csv).size(), 4u);
     const std::vector<std::string> reported = lines(beforeClosingLine(run.errors));
     ASSERT_EQ(reported.size(), 2u) << run.errors;
-    EXPECT_EQ(reported[1].rfind("velmora-headless: checkpoint of generation 2 not written to " + checkpoint.string() +
-                                    ": ", 0),
+    EXPECT_EQ(reported[1].rfind(
+                  "velmora-headless: checkpoint of generation 2 not written to " + checkpoint.string() + ": ", 0),
               0u)
         << reported[1];
     EXPECT_NE(reported[1].find("; the run goes on"), std::string::npos);
@@ -378,8 +379,8 @@ TEST(HeadlessRunnerTest, ASaveThatCannotBeWrittenFailsBeforeTheRunAndLeavesNoCsv
     EXPECT_EQ(run.status, 1);
     const std::vector<std::string> reported = lines(run.errors);
     ASSERT_EQ(reported.size(), 2u) << run.errors;
-    EXPECT_EQ(reported[1].rfind("velmora-headless: cannot write " + (folder.path / "missing" / "saved.pop").string(), 0),
-              0u);
+    EXPECT_EQ(
+        reported[1].rfind("velmora-headless: cannot write " + (folder.path / "missing" / "saved.pop").string(), 0), 0u);
     EXPECT_FALSE(fs::exists(folder.path / "run.csv"));
 }
 

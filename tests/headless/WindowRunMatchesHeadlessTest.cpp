@@ -49,12 +49,18 @@ std::vector<std::string> firstColumns(const std::string& csv, int count)
 
 const unsigned SEED = 4242;
 const int GENERATIONS = 3;
-const std::vector<std::string> VALUES = {"--population", "6",   "--items",      "150", "--generation-time",
-                                         "1",            "--elite", "1",        "--selector", "tournament"};
+const std::vector<std::string> VALUES = {"--population", "6", "--items",    "150",       "--generation-time", "1",
+                                         "--elite",      "1", "--selector", "tournament"};
 
 // How the user steers the window while the run goes on; none of it may
 // change what the run computes.
-enum class Steering { NONE, PAUSE_STEP_FAST_AND_CAMERA, STOP_AND_CONTINUE, PICK_AND_ZOOM, FAST_MODE_THROUGHOUT };
+enum class Steering {
+    NONE,
+    PAUSE_STEP_FAST_AND_CAMERA,
+    STOP_AND_CONTINUE,
+    PICK_AND_ZOOM,
+    FAST_MODE_THROUGHOUT
+};
 
 class WindowRunMatchesHeadlessTest : public ::testing::TestWithParam<Steering> {
 protected:
@@ -72,8 +78,8 @@ protected:
     {
         std::vector<std::string> arguments = VALUES;
         const std::string path = (folder / "headless.txt").string();
-        arguments.insert(arguments.end(), {"--seed", std::to_string(SEED), "--generations",
-                                           std::to_string(generations), "--save", path});
+        arguments.insert(arguments.end(), {"--seed", std::to_string(SEED), "--generations", std::to_string(generations),
+                                           "--save", path});
         modules::HeadlessOptions options;
         EXPECT_EQ(options.parse(arguments), "");
         std::ostringstream errors;
@@ -104,8 +110,8 @@ protected:
         scene::ISceneCollisionManager* collisions = engine.sceneManager->getSceneCollisionManager();
         gui::IGUIElement* root = engine.guiEnvironment->getRootGUIElement();
         for (modules::Vehicle* car : engine.world->vehicles) {
-            const core::position2di at =
-                collisions->getScreenCoordinatesFrom3DPosition(car->node->getPosition(), engine.cameraController->camera);
+            const core::position2di at = collisions->getScreenCoordinatesFrom3DPosition(
+                car->node->getPosition(), engine.cameraController->camera);
             const core::dimension2du screen = engine.driver->getScreenSize();
             if (at.X < 0 || at.Y < 0 || at.X >= static_cast<s32>(screen.Width) ||
                 at.Y >= static_cast<s32>(screen.Height) || root->getElementFromPoint(at) != root ||
@@ -169,8 +175,8 @@ TEST_P(WindowRunMatchesHeadlessTest, TheWindowSavesTheSamePopulationAsTheBatchPr
     bool wentOnPastAnEnd = false;
     for (int pass = 0; finished() < GENERATIONS && pass < 1000000; ++pass) {
         // Stop in the middle of the second generation; Continue runs it again.
-        if (GetParam() == Steering::STOP_AND_CONTINUE && !stopped && finished() == 1
-            && engine.world->elapsedTime > 0.5f) {
+        if (GetParam() == Steering::STOP_AND_CONTINUE && !stopped && finished() == 1 &&
+            engine.world->elapsedTime > 0.5f) {
             click(GUIElementIDs::STOP_BUTTON);
             ASSERT_EQ(finished(), -1);
             click(GUIElementIDs::CONTINUE_BUTTON);
@@ -186,7 +192,8 @@ TEST_P(WindowRunMatchesHeadlessTest, TheWindowSavesTheSamePopulationAsTheBatchPr
     }
     // A fast batch goes on past the ends of generations, the events polled
     // at each, so it may end a few more: Ctrl+S saves the last of them.
-    const bool fast = GetParam() == Steering::FAST_MODE_THROUGHOUT || GetParam() == Steering::PAUSE_STEP_FAST_AND_CAMERA;
+    const bool fast =
+        GetParam() == Steering::FAST_MODE_THROUGHOUT || GetParam() == Steering::PAUSE_STEP_FAST_AND_CAMERA;
     if (fast)
         ASSERT_GE(finished(), GENERATIONS);
     else

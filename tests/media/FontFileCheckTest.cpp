@@ -32,7 +32,8 @@ struct FontCase {
 
 TEST(FontFileCheck, AcceptsTheProgramsFontAndWhatTheEngineReadsSafely)
 {
-    EXPECT_EQ(FontFileCheck().check(filebytes::readFile(std::string(VELMORA_SOURCE_DIR) + "/media/font1/font.xml")), "");
+    EXPECT_EQ(FontFileCheck().check(filebytes::readFile(std::string(VELMORA_SOURCE_DIR) + "/media/font1/font.xml")),
+              "");
     const std::string accepted[] = {
         font(TEXTURE + SPACE),
         font("<c c=\"&quot;\" r=\"4,0,9,14\" u=\"-1\" o=\"2\" i=\"1\"/>" + TEXTURE +

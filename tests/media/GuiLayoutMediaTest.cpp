@@ -73,36 +73,21 @@ struct Expected {
 };
 
 const Expected LAYOUT[] = {
-    {100, irr::gui::EGUIET_WINDOW, ROOT},
-    {101, irr::gui::EGUIET_BUTTON, 100},
-    {102, irr::gui::EGUIET_EDIT_BOX, 100},
-    {103, irr::gui::EGUIET_EDIT_BOX, 100},
-    {104, irr::gui::EGUIET_EDIT_BOX, 100},
-    {105, irr::gui::EGUIET_EDIT_BOX, 100},
-    {106, irr::gui::EGUIET_COMBO_BOX, 100},
-    {107, irr::gui::EGUIET_EDIT_BOX, 100},
-    {108, irr::gui::EGUIET_EDIT_BOX, 100},
-    {109, irr::gui::EGUIET_EDIT_BOX, 100},
-    {110, irr::gui::EGUIET_EDIT_BOX, 100},
-    {111, irr::gui::EGUIET_EDIT_BOX, 100},
-    {112, irr::gui::EGUIET_BUTTON, 100},
-    {113, irr::gui::EGUIET_EDIT_BOX, 100},
-    {114, irr::gui::EGUIET_STATIC_TEXT, 100},
-    {115, irr::gui::EGUIET_BUTTON, 100},
-    {116, irr::gui::EGUIET_BUTTON, 100},
-    {117, irr::gui::EGUIET_BUTTON, 100},
-    {120, irr::gui::EGUIET_STATIC_TEXT, 100},
-    {200, irr::gui::EGUIET_WINDOW, ROOT},
-    {201, irr::gui::EGUIET_BUTTON, 200},
-    {202, irr::gui::EGUIET_BUTTON, 200},
-    {300, irr::gui::EGUIET_WINDOW, ROOT},
-    {301, irr::gui::EGUIET_BUTTON, 300},
-    {400, irr::gui::EGUIET_WINDOW, ROOT},
-    {401, irr::gui::EGUIET_BUTTON, 400},
-    {402, irr::gui::EGUIET_BUTTON, 400},
-    {403, irr::gui::EGUIET_BUTTON, 400},
-    {404, irr::gui::EGUIET_BUTTON, 400},
-    {405, irr::gui::EGUIET_BUTTON, 400},
+    {100, irr::gui::EGUIET_WINDOW, ROOT},     {101, irr::gui::EGUIET_BUTTON, 100},
+    {102, irr::gui::EGUIET_EDIT_BOX, 100},    {103, irr::gui::EGUIET_EDIT_BOX, 100},
+    {104, irr::gui::EGUIET_EDIT_BOX, 100},    {105, irr::gui::EGUIET_EDIT_BOX, 100},
+    {106, irr::gui::EGUIET_COMBO_BOX, 100},   {107, irr::gui::EGUIET_EDIT_BOX, 100},
+    {108, irr::gui::EGUIET_EDIT_BOX, 100},    {109, irr::gui::EGUIET_EDIT_BOX, 100},
+    {110, irr::gui::EGUIET_EDIT_BOX, 100},    {111, irr::gui::EGUIET_EDIT_BOX, 100},
+    {112, irr::gui::EGUIET_BUTTON, 100},      {113, irr::gui::EGUIET_EDIT_BOX, 100},
+    {114, irr::gui::EGUIET_STATIC_TEXT, 100}, {115, irr::gui::EGUIET_BUTTON, 100},
+    {116, irr::gui::EGUIET_BUTTON, 100},      {117, irr::gui::EGUIET_BUTTON, 100},
+    {120, irr::gui::EGUIET_STATIC_TEXT, 100}, {200, irr::gui::EGUIET_WINDOW, ROOT},
+    {201, irr::gui::EGUIET_BUTTON, 200},      {202, irr::gui::EGUIET_BUTTON, 200},
+    {300, irr::gui::EGUIET_WINDOW, ROOT},     {301, irr::gui::EGUIET_BUTTON, 300},
+    {400, irr::gui::EGUIET_WINDOW, ROOT},     {401, irr::gui::EGUIET_BUTTON, 400},
+    {402, irr::gui::EGUIET_BUTTON, 400},      {403, irr::gui::EGUIET_BUTTON, 400},
+    {404, irr::gui::EGUIET_BUTTON, 400},      {405, irr::gui::EGUIET_BUTTON, 400},
 };
 
 const irr::s32 WINDOWS[] = {100, 200, 300, 400};
@@ -176,14 +161,15 @@ TEST_F(MediaGuiLayout, ControlsFitTheirWindowsWithoutOverlapping)
         const std::vector<IGUIElement*> controls = controlsOf(window);
         for (std::size_t i = 0; i < controls.size(); ++i) {
             const irr::core::recti rect = controls[i]->getRelativePosition();
-            SCOPED_TRACE(testing::Message() << "window " << windowId << ", control " << controls[i]->getID()
-                                            << " '" << irr::core::stringc(controls[i]->getText()).c_str() << "'");
+            SCOPED_TRACE(testing::Message() << "window " << windowId << ", control " << controls[i]->getID() << " '"
+                                            << irr::core::stringc(controls[i]->getText()).c_str() << "'");
             EXPECT_GE(rect.UpperLeftCorner.X, 0);
             EXPECT_GE(rect.UpperLeftCorner.Y, TITLE_BAR_BOTTOM);
             EXPECT_LE(rect.LowerRightCorner.X, area.getWidth());
             EXPECT_LE(rect.LowerRightCorner.Y, area.getHeight());
             for (std::size_t j = i + 1; j < controls.size(); ++j)
-                EXPECT_FALSE(rect.isRectCollided(controls[j]->getRelativePosition())) << "overlaps " << controls[j]->getID();
+                EXPECT_FALSE(rect.isRectCollided(controls[j]->getRelativePosition()))
+                    << "overlaps " << controls[j]->getID();
         }
     }
 }

@@ -38,7 +38,10 @@ public:
     }
 
     Bytes bytes(const std::string& name) const { return readFile((root / "media" / name).string()); }
-    void write(const std::string& name, const Bytes& bytes) const { writeFile((root / "media" / name).string(), bytes); }
+    void write(const std::string& name, const Bytes& bytes) const
+    {
+        writeFile((root / "media" / name).string(), bytes);
+    }
     std::string text(const std::string& name) const
     {
         const Bytes content = bytes(name);
@@ -221,8 +224,7 @@ TEST(DamagedMedia, EndsStartUpWithOneLineNamingTheFile)
         {"a vehicle node name of 4 MiB", longNodeName("vehicle.b3d", 4u << 20), "media/vehicle.b3d"},
         {"300,000 nodes in the walls", extraNodes("walls.b3d", 300000), "media/walls.b3d"},
         {"the layout cut at 37,622 bytes", cutAt("gui.xml", 37622), "media/gui.xml"},
-        {"an ItemCount of -5", replaceInLayout(comboItems, "<int name=\"ItemCount\" value=\"-5\" />"),
-         "media/gui.xml"},
+        {"an ItemCount of -5", replaceInLayout(comboItems, "<int name=\"ItemCount\" value=\"-5\" />"), "media/gui.xml"},
         {"an ItemCount of 2147483647", replaceInLayout(comboItems, "<int name=\"ItemCount\" value=\"2147483647\" />"),
          "media/gui.xml"},
         {"20,000 nested elements", replaceInLayout("</irr_gui>", nestedElements(20000) + "</irr_gui>"),
@@ -232,8 +234,8 @@ TEST(DamagedMedia, EndsStartUpWithOneLineNamingTheFile)
         {"a font texture of 65536x16384", imageSize("font1/font.png", 65536, 16384), "media/font1/font.png"},
         {"a font texture of 4097x16", imageSize("font1/font.png", 4097, 16), "media/font1/font.png"},
         {"the font texture cut short", cutAt("font1/font.png", 588), "media/font1/font.png"},
-        {"a font texture that is text", [](const DamagedMedia& media) { media.write("font1/font.png", "not an image"); },
-         "media/font1/font.png"},
+        {"a font texture that is text",
+         [](const DamagedMedia& media) { media.write("font1/font.png", "not an image"); }, "media/font1/font.png"},
         {"a font texture with a broken checksum",
          [](const DamagedMedia& media) {
              Bytes bytes = media.bytes("font1/font.png");

@@ -42,7 +42,11 @@ public:
 
     int below(int limit) { return std::uniform_int_distribution<int>(0, limit - 1)(random); }
     std::int32_t anyInt() { return static_cast<std::int32_t>(random()); }
-    template <typename T> const T& pick(const std::vector<T>& from) { return from[below(static_cast<int>(from.size()))]; }
+    template <typename T>
+    const T& pick(const std::vector<T>& from)
+    {
+        return from[below(static_cast<int>(from.size()))];
+    }
 
     Mutation truncated()
     {
@@ -76,8 +80,8 @@ public:
 std::vector<std::int32_t> around(std::int32_t value, std::int32_t count)
 {
     auto shifted = [value](int by) { return static_cast<std::int32_t>(std::int64_t(value) + by); };
-    return {shifted(1), shifted(-1), shifted(4), shifted(-4), shifted(8), shifted(-8), 0, -1, -2,
-            count, count - 1, count + 1, INT_MAX, INT_MIN, 0x7ffffff0};
+    return {shifted(1), shifted(-1), shifted(4), shifted(-4), shifted(8), shifted(-8), 0,         -1,
+            -2,         count,       count - 1,  count + 1,   INT_MAX,    INT_MIN,     0x7ffffff0};
 }
 
 Mutation mutateMesh(Mutator& m, const std::vector<ChunkAt>& chunks)
@@ -87,10 +91,8 @@ Mutation mutateMesh(Mutator& m, const std::vector<ChunkAt>& chunks)
     const ChunkAt& chunk = m.pick(chunks);
     const std::int32_t length = b3d::intAt(m.original, chunk.start + 4);
     switch (m.below(8)) {
-    case 0:
-        return m.truncated();
-    case 1:
-        return m.intAt(chunk.start + 4, m.pick(around(length, m.below(1000))), chunk.tag + " length");
+    case 0: return m.truncated();
+    case 1: return m.intAt(chunk.start + 4, m.pick(around(length, m.below(1000))), chunk.tag + " length");
     case 2: {
         Mutation mutation{m.original, chunk.tag + " at byte " + std::to_string(chunk.start) + " renamed"};
         const std::string& tag = m.pick(TAGS);
@@ -128,8 +130,7 @@ Mutation mutateMesh(Mutator& m, const std::vector<ChunkAt>& chunks)
                               m.original.begin() + chunk.end);
         return mutation;
     }
-    default:
-        return m.randomBytes();
+    default: return m.randomBytes();
     }
 }
 
@@ -157,13 +158,20 @@ std::vector<std::vector<std::size_t>> valuesByName(const std::string& text)
 // `values` is valuesByName of the original text.
 Mutation mutateXml(Mutator& m, const std::vector<std::vector<std::size_t>>& values)
 {
-    static const std::vector<std::string> VALUES = {"-5", "2147483647", "-1", "0", "99999999999", "", "abc",
-                                                    "1, 2", "0, 0, 0, 0", "-2147483648", "1001", "15", "&#10;"};
-    static const std::vector<std::string> NAMES = {"element", "attributes", "int", "texture", "stringwarray",
-                                                   "irr_gui", "rect", "font", "Texture", "c", "!--", "?x"};
-    static const std::vector<std::string> TEXTS = {"<", ">", "/", "\"", "'", "=", "&", "<!--", "-->", "<![CDATA[",
-                                                   "<?x", "</", "\n", std::string(1, '\0'), "&amp;",
-                                                   "<element type=\"window\">"};
+    static const std::vector<std::string> VALUES = {"-5",   "2147483647", "-1",   "0",          "99999999999",
+                                                    "",     "abc",        "1, 2", "0, 0, 0, 0", "-2147483648",
+                                                    "1001", "15",         "&#10;"};
+    static const std::vector<std::string> NAMES = {"element",      "attributes", "int",  "texture",
+                                                   "stringwarray", "irr_gui",    "rect", "font",
+                                                   "Texture",      "c",          "!--",  "?x"};
+    static const std::vector<std::string> TEXTS = {"<",     ">",
+                                                   "/",     "\"",
+                                                   "'",     "=",
+                                                   "&",     "<!--",
+                                                   "-->",   "<![CDATA[",
+                                                   "<?x",   "</",
+                                                   "\n",    std::string(1, '\0'),
+                                                   "&amp;", "<element type=\"window\">"};
     const std::string text(m.original.begin(), m.original.end());
     auto replaced = [&](std::size_t at, std::size_t length, const std::string& by, const std::string& what) {
         std::string changed = text;
@@ -177,8 +185,7 @@ Mutation mutateXml(Mutator& m, const std::vector<std::vector<std::size_t>>& valu
         return found.empty() ? std::string::npos : m.pick(found);
     };
     switch (m.below(8)) {
-    case 0:
-        return m.truncated();
+    case 0: return m.truncated();
     case 1:
     case 7: {
         // A value of a setting picked by its name, so that rare settings such
@@ -223,8 +230,7 @@ Mutation mutateXml(Mutator& m, const std::vector<std::vector<std::size_t>>& valu
         const std::size_t at = someOccurrence("</element>");
         return at == std::string::npos ? m.randomBytes() : replaced(at, 0, deep, std::to_string(depth) + " nested");
     }
-    default:
-        return m.randomBytes();
+    default: return m.randomBytes();
     }
 }
 
@@ -285,8 +291,8 @@ protected:
             core::vector3df point;
             core::triangle3df triangle;
             scene::ISceneNode* hit = nullptr;
-            sceneManager->getSceneCollisionManager()->getCollisionPoint(
-                core::line3df(0, 0.05f, 0, 9, 0.05f, 0.3f), selector, point, triangle, hit);
+            sceneManager->getSceneCollisionManager()->getCollisionPoint(core::line3df(0, 0.05f, 0, 9, 0.05f, 0.3f),
+                                                                        selector, point, triangle, hit);
             selector->drop();
         }
         node->remove();

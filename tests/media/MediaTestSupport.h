@@ -40,10 +40,7 @@ protected:
         alarm(0);
     }
 
-    static std::string mediaPath(const std::string& name)
-    {
-        return std::string(VELMORA_SOURCE_DIR) + "/media/" + name;
-    }
+    static std::string mediaPath(const std::string& name) { return std::string(VELMORA_SOURCE_DIR) + "/media/" + name; }
 
     irr::scene::IAnimatedMesh* loadMesh(const std::string& name)
     {

@@ -23,7 +23,10 @@ std::vector<Triangle> trianglesOf(const irr::scene::IMeshBuffer* buffer)
 }
 
 // The side a triangle is drawn from and whose motion it blocks.
-vector3df facing(const Triangle& t) { return (t[1] - t[0]).crossProduct(t[2] - t[0]); }
+vector3df facing(const Triangle& t)
+{
+    return (t[1] - t[0]).crossProduct(t[2] - t[0]);
+}
 
 // The same three corners in the same turning order compare equal, whichever
 // corner comes first.

@@ -41,8 +41,8 @@ protected:
     {
         irr::core::triangle3df triangle;
         irr::scene::ISceneNode* node = nullptr;
-        return sceneManager->getSceneCollisionManager()->getCollisionPoint(
-            irr::core::line3df(from, to), selector, point, triangle, node);
+        return sceneManager->getSceneCollisionManager()->getCollisionPoint(irr::core::line3df(from, to), selector,
+                                                                           point, triangle, node);
     }
 
     // Moves a node with a collision ellipsoid from `start` by `step` as many

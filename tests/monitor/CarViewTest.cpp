@@ -14,10 +14,9 @@ TEST(CarView, DrawsWhatTheUserHasNotHidden)
         bool lines;
     };
     const Case cases[] = {
-        {false, false, false, true, true},  {true, false, false, true, true},
-        {false, true, false, true, false},  {true, true, false, true, false},
-        {false, false, true, false, false}, {true, false, true, true, true},
-        {false, true, true, false, false},  {true, true, true, true, false},
+        {false, false, false, true, true}, {true, false, false, true, true},   {false, true, false, true, false},
+        {true, true, false, true, false},  {false, false, true, false, false}, {true, false, true, true, true},
+        {false, true, true, false, false}, {true, true, true, true, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CarView::bodyDrawn(c.followed, c.otherCarsHidden), c.body);

@@ -74,7 +74,10 @@ struct GrowthCase {
     Generation generation;
 };
 
-void PrintTo(const GrowthCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const GrowthCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 const GrowthCase GROWTH_CASES[] = {
     {"no_generation_yet", 8, 0, wavy},

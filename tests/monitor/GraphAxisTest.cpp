@@ -18,7 +18,10 @@ struct AxisCase {
     double low, high, step;
 };
 
-void PrintTo(const AxisCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const AxisCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 const double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
 const double INFINITE = std::numeric_limits<double>::infinity();

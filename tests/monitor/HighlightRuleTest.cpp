@@ -12,8 +12,8 @@ TEST(HighlightRule, LooksOnceTheCalmIsOverOrAtEveryFrameInFastMode)
         bool fast;
         bool looks;
     } cases[] = {
-        {3.0f, false, false}, {0.01f, false, false}, {0.0f, false, true},
-        {-0.02f, false, true}, {3.0f, true, true},   {0.0f, true, true},
+        {3.0f, false, false},  {0.01f, false, false}, {0.0f, false, true},
+        {-0.02f, false, true}, {3.0f, true, true},    {0.0f, true, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(looksNow(c.calmLeft, c.fast), c.looks) << c.calmLeft << (c.fast ? " fast" : "");

@@ -12,10 +12,16 @@ struct Screen {
 };
 
 // The run windows and the log as the panel file and the log place them.
-Box runWindows() { return {10, 10, 396, 138}; }
-Box logOn(const Screen& s) { return {10, s.height - 90, 510, s.height - 10}; }
+Box runWindows()
+{
+    return {10, 10, 396, 138};
+}
+Box logOn(const Screen& s)
+{
+    return {10, s.height - 90, 510, s.height - 10};
+}
 
-const Screen SCREENS[] = {{1024, 768}, {1280, 720}, {1280, 1024}, {1366, 768},
+const Screen SCREENS[] = {{1024, 768},  {1280, 720},  {1280, 1024}, {1366, 768},
                           {1920, 1080}, {2560, 1440}, {3840, 2160}};
 
 } // namespace
@@ -77,8 +83,8 @@ TEST(MonitorLayout, LeavesAFreeViewClearOfWhatIsShown)
         const MonitorLayout layout = MonitorLayout::arrange(s.width, s.height, runWindows(), logOn(s));
         for (const bool graph : {false, true}) {
             for (const bool network : {false, true}) {
-                SCOPED_TRACE(testing::Message() << s.width << "x" << s.height << " graph " << graph << " network "
-                                                << network);
+                SCOPED_TRACE(testing::Message()
+                             << s.width << "x" << s.height << " graph " << graph << " network " << network);
                 const Box free = layout.freeView(graph, network);
                 EXPECT_TRUE(Box({0, 0, s.width, s.height}).holds(free));
                 EXPECT_FALSE(free.overlaps(runWindows()));
@@ -98,8 +104,7 @@ TEST(MonitorLayout, ALargerFontGrowsTheProgressAndTheNetworkAndStillFits)
     for (const Screen& s : {Screen{800, 600}, Screen{1024, 768}, Screen{1920, 1080}}) {
         for (const int lineHeight : {14, 17, 20, 24}) {
             SCOPED_TRACE(testing::Message() << s.width << "x" << s.height << " rows of " << lineHeight);
-            const MonitorLayout layout =
-                MonitorLayout::arrange(s.width, s.height, runWindows(), logOn(s), lineHeight);
+            const MonitorLayout layout = MonitorLayout::arrange(s.width, s.height, runWindows(), logOn(s), lineHeight);
             // Three rows, the gaps between them and the bar.
             EXPECT_GE(layout.progress.height(), 3 * lineHeight + 13);
             const Box screen{0, 0, s.width, s.height};
@@ -110,7 +115,8 @@ TEST(MonitorLayout, ALargerFontGrowsTheProgressAndTheNetworkAndStillFits)
             EXPECT_FALSE(layout.progress.overlaps(layout.graph));
             EXPECT_FALSE(layout.graph.overlaps(layout.network));
             // The graph keeps its width, which its history is sized by.
-            EXPECT_EQ(layout.graph.width(), MonitorLayout::arrange(s.width, s.height, runWindows(), logOn(s)).graph.width());
+            EXPECT_EQ(layout.graph.width(),
+                      MonitorLayout::arrange(s.width, s.height, runWindows(), logOn(s)).graph.width());
         }
     }
     EXPECT_EQ(MonitorLayout::progressHeight(MonitorLayout::BASE_LINE_HEIGHT), 60);

@@ -75,14 +75,9 @@ struct ConnectionCase {
 const float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
 
 const ConnectionCase CONNECTION_CASES[] = {
-    {2.0f, 2.0f, 0xFF1F6FE0, 4},
-    {-2.0f, 2.0f, 0xFFE0442A, 4},
-    {1.0f, 2.0f, 0xAD1F6FE0, 2.5f},
-    {-0.5f, 2.0f, 0x83E0442A, 1.75f},
-    {0.0f, 2.0f, 0x5A1F6FE0, 1},
-    {-9.0f, 2.0f, 0xFFE0442A, 4},
-    {-0.0f, 0.0f, 0x5A1F6FE0, 1},
-    {NOT_A_NUMBER, 1.0f, 0x5A1F6FE0, 1},
+    {2.0f, 2.0f, 0xFF1F6FE0, 4},      {-2.0f, 2.0f, 0xFFE0442A, 4},        {1.0f, 2.0f, 0xAD1F6FE0, 2.5f},
+    {-0.5f, 2.0f, 0x83E0442A, 1.75f}, {0.0f, 2.0f, 0x5A1F6FE0, 1},         {-9.0f, 2.0f, 0xFFE0442A, 4},
+    {-0.0f, 0.0f, 0x5A1F6FE0, 1},     {NOT_A_NUMBER, 1.0f, 0x5A1F6FE0, 1},
 };
 
 } // namespace

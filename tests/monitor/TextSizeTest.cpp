@@ -10,11 +10,21 @@ TEST(TextSize, EachScreenGetsTheSizeItsRoomCalls)
         int width, height;
         const char* expected;
     } const cases[] = {
-        {800, 600, "small"},     {1024, 768, "small"},    {1280, 720, "small"},   {1366, 768, "small"},
+        {800, 600, "small"},
+        {1024, 768, "small"},
+        {1280, 720, "small"},
+        {1366, 768, "small"},
         // Wide but short, or tall but narrow: still the small one.
-        {1600, 899, "small"},    {1599, 1200, "small"},   {1600, 900, "medium"},  {1920, 1080, "medium"},
-        {2560, 1080, "medium"},  {2560, 1440, "large"},   {3440, 1440, "large"},  {3840, 2160, "huge"},
-        {16384, 16384, "huge"},  {0, 0, "small"},
+        {1600, 899, "small"},
+        {1599, 1200, "small"},
+        {1600, 900, "medium"},
+        {1920, 1080, "medium"},
+        {2560, 1080, "medium"},
+        {2560, 1440, "large"},
+        {3440, 1440, "large"},
+        {3840, 2160, "huge"},
+        {16384, 16384, "huge"},
+        {0, 0, "small"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);

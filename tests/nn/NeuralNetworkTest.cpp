@@ -14,7 +14,8 @@ using modules::Neuron;
 
 namespace {
 
-std::vector<float> countingValues(std::size_t count, float start = 0.0f) {
+std::vector<float> countingValues(std::size_t count, float start = 0.0f)
+{
     std::vector<float> values(count);
     for (std::size_t i = 0; i < count; ++i) {
         values[i] = start + static_cast<float>(i);
@@ -22,11 +23,13 @@ std::vector<float> countingValues(std::size_t count, float start = 0.0f) {
     return values;
 }
 
-float logistic(double x) {
+float logistic(double x)
+{
     return static_cast<float>(1.0 / (std::pow(2.718281828459045, -x) + 1.0));
 }
 
-NeuralNetwork controller(float weightRange = 1.0f) {
+NeuralNetwork controller(float weightRange = 1.0f)
+{
     NeuralNetwork network(weightRange);
     network.addLayer(4);
     network.addLayer(4);
@@ -34,9 +37,10 @@ NeuralNetwork controller(float weightRange = 1.0f) {
     return network;
 }
 
-}  // namespace
+} // namespace
 
-TEST(NeuralNetwork, startsEmptyWithTheGivenWeightRange) {
+TEST(NeuralNetwork, startsEmptyWithTheGivenWeightRange)
+{
     const NeuralNetwork byDefault;
     EXPECT_TRUE(byDefault.layers.empty());
     EXPECT_EQ(byDefault.fitness, 0.0f);
@@ -49,13 +53,15 @@ struct ShapeCase {
     std::size_t valueCount;
 };
 
-void PrintTo(const ShapeCase& c, std::ostream* out) {
+void PrintTo(const ShapeCase& c, std::ostream* out)
+{
     *out << "shape " << testing::PrintToString(c.shape) << ", " << c.valueCount << " values";
 }
 
 class NeuralNetworkShape : public testing::TestWithParam<ShapeCase> {};
 
-TEST_P(NeuralNetworkShape, connectsEachLayerToTheOneBeforeAndFlattensToTheRightLength) {
+TEST_P(NeuralNetworkShape, connectsEachLayerToTheOneBeforeAndFlattensToTheRightLength)
+{
     modules::programRandom().seed(11);
     NeuralNetwork network(0.5f);
     for (int count : GetParam().shape) {
@@ -81,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, NeuralNetworkShape,
                          testing::Values(ShapeCase{{4, 4, 2}, 34}, ShapeCase{{4, 1, 2}, 13}, ShapeCase{{4, 8, 2}, 62},
                                          ShapeCase{{3}, 3}, ShapeCase{{2, 0, 3}, 5}, ShapeCase{{}, 0}));
 
-TEST(NeuralNetwork, addLayerDrawsThresholdThenWeightsSignBeforeMagnitude) {
+TEST(NeuralNetwork, addLayerDrawsThresholdThenWeightsSignBeforeMagnitude)
+{
     RandomTape tape(2024);
     NeuralNetwork network(0.5f);
     network.addLayer(2);
@@ -100,7 +107,8 @@ TEST(NeuralNetwork, addLayerDrawsThresholdThenWeightsSignBeforeMagnitude) {
     EXPECT_EQ(tape.drawsConsumed(), 22);
 }
 
-TEST(NeuralNetwork, randomizeRedrawsEveryNeuronWithItsOwnRangeInputLayerIncluded) {
+TEST(NeuralNetwork, randomizeRedrawsEveryNeuronWithItsOwnRangeInputLayerIncluded)
+{
     NeuralNetwork network = makeNetwork({2, 2}, countingValues(8));
     network.layers[1][1].weightRange = 3.0f;
     RandomTape tape(99);
@@ -120,7 +128,8 @@ TEST(NeuralNetwork, randomizeRedrawsEveryNeuronWithItsOwnRangeInputLayerIncluded
     EXPECT_EQ(tape.drawsConsumed(), 16);
 }
 
-TEST(NeuralNetwork, twoRunsSeededAlikeBuildIdenticalNetworks) {
+TEST(NeuralNetwork, twoRunsSeededAlikeBuildIdenticalNetworks)
+{
     modules::programRandom().seed(5);
     const std::vector<float> first = controller().getData();
     modules::programRandom().seed(5);
@@ -131,7 +140,8 @@ TEST(NeuralNetwork, twoRunsSeededAlikeBuildIdenticalNetworks) {
     EXPECT_NE(first, other);
 }
 
-TEST(NeuralNetwork, addLayerRefusesANegativeCountWithoutDrawing) {
+TEST(NeuralNetwork, addLayerRefusesANegativeCountWithoutDrawing)
+{
     NeuralNetwork network = makeNetwork({2}, {0.1f, 0.2f});
     RandomTape tape(3);
     testing::internal::CaptureStdout();
@@ -141,7 +151,8 @@ TEST(NeuralNetwork, addLayerRefusesANegativeCountWithoutDrawing) {
     EXPECT_EQ(tape.drawsConsumed(), 0);
 }
 
-TEST(NeuralNetwork, flatVectorIsWeightsThenThresholdPerNeuronLayerByLayer) {
+TEST(NeuralNetwork, flatVectorIsWeightsThenThresholdPerNeuronLayerByLayer)
+{
     NeuralNetwork network = controller();
     network.setData(countingValues(34));
 
@@ -156,7 +167,8 @@ TEST(NeuralNetwork, flatVectorIsWeightsThenThresholdPerNeuronLayerByLayer) {
     EXPECT_EQ(network.getData(), countingValues(34));
 }
 
-TEST(NeuralNetwork, setDataOfGetDataChangesNothing) {
+TEST(NeuralNetwork, setDataOfGetDataChangesNothing)
+{
     modules::programRandom().seed(17);
     NeuralNetwork network = controller(2.0f);
     const NeuralNetwork before = network;
@@ -165,7 +177,8 @@ TEST(NeuralNetwork, setDataOfGetDataChangesNothing) {
     EXPECT_EQ(network.layers[1][3].weightRange, 2.0f);
 }
 
-TEST(NeuralNetwork, setDataRefusesAVectorOfTheWrongLength) {
+TEST(NeuralNetwork, setDataRefusesAVectorOfTheWrongLength)
+{
     for (std::size_t length : {0u, 33u, 35u}) {
         NeuralNetwork network = makeNetwork({4, 4, 2}, countingValues(34));
         testing::internal::CaptureStdout();
@@ -176,7 +189,8 @@ TEST(NeuralNetwork, setDataRefusesAVectorOfTheWrongLength) {
     }
 }
 
-TEST(NeuralNetwork, copiesShareNothing) {
+TEST(NeuralNetwork, copiesShareNothing)
+{
     NeuralNetwork original = makeNetwork({2, 1}, {1, 2, 3, 4, 5}, 7.0f);
     NeuralNetwork copy = original;
     copy.layers[1][0].weights[0] = -1.0f;
@@ -185,7 +199,8 @@ TEST(NeuralNetwork, copiesShareNothing) {
     EXPECT_EQ(original.fitness, 7.0f);
 }
 
-TEST(NeuralNetworkProcess, failsWithOneLineAndLeavesTheOutputs) {
+TEST(NeuralNetworkProcess, failsWithOneLineAndLeavesTheOutputs)
+{
     struct Case {
         const char* name;
         std::vector<int> shape;
@@ -194,8 +209,14 @@ TEST(NeuralNetworkProcess, failsWithOneLineAndLeavesTheOutputs) {
     };
     const Case cases[] = {
         {"no layers", {}, {1, 2, 3, 4}, "Error: NeuralNetwork::process: no neuron layers.\n"},
-        {"three inputs for four", {4, 4, 2}, {1, 2, 3}, "Error: NeuralNetwork::process: incorrect number of inputs given\n"},
-        {"five inputs for four", {4, 4, 2}, {1, 2, 3, 4, 5}, "Error: NeuralNetwork::process: incorrect number of inputs given\n"},
+        {"three inputs for four",
+         {4, 4, 2},
+         {1, 2, 3},
+         "Error: NeuralNetwork::process: incorrect number of inputs given\n"},
+        {"five inputs for four",
+         {4, 4, 2},
+         {1, 2, 3, 4, 5},
+         "Error: NeuralNetwork::process: incorrect number of inputs given\n"},
     };
     for (const Case& c : cases) {
         NeuralNetwork network = makeNetwork(c.shape, countingValues(c.shape.empty() ? 0 : 34));
@@ -207,7 +228,8 @@ TEST(NeuralNetworkProcess, failsWithOneLineAndLeavesTheOutputs) {
     }
 }
 
-TEST(NeuralNetworkProcess, inputLayerPassesValuesThroughDespiteItsThresholds) {
+TEST(NeuralNetworkProcess, inputLayerPassesValuesThroughDespiteItsThresholds)
+{
     // Input thresholds 3 and -3 must be ignored; the output neuron sums 5*1 + 2*(-1) - 0.5.
     NeuralNetwork network = makeNetwork({2, 1}, {3.0f, -3.0f, 1.0f, -1.0f, 0.5f});
     std::vector<float> outputs;
@@ -217,16 +239,19 @@ TEST(NeuralNetworkProcess, inputLayerPassesValuesThroughDespiteItsThresholds) {
     EXPECT_EQ(network.layers[0][0].output, 5.0f);
 }
 
-TEST(NeuralNetworkProcess, neuronWithZeroWeightsAndThresholdGivesOneHalf) {
+TEST(NeuralNetworkProcess, neuronWithZeroWeightsAndThresholdGivesOneHalf)
+{
     NeuralNetwork network = makeNetwork({2, 1}, {0.3f, 0.7f, 0.0f, 0.0f, 0.0f});
     std::vector<float> outputs = {4.0f, 4.0f, 4.0f};
     network.process({123.0f, -45.0f}, outputs);
     EXPECT_EQ(outputs, (std::vector<float>{0.5f}));
 }
 
-TEST(NeuralNetworkProcess, computesEveryLayerFromTheOneBefore) {
+TEST(NeuralNetworkProcess, computesEveryLayerFromTheOneBefore)
+{
     // 2 inputs, 2 hidden, 2 outputs; each neuron: weights, then threshold.
-    NeuralNetwork network = makeNetwork({2, 2, 2}, {0, 0, 0.5f, -1.0f, 0.25f, 2.0f, 1.5f, -0.5f, 1.0f, 1.0f, 0.0f, -3.0f, 2.0f, 1.0f});
+    NeuralNetwork network =
+        makeNetwork({2, 2, 2}, {0, 0, 0.5f, -1.0f, 0.25f, 2.0f, 1.5f, -0.5f, 1.0f, 1.0f, 0.0f, -3.0f, 2.0f, 1.0f});
     std::vector<float> outputs = {0.0f, 0.0f};
     network.process({1.0f, 2.0f}, outputs);
 
@@ -239,14 +264,16 @@ TEST(NeuralNetworkProcess, computesEveryLayerFromTheOneBefore) {
     EXPECT_EQ(network.layers[1][0].output, hidden0);
 }
 
-TEST(NeuralNetworkProcess, layerAfterAnEmptyLayerGivesTheLogisticOfMinusItsThreshold) {
+TEST(NeuralNetworkProcess, layerAfterAnEmptyLayerGivesTheLogisticOfMinusItsThreshold)
+{
     NeuralNetwork network = makeNetwork({2, 0, 2}, {0.1f, 0.2f, 1.0f, -2.0f});
     std::vector<float> outputs;
     network.process({7.0f, 8.0f}, outputs);
     EXPECT_EQ(outputs, (std::vector<float>{logistic(-1.0), logistic(2.0)}));
 }
 
-TEST(NeuralNetworkProcess, inputThresholdsDoNotChangeTheOutputs) {
+TEST(NeuralNetworkProcess, inputThresholdsDoNotChangeTheOutputs)
+{
     modules::programRandom().seed(41);
     NeuralNetwork network = controller();
     const std::vector<float> inputs = {0.1f, 0.9f, 0.4f, 0.0f};
@@ -263,7 +290,8 @@ TEST(NeuralNetworkProcess, inputThresholdsDoNotChangeTheOutputs) {
     EXPECT_EQ(after, before);
 }
 
-TEST(NeuralNetworkGetFittest, returnsTheFirstOfTheHighestAndChangesNothing) {
+TEST(NeuralNetworkGetFittest, returnsTheFirstOfTheHighestAndChangesNothing)
+{
     struct Case {
         std::vector<float> fitness;
         std::size_t fittest;
@@ -284,7 +312,8 @@ TEST(NeuralNetworkGetFittest, returnsTheFirstOfTheHighestAndChangesNothing) {
     }
 }
 
-TEST(NeuralNetworkGetFittest, findsNoneInAnEmptyPopulation) {
+TEST(NeuralNetworkGetFittest, findsNoneInAnEmptyPopulation)
+{
     std::vector<NeuralNetwork> empty;
     EXPECT_EQ(NeuralNetwork::getFittest(empty), nullptr);
 }

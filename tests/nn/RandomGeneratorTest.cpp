@@ -55,11 +55,38 @@ TEST(RandomGeneratorTest, TheStateOfSeedOneAfterFiveDrawsIsGlibcsTable)
     RandomGenerator generator;
     generator.seed(1);
     draws(generator, 5);
-    EXPECT_EQ(hex(capture(generator).bytes),
-              "1c000000" "b1391599" "e3bca516" "cda47467" "cf8a16d7" "8d47f664" "d23079c8" "e69066cc"
-              "a2b861e9" "2c89196a" "af976a89" "36f948db" "54848914" "06d1ff37" "9cff8bb5" "0471e159"
-              "498a91cf" "838c3709" "71a4c752" "a93e298d" "01c34f1f" "be71dbc3" "1c4eb439" "f94ea4f8"
-              "b1808b4c" "28c3ed19" "dd4bbf87" "e540b2c9" "1b4beee9" "e7ae8243" "416b5b53" "dac5bef3");
+    EXPECT_EQ(hex(capture(generator).bytes), "1c000000"
+                                             "b1391599"
+                                             "e3bca516"
+                                             "cda47467"
+                                             "cf8a16d7"
+                                             "8d47f664"
+                                             "d23079c8"
+                                             "e69066cc"
+                                             "a2b861e9"
+                                             "2c89196a"
+                                             "af976a89"
+                                             "36f948db"
+                                             "54848914"
+                                             "06d1ff37"
+                                             "9cff8bb5"
+                                             "0471e159"
+                                             "498a91cf"
+                                             "838c3709"
+                                             "71a4c752"
+                                             "a93e298d"
+                                             "01c34f1f"
+                                             "be71dbc3"
+                                             "1c4eb439"
+                                             "f94ea4f8"
+                                             "b1808b4c"
+                                             "28c3ed19"
+                                             "dd4bbf87"
+                                             "e540b2c9"
+                                             "1b4beee9"
+                                             "e7ae8243"
+                                             "416b5b53"
+                                             "dac5bef3");
 }
 
 #ifdef __GLIBC__

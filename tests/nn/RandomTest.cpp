@@ -9,7 +9,8 @@
 using modules::fRand;
 using modules::fRand2;
 
-TEST(Random, fRandUsesOneDrawOnAGridOfOneTenThousandth) {
+TEST(Random, fRandUsesOneDrawOnAGridOfOneTenThousandth)
+{
     RandomTape tape(7);
     for (int i = 0; i < 100; ++i) {
         const int raw = tape.raws[static_cast<std::size_t>(i)];
@@ -18,8 +19,10 @@ TEST(Random, fRandUsesOneDrawOnAGridOfOneTenThousandth) {
     EXPECT_EQ(tape.drawsConsumed(), 100);
 }
 
-TEST(Random, fRandStaysWithinZeroAndPointNineNineNineNine) {
-    const unsigned seed = RandomTape::findSeed(1, [](const std::vector<int>& draws) { return draws[0] % 10000 == 9999; });
+TEST(Random, fRandStaysWithinZeroAndPointNineNineNineNine)
+{
+    const unsigned seed =
+        RandomTape::findSeed(1, [](const std::vector<int>& draws) { return draws[0] % 10000 == 9999; });
     modules::programRandom().seed(seed);
     EXPECT_EQ(fRand(), 0.9999f);
     modules::programRandom().seed(3);
@@ -30,7 +33,8 @@ TEST(Random, fRandStaysWithinZeroAndPointNineNineNineNine) {
     }
 }
 
-TEST(Random, fRand2TakesItsSignFromTheFirstDrawAndItsMagnitudeFromTheSecond) {
+TEST(Random, fRand2TakesItsSignFromTheFirstDrawAndItsMagnitudeFromTheSecond)
+{
     for (unsigned seed = 1; seed <= 40; ++seed) {
         RandomTape tape(seed);
         const int signDraw = tape.raws[0];

@@ -25,10 +25,9 @@ struct Checking {
 TEST(NumberToString, KeepsSixDecimalsAtMostAndOneAtLeast)
 {
     const Formatting cases[] = {
-        {20.0f, L"20.0"},       {0.8f, L"0.8"},           {0.05f, L"0.05"},   {10.0f, L"10.0"},
-        {1.0f, L"1.0"},         {0.0f, L"0.0"},           {-2.5f, L"-2.5"},   {0.1234567f, L"0.123457"},
-        {0.0000001f, L"0.0"},   {3.0f, L"3.0"},           {7.0f, L"7.0"},     {100.0f, L"100.0"},
-        {1024.5f, L"1024.5"},   {-0.0f, L"-0.0"},
+        {20.0f, L"20.0"}, {0.8f, L"0.8"},     {0.05f, L"0.05"},          {10.0f, L"10.0"},     {1.0f, L"1.0"},
+        {0.0f, L"0.0"},   {-2.5f, L"-2.5"},   {0.1234567f, L"0.123457"}, {0.0000001f, L"0.0"}, {3.0f, L"3.0"},
+        {7.0f, L"7.0"},   {100.0f, L"100.0"}, {1024.5f, L"1024.5"},      {-0.0f, L"-0.0"},
     };
     for (const Formatting& c : cases)
         EXPECT_STREQ(numberToString(c.value).c_str(), c.text) << "value " << c.value;
@@ -44,10 +43,10 @@ TEST(NumberToString, LeavesTextsWithoutPointAsFormatted)
 TEST(StrIsNumber, AdmitsDigitsWithAtMostOnePoint)
 {
     const Checking cases[] = {
-        {L"", false},     {L"0", true},      {L"12.5", true},  {L"12.", true},   {L".5", true},
-        {L".", false},    {L"..", false},    {L"/", false},    {L"1/2", false},  {L"1.2.3", false},
-        {L"1..2", false}, {L"-5", false},    {L"+5", false},   {L"1e3", false},  {L"1,5", false},
-        {L"5 ", false},   {L" 5", false},    {L"9:", false},   {L"-", false},    {L"0012", true},
+        {L"", false},     {L"0", true},   {L"12.5", true}, {L"12.", true},  {L".5", true},
+        {L".", false},    {L"..", false}, {L"/", false},   {L"1/2", false}, {L"1.2.3", false},
+        {L"1..2", false}, {L"-5", false}, {L"+5", false},  {L"1e3", false}, {L"1,5", false},
+        {L"5 ", false},   {L" 5", false}, {L"9:", false},  {L"-", false},   {L"0012", true},
     };
     for (const Checking& c : cases)
         EXPECT_EQ(strIsNumber(c.text), c.isNumber) << "text \"" << irr::core::stringc(c.text).c_str() << "\"";
@@ -61,12 +60,27 @@ TEST(ReadWholeNumber, TakesTheWholePartOfWhatStrIsNumberAdmits)
         unsigned highest;
         long long value; // -1: refused
     } cases[] = {
-        {"0", 10, 0},          {"10", 10, 10},         {"11", 10, -1},       {"10.9", 10, 10},
-        {"2.", 10, 2},         {".9", 10, 0},          {"007", 10, 7},       {"", 10, -1},
-        {".", 10, -1},         {"1.2.3", 10, -1},      {"-1", 10, -1},       {"+1", 10, -1},
-        {"1e1", 10, -1},       {" 1", 10, -1},         {"1 ", 10, -1},       {"1/2", 10, -1},
-        {"1,5", 10, -1},       {"11.x", 10, -1},       {"4294967295", 4294967295u, 4294967295LL},
-        {"4294967295.99", 4294967295u, 4294967295LL},  {"4294967296", 4294967295u, -1},
+        {"0", 10, 0},
+        {"10", 10, 10},
+        {"11", 10, -1},
+        {"10.9", 10, 10},
+        {"2.", 10, 2},
+        {".9", 10, 0},
+        {"007", 10, 7},
+        {"", 10, -1},
+        {".", 10, -1},
+        {"1.2.3", 10, -1},
+        {"-1", 10, -1},
+        {"+1", 10, -1},
+        {"1e1", 10, -1},
+        {" 1", 10, -1},
+        {"1 ", 10, -1},
+        {"1/2", 10, -1},
+        {"1,5", 10, -1},
+        {"11.x", 10, -1},
+        {"4294967295", 4294967295u, 4294967295LL},
+        {"4294967295.99", 4294967295u, 4294967295LL},
+        {"4294967296", 4294967295u, -1},
         {"99999999999999999999999999.0", 4294967295u, -1},
     };
     for (const auto& c : cases) {

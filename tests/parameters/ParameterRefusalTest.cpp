@@ -29,15 +29,15 @@ TEST(ParameterRefusal, SaysWhichBoxWhatWasTypedAndWhatItTakes)
         {ParameterTexts::POPULATION_SIZE, L"10000", "Population size: '10000' is not a whole number from 1 to 5000"},
         {ParameterTexts::POPULATION_SIZE, L"0", "Population size: '0' is not a whole number from 1 to 5000"},
         {ParameterTexts::ELITE_COUNT, L"50", ""},
-        {ParameterTexts::ELITE_COUNT, L"5001",
-         "Elite count: '5001' is not a whole number from 0 to 5000"},
+        {ParameterTexts::ELITE_COUNT, L"5001", "Elite count: '5001' is not a whole number from 0 to 5000"},
         {ParameterTexts::GENERATION_TIME, L"abc",
          "Generation time: 'abc' is not a time from 0 to 524288 s (the clock's limit)"},
         {ParameterTexts::GENERATION_TIME, L"7200", ""},
         {ParameterTexts::GENERATION_TIME, L"600000",
          "Generation time: '600000' is not a time from 0 to 524288 s (the clock's limit)"},
         {ParameterTexts::ITEM_COUNT, L"-1", "Number of items: '-1' is not a whole number from 0 to 10000"},
-        {ParameterTexts::CROSSOVER_RATE, L"1e3", "Crossover rate: '1e3' is not a number from 0 up, used as a probability"},
+        {ParameterTexts::CROSSOVER_RATE, L"1e3",
+         "Crossover rate: '1e3' is not a number from 0 up, used as a probability"},
         {ParameterTexts::MUTATION_MAGNITUDE, L"2000000",
          "Mutation magnitude: '2000000' is not a number from 0 to 1000000"},
         {ParameterTexts::HIDDEN_NEURON_COUNT, L"1.2.3", "Hidden neurons: '1.2.3' is not a whole number from 0 to 1000"},
@@ -69,8 +69,7 @@ TEST(ParameterRefusal, AnEditNamesWhatWasTypedBeforeABoxLeftEmpty)
         {L"", L"20", ""},
         {L"", L"50x", "Population size: '50x' is not a whole number from 1 to 5000"},
         // A good edit is still lost to the emptied box: that is said.
-        {L"", L"30",
-         "Generation time is empty: type a time from 0 to 524288 s (the clock's limit)"},
+        {L"", L"30", "Generation time is empty: type a time from 0 to 524288 s (the clock's limit)"},
         {L"20.0", L"30", ""},
     };
     for (const Case& c : cases) {

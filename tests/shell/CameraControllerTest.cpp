@@ -116,8 +116,8 @@ TEST_F(CameraControllerTest, FollowsAVehicleAndGlidesBackWhenTopDownIsChosen)
     // The remaining way shrinks by the kept share every frame: about 36 % after 30 frames.
     for (int frame = 1; frame < 30; ++frame)
         controller->update(false);
-    const float remaining = camera()->getPosition().getDistanceFrom(vector3df(2.5f, 1.5f, 2))
-        / startPosition.getDistanceFrom(vector3df(2.5f, 1.5f, 2));
+    const float remaining = camera()->getPosition().getDistanceFrom(vector3df(2.5f, 1.5f, 2)) /
+                            startPosition.getDistanceFrom(vector3df(2.5f, 1.5f, 2));
     EXPECT_NEAR(remaining, 0.364f, 0.002f);
 
     controller->setCameraType(modules::ECT_TOP_DOWN);

@@ -208,7 +208,12 @@ TEST(EngineFrameLoop, AFrameDearerThanTheFrameIntervalLeavesTheWorldItsShareInFa
 // paused, a run going; otherwise it takes no step and stops.
 TEST(EngineFrameLoop, FastModeStepsOnlyWhileOnUnpausedAndRunning)
 {
-    enum class State { FAST, NORMAL_SPEED, PAUSED, STOPPED };
+    enum class State {
+        FAST,
+        NORMAL_SPEED,
+        PAUSED,
+        STOPPED
+    };
     for (State state : {State::FAST, State::NORMAL_SPEED, State::PAUSED, State::STOPPED}) {
         NullEngine env;
         ASSERT_TRUE(env.started);
@@ -386,10 +391,7 @@ namespace {
 struct CarState {
     core::vector3df position;
     float fitness;
-    bool operator==(const CarState& other) const
-    {
-        return position == other.position && fitness == other.fitness;
-    }
+    bool operator==(const CarState& other) const { return position == other.position && fitness == other.fitness; }
 };
 
 // Where the cars of a seeded run are after some drawn frames.

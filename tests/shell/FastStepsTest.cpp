@@ -38,8 +38,7 @@ TEST(FastSteps, FastModeLeavesTheWindowsThreadACoreOfItsOwn)
         unsigned threads;
     };
     const Case cases[] = {
-        {1, false, 1}, {2, false, 2}, {8, false, 8},
-        {1, true, 1},  {2, true, 1},  {8, true, 7},
+        {1, false, 1}, {2, false, 2}, {8, false, 8}, {1, true, 1}, {2, true, 1}, {8, true, 7},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FastSteps::worldThreads(c.chosen, c.fast), c.threads) << c.chosen << (c.fast ? " fast" : "");

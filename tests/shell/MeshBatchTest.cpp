@@ -24,7 +24,8 @@ scene::SMesh* twoBufferMesh()
     triangle->drop();
     scene::SMeshBuffer* quad = new scene::SMeshBuffer();
     for (int corner = 0; corner < 4; ++corner)
-        quad->Vertices.push_back(video::S3DVertex(corner % 2, 1, corner / 2, 0, 0, -1, video::SColor(0xFFFFFFFF), 0, 0));
+        quad->Vertices.push_back(
+            video::S3DVertex(corner % 2, 1, corner / 2, 0, 0, -1, video::SColor(0xFFFFFFFF), 0, 0));
     for (u16 index : {0, 1, 2, 2, 1, 3})
         quad->Indices.push_back(index);
     mesh->addMeshBuffer(quad);

@@ -14,14 +14,11 @@ TEST(PauseControl, AdvancesOnlyWhenRunningOrByOneAskedForStep)
         const char* actions;
         const char* taken;
     } cases[] = {
-        {"ttt", "111"},
-        {"pttt", "000"},
-        {"pstt", "10"},
-        {"psstttt", "1100"},
-        {"st", "1"},          // a step asked for while running is no single step
-        {"pspt", "1"},        // resuming runs on
-        {"psptpt", "10"},     // the step asked for before resuming is forgotten
-        {"psrtt", "11"},      // a reset run is not paused
+        {"ttt", "111"},      {"pttt", "000"}, {"pstt", "10"},
+        {"psstttt", "1100"}, {"st", "1"}, // a step asked for while running is no single step
+        {"pspt", "1"},                    // resuming runs on
+        {"psptpt", "10"},                 // the step asked for before resuming is forgotten
+        {"psrtt", "11"},                  // a reset run is not paused
     };
     for (const auto& c : cases) {
         PauseControl pause;

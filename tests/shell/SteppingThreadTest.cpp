@@ -78,5 +78,7 @@ TEST(SteppingThread, EndsWhileReleasedOrNeverReleased)
         stepper.release();
     }
     EXPECT_GT(steps, 0);
-    { SteppingThread idle([] { return true; }); }
+    {
+        SteppingThread idle([] { return true; });
+    }
 }

@@ -68,18 +68,12 @@ protected:
         car->node->setPosition(ray.start + way * (-ray.start.Y / way.Y));
     }
 
-    static std::wstring newestLogLine()
-    {
-        return modules::windowPanel()->screenLog->lines[0]->getText();
-    }
+    static std::wstring newestLogLine() { return modules::windowPanel()->screenLog->lines[0]->getText(); }
 
     // A point of the arena clear of the windows, the log and the panels.
     static core::position2di freePoint() { return {640, 420}; }
 
-    static core::position2di middleOf(gui::IGUIElement* element)
-    {
-        return element->getAbsolutePosition().getCenter();
-    }
+    static core::position2di middleOf(gui::IGUIElement* element) { return element->getAbsolutePosition().getCenter(); }
 };
 
 } // namespace
@@ -174,7 +168,8 @@ TEST_F(ArenaMouseTest, TheWheelZoomsTheViewShownWithinItsBoundsButNotOverAWindow
 
     click(GUIElementIDs::FOLLOW_CAMERA_BUTTON);
     mouse(EMIE_MOUSE_WHEEL, freePoint(), -3);
-    EXPECT_FLOAT_EQ(camera->followZoom, 1 / (modules::CameraZoom::NOTCH * modules::CameraZoom::NOTCH * modules::CameraZoom::NOTCH));
+    EXPECT_FLOAT_EQ(camera->followZoom,
+                    1 / (modules::CameraZoom::NOTCH * modules::CameraZoom::NOTCH * modules::CameraZoom::NOTCH));
     engine.renderFrame();
     ASSERT_NE(camera->followedVehicle, nullptr);
     // The goal is taken from the car where the frame's camera found it; the

@@ -232,9 +232,10 @@ TEST(Dashboard, PanelsKeepClearOfTheRunWindowsAndTheLogOnEveryScreen)
         ASSERT_TRUE(env.started);
         const modules::MonitorLayout& layout = modules::windowPanel()->dashboard->layout;
         std::vector<Box> taken;
-        for (gui::IGUIElement* window : {static_cast<gui::IGUIElement*>(modules::windowPanel()->gui->layout.cameraWindow),
-                                         static_cast<gui::IGUIElement*>(modules::windowPanel()->gui->layout.runWindow),
-                                         static_cast<gui::IGUIElement*>(modules::windowPanel()->gui->layout.fastModeWindow)})
+        for (gui::IGUIElement* window :
+             {static_cast<gui::IGUIElement*>(modules::windowPanel()->gui->layout.cameraWindow),
+              static_cast<gui::IGUIElement*>(modules::windowPanel()->gui->layout.runWindow),
+              static_cast<gui::IGUIElement*>(modules::windowPanel()->gui->layout.fastModeWindow)})
             taken.push_back(boxOf(window));
         for (gui::IGUIStaticText* line : modules::windowPanel()->screenLog->lines)
             taken.push_back(boxOf(line));
@@ -291,8 +292,8 @@ TEST(Dashboard, TextSizeFollowsTheScreenTheKeysAndTheOption)
             pressKey(modules::engine.device, KEY_MINUS, true);
         EXPECT_EQ(dashboard.textSize, modules::TextSize::SMALLEST);
         pressKey(modules::engine.device, KEY_KEY_0, true);
-        EXPECT_EQ(dashboard.textSize, modules::TextSize::forScreen(static_cast<int>(c.screen.Width),
-                                                                   static_cast<int>(c.screen.Height)));
+        EXPECT_EQ(dashboard.textSize,
+                  modules::TextSize::forScreen(static_cast<int>(c.screen.Width), static_cast<int>(c.screen.Height)));
         EXPECT_NE(modules::windowPanel()->screenLog->message(0).find(L"the screen's"), std::wstring::npos);
         modules::engine.shutDown();
     }

@@ -96,10 +96,10 @@ TEST(KeyBindings, DecidesEveryKeyForTheWholeWindow)
         key.PressedDown = c.pressed;
         const KeyBindings::Decision decision = KeyBindings::decide(key, c.context);
         const testing::Message where = testing::Message()
-            << "key " << c.key << (c.control ? " with Control" : "") << (c.shift ? " with Shift" : "")
-            << (c.pressed ? " pressed" : " released")
-            << ", edit box " << c.context.editBoxFocused << ", run " << c.context.runExists << ", paused "
-            << c.context.paused;
+                                       << "key " << c.key << (c.control ? " with Control" : "")
+                                       << (c.shift ? " with Shift" : "") << (c.pressed ? " pressed" : " released")
+                                       << ", edit box " << c.context.editBoxFocused << ", run " << c.context.runExists
+                                       << ", paused " << c.context.paused;
         EXPECT_EQ(decision.action, c.action) << where;
         EXPECT_EQ(decision.taken, c.taken) << where;
     }

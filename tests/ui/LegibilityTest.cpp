@@ -133,7 +133,8 @@ void noteElement(gui::IGUIElement* element, int layer, Notes& notes)
         if (!*text->getText())
             break;
         const int inset = text->isDrawBorderEnabled() ? skinSize(gui::EGDS_TEXT_DISTANCE_X) : 0;
-        notes.push_back({what, centredIn(box, box.left + inset, text->getTextWidth(), text->getTextHeight()), shown, layer});
+        notes.push_back(
+            {what, centredIn(box, box.left + inset, text->getTextWidth(), text->getTextHeight()), shown, layer});
         break;
     }
     case gui::EGUIET_BUTTON: {
@@ -178,8 +179,7 @@ void noteElement(gui::IGUIElement* element, int layer, Notes& notes)
         // The engine's file browser, whose own list clips the names it
         // shows; what matters of it here is that it hides what lies behind.
         return;
-    default:
-        break;
+    default: break;
     }
     for (gui::IGUIElement* child : element->getChildren()) {
         // A window's title buttons have no text; its client elements do.
@@ -236,7 +236,7 @@ std::string repeated(char c, std::size_t count)
 class DataFolder {
 public:
     std::filesystem::path home = std::filesystem::temp_directory_path() /
-        ("velmora-legibility-" + std::to_string(getpid())) / repeated('d', 200);
+                                 ("velmora-legibility-" + std::to_string(getpid())) / repeated('d', 200);
     std::filesystem::path folder = home / "velmora";
     std::filesystem::path good = folder / (repeated('g', 251) + ".txt");
     std::filesystem::path refused = folder / (repeated('r', 251) + ".txt");
@@ -311,9 +311,9 @@ Notes runPanelTexts(const std::wstring& randomSource)
     const float lastMoment = 524287.9f;
     const long lastStep = 15728639;
     const core::stringw carLine(L"Car 5000: fitness 123456.7, rank 5000 of 5000, best of the last 3 s");
-    for (const modules::ThroughputMeter* meter : {static_cast<const modules::ThroughputMeter*>(nullptr),
-                                                        static_cast<const modules::ThroughputMeter*>(&rates),
-                                                        static_cast<const modules::ThroughputMeter*>(&measuring)}) {
+    for (const modules::ThroughputMeter* meter :
+         {static_cast<const modules::ThroughputMeter*>(nullptr), static_cast<const modules::ThroughputMeter*>(&rates),
+          static_cast<const modules::ThroughputMeter*>(&measuring)}) {
         progress.draw(canvas, box, LONGEST_GENERATION, lastMoment, longestTime, lastStep, meter, source, false);
         progress.drawFollowedCar(canvas, box, carLine);
     }
@@ -373,7 +373,6 @@ std::vector<std::string> editRefusals()
     return refusals;
 }
 
-
 std::vector<std::string> everyLogMessage(const std::string& folder)
 {
     const std::string file = folder + "/" + repeated('g', 251) + ".txt";
@@ -407,7 +406,8 @@ std::vector<std::string> everyLogMessage(const std::string& folder)
         "Default values in the boxes: Enter or Start takes them.",
         "Fitness history saved in " + folder,
         "as fitness-2024-12-31-235959-generation-9999999.csv",
-        "Fitness history not saved in " + folder + "/fitness-2024-12-31-235959-generation-9999999.csv: "
+        "Fitness history not saved in " + folder +
+            "/fitness-2024-12-31-235959-generation-9999999.csv: "
             "No space left on device",
         "Fitness history not saved: neither XDG_DATA_HOME nor HOME names a folder",
         "Make the data folder writable, with room on its disk, then save again.",
@@ -465,7 +465,8 @@ TEST(Legibility, TheParameterWindowWithEveryRefusalAndPlan)
             SCOPED_TRACE("the Load list with the longest names");
             expectLegible(guiTexts());
         }
-        auto* list = static_cast<gui::IGUIListBox*>(GUIElementIDs::getElementFromID(modules::LoadDialog::LIST_ID, nullptr));
+        auto* list =
+            static_cast<gui::IGUIListBox*>(GUIElementIDs::getElementFromID(modules::LoadDialog::LIST_ID, nullptr));
         ASSERT_NE(list, nullptr);
         for (u32 row = 0; row < list->getItemCount(); ++row) {
             if (narrow(list->getListItem(row)).find("rrr") != std::string::npos)
@@ -559,9 +560,10 @@ TEST(Legibility, TooltipsOpenWholeBesideOrBelowTheirElement)
         for (bool running : {false, true}) {
             if (running)
                 startSmallRun();
-            for (gui::IGUIElement* window : {static_cast<gui::IGUIElement*>(modules::windowPanel()->gui->layout.parameterWindow),
-                                             static_cast<gui::IGUIElement*>(modules::windowPanel()->gui->layout.runWindow),
-                                             static_cast<gui::IGUIElement*>(modules::windowPanel()->gui->layout.cameraWindow)}) {
+            for (gui::IGUIElement* window :
+                 {static_cast<gui::IGUIElement*>(modules::windowPanel()->gui->layout.parameterWindow),
+                  static_cast<gui::IGUIElement*>(modules::windowPanel()->gui->layout.runWindow),
+                  static_cast<gui::IGUIElement*>(modules::windowPanel()->gui->layout.cameraWindow)}) {
                 if (!window->isVisible())
                     continue;
                 for (gui::IGUIElement* element : window->getChildren()) {

@@ -11,8 +11,8 @@
 #include "ui/GUI.h"
 #include "ui/LayoutFileWriter.h"
 
-using irr::core::rect;
 using irr::s32;
+using irr::core::rect;
 using modules::engine;
 using modules::GUI;
 
@@ -39,10 +39,7 @@ public:
         std::filesystem::remove_all(folder);
     }
 
-    void write(const std::string& name, const std::string& content)
-    {
-        std::ofstream(folder + "/" + name) << content;
-    }
+    void write(const std::string& name, const std::string& content) { std::ofstream(folder + "/" + name) << content; }
 
     // Without the program's media, only the test's files can be found.
     void hideMedia()
@@ -116,11 +113,19 @@ TEST(PanelLayout, NamesWhatIsWrongWithTheLayout)
         {"the status line (ID 120) in media/gui.xml is not a static text",
          [](LayoutFileWriter& l) { (l.window(100).controls.end() - 2)->type = "button"; }},
         {"media/gui.xml holds more than one element with ID 201",
-         [](LayoutFileWriter& l) { l.window(400).controls.push_back({201, "button"}); }},
+         [](LayoutFileWriter& l) {
+             l.window(400).controls.push_back({201, "button"});
+         }},
         {"the camera window (ID 200) in media/gui.xml is not a top-level window",
-         [](LayoutFileWriter& l) { l.window(400).inner.push_back(l.window(200)); l.windows.erase(l.windows.begin() + 1); }},
+         [](LayoutFileWriter& l) {
+             l.window(400).inner.push_back(l.window(200));
+             l.windows.erase(l.windows.begin() + 1);
+         }},
         {"the fast mode button (ID 401) in media/gui.xml does not lie inside window 400",
-         [](LayoutFileWriter& l) { l.window(400).controls.erase(l.window(400).controls.begin()); l.window(200).controls.push_back({401, "button"}); }},
+         [](LayoutFileWriter& l) {
+             l.window(400).controls.erase(l.window(400).controls.begin());
+             l.window(200).controls.push_back({401, "button"});
+         }},
         {"the selector box (ID 106) in media/gui.xml must hold exactly 2 items, it holds 3",
          [](LayoutFileWriter& l) { l.comboItemCount = 3; }},
         {"the selector box (ID 106) in media/gui.xml must hold exactly 2 items, it holds 0",

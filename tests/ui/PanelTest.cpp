@@ -34,17 +34,18 @@ std::wstring wide(const std::string& text)
     return std::wstring(text.begin(), text.end());
 }
 
-enum class PanelState { Idle, Running, RunningFast };
+enum class PanelState {
+    Idle,
+    Running,
+    RunningFast
+};
 
 const char* stateName(PanelState state)
 {
     switch (state) {
-    case PanelState::Idle:
-        return "idle";
-    case PanelState::Running:
-        return "running";
-    default:
-        return "running fast";
+    case PanelState::Idle: return "idle";
+    case PanelState::Running: return "running";
+    default: return "running fast";
     }
 }
 
@@ -121,9 +122,9 @@ protected:
         engine.guiEnvironment->setFocus(element(boxId));
         for (const wchar_t* c = text; *c; ++c) {
             const EKEY_CODE key = *c >= L'0' && *c <= L'9' ? static_cast<EKEY_CODE>(KEY_KEY_0 + (*c - L'0'))
-                : *c == L'.'                              ? KEY_PERIOD
-                : *c == L'-'                              ? KEY_MINUS
-                                                          : KEY_KEY_X;
+                                  : *c == L'.'             ? KEY_PERIOD
+                                  : *c == L'-'             ? KEY_MINUS
+                                                           : KEY_KEY_X;
             tap(key, *c);
         }
         tap(KEY_RETURN, L'\r');
@@ -207,7 +208,8 @@ TEST_F(PanelTest, StartsIdleCentredWithTheDefaults)
     expectState(PanelState::Idle);
     expectDefaultTexts();
     expectDefaultParameters();
-    for (gui::IGUIWindow* window : {gui->layout.parameterWindow, gui->layout.cameraWindow, gui->layout.fastModeWindow, gui->layout.runWindow})
+    for (gui::IGUIWindow* window :
+         {gui->layout.parameterWindow, gui->layout.cameraWindow, gui->layout.fastModeWindow, gui->layout.runWindow})
         EXPECT_FALSE(window->getCloseButton()->isVisible());
 
     const core::rect<s32> area = gui->layout.parameterWindow->getRelativePosition();
@@ -280,8 +282,8 @@ TEST_F(PanelTest, OtherEventsChangeNothingAndGoOnToTheEngine)
     user.UserEvent.UserData1 = 0;
     user.UserEvent.UserData2 = 0;
 
-    for (const SEvent& event : {keyEvent(KEY_SPACE, L' ', true), keyEvent(KEY_KEY_A, L'a', false), log, arenaClick,
-                                hover, user})
+    for (const SEvent& event :
+         {keyEvent(KEY_SPACE, L' ', true), keyEvent(KEY_KEY_A, L'a', false), log, arenaClick, hover, user})
         EXPECT_FALSE(gui->OnEvent(event)) << "event type " << event.EventType;
     clickAt(core::position2di(5, 5));
     tap(KEY_SPACE, L' ');
@@ -462,9 +464,8 @@ TEST_F(PanelTest, NothingHiddenActs)
     EXPECT_EQ(text(104), L"20");
 
     click(GUIElementIDs::FAST_MODE_BUTTON);
-    for (s32 hidden : {GUIElementIDs::STOP_BUTTON, GUIElementIDs::FAST_MODE_BUTTON,
-                       GUIElementIDs::FOLLOW_CAMERA_BUTTON, GUIElementIDs::START_BUTTON,
-                       GUIElementIDs::SAVE_POPULATION_BUTTON}) {
+    for (s32 hidden : {GUIElementIDs::STOP_BUTTON, GUIElementIDs::FAST_MODE_BUTTON, GUIElementIDs::FOLLOW_CAMERA_BUTTON,
+                       GUIElementIDs::START_BUTTON, GUIElementIDs::SAVE_POPULATION_BUTTON}) {
         postGuiEvent(gui::EGET_BUTTON_CLICKED, element(hidden));
         expectState(PanelState::RunningFast);
     }
@@ -739,9 +740,8 @@ TEST_F(SavingPanelTest, SaveAndStopSayWhyWhenTheFolderCannotBeMade)
         std::string reason;
     } cases[] = {
         {"a file where a folder should be", "Not a directory"},
-        {"a link that leads nowhere",
-         folder.string() + " is a symbolic link to " + nowhere.string() +
-             ", which does not exist; create that folder or remove the link"},
+        {"a link that leads nowhere", folder.string() + " is a symbolic link to " + nowhere.string() +
+                                          ", which does not exist; create that folder or remove the link"},
     };
     enter(GUIElementIDs::GENERATION_TIME_BOX, L"0.2");
     for (const auto& c : cases) {

@@ -55,7 +55,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(dataHome); }
 
-    static gui::IGUIElement* element(s32 id) { return engine.guiEnvironment->getRootGUIElement()->getElementFromId(id, true); }
+    static gui::IGUIElement* element(s32 id)
+    {
+        return engine.guiEnvironment->getRootGUIElement()->getElementFromId(id, true);
+    }
     static void post(const SEvent& event) { engine.device->postEventFromUser(event); }
 
     static void guiEvent(gui::EGUI_EVENT_TYPE type, s32 id)
@@ -140,7 +143,8 @@ TEST_F(SteeringPanelTest, ARunOfHundredsOfCarsSaysThatLHidesTheSensorLines)
         click(GUIElementIDs::START_BUTTON);
         int hints = 0;
         for (int row = 0; row < 5; ++row)
-            hints += logLine(row) == L"With " + std::to_wstring(cars) + L" cars the sensor lines cover the arena: L hides them.";
+            hints += logLine(row) ==
+                     L"With " + std::to_wstring(cars) + L" cars the sensor lines cover the arena: L hides them.";
         EXPECT_EQ(hints, cars > 300 ? 1 : 0);
         click(GUIElementIDs::STOP_BUTTON);
     }
@@ -152,8 +156,15 @@ TEST_F(SteeringPanelTest, TheSeedBoxTakesWholeNumbersAndRefusesTheRestLikeAnyBox
         const wchar_t* typed;
         const wchar_t* shown;
     } cases[] = {
-        {L"17", L"17"}, {L"4294967295", L"4294967295"}, {L"4294967296", L"4294967295"},
-        {L"-1", L"4294967295"}, {L"1.2.3", L"4294967295"}, {L"1.5", L"1"}, {L"", L""}, {L"abc", L""}, {L"0", L"0"},
+        {L"17", L"17"},
+        {L"4294967295", L"4294967295"},
+        {L"4294967296", L"4294967295"},
+        {L"-1", L"4294967295"},
+        {L"1.2.3", L"4294967295"},
+        {L"1.5", L"1"},
+        {L"", L""},
+        {L"abc", L""},
+        {L"0", L"0"},
     };
     for (const auto& c : cases) {
         typeSeed(c.typed);
@@ -338,7 +349,11 @@ TEST_F(SteeringPanelTest, SaveFitnessHistoryWritesTheGraphsGenerationsAndSaysWhe
     key(KEY_KEY_H, true);
     EXPECT_EQ(logLine(0), L"No generation has finished yet: there is no fitness history to save.");
     finishGenerations(2);
-    enum class Way { KEY, BUTTON, KEY_AFTER_STOP };
+    enum class Way {
+        KEY,
+        BUTTON,
+        KEY_AFTER_STOP
+    };
     for (Way way : {Way::KEY, Way::BUTTON, Way::KEY_AFTER_STOP}) {
         SCOPED_TRACE(static_cast<int>(way));
         if (way == Way::KEY_AFTER_STOP)

@@ -148,8 +148,8 @@ TEST_F(GridTriangleSelectorTest, BoxQueriesListWhatTheOctreeLists)
         const vector3df corner(uniform(random, -6, 6), uniform(random, -1, 1), uniform(random, -6, 6));
         const float size = i % 3 == 0 ? uniform(random, 0, 0.3f) : uniform(random, 0, 4);
         aabbox3df box(corner);
-        box.addInternalPoint(corner + vector3df(uniform(random, 0, size), uniform(random, 0, size),
-                                                uniform(random, 0, size)));
+        box.addInternalPoint(corner +
+                             vector3df(uniform(random, 0, size), uniform(random, 0, size), uniform(random, 0, size)));
         boxes.push_back(box);
     }
     for (const vector3df& point : landmarks()) {
@@ -197,8 +197,8 @@ TEST_F(GridTriangleSelectorTest, LineTestsFindWhatTheOctreeFinds)
         const vector3df normal = face.getNormal().normalize();
         const vector3df start = onFace + normal * uniform(random, -0.3f, 0.3f);
         const float heading = uniform(random, 0, 6.2831853f);
-        lines.push_back(line3df(start, start + vector3df(std::sin(heading), uniform(random, -0.2f, 0.2f),
-                                                         std::cos(heading)) * 2.0f));
+        lines.push_back(line3df(
+            start, start + vector3df(std::sin(heading), uniform(random, -0.2f, 0.2f), std::cos(heading)) * 2.0f));
     }
     const std::vector<vector3df> points = landmarks();
     for (size_t i = 0; i < points.size(); ++i) {
@@ -266,15 +266,15 @@ TEST(GridTriangleSelector, AnswersAsTheOctreeForOtherMeshes)
     for (const Quad& quad : quads) {
         const u16 first = static_cast<u16>(buffer->Vertices.size());
         for (const vector3df& corner : quad.corners)
-            buffer->Vertices.push_back(video::S3DVertex(corner, vector3df(0, 1, 0), video::SColor(0xFFFFFFFF),
-                                                        core::vector2df(0, 0)));
+            buffer->Vertices.push_back(
+                video::S3DVertex(corner, vector3df(0, 1, 0), video::SColor(0xFFFFFFFF), core::vector2df(0, 0)));
         for (u16 index : {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2})
             buffer->Indices.push_back(static_cast<u16>(first + index));
     }
     const u16 sliver = static_cast<u16>(buffer->Vertices.size());
     for (const vector3df& corner : {vector3df(-3, 0, -2), vector3df(3, 0.001f, 2), vector3df(3, -0.001f, 2.0001f)})
-        buffer->Vertices.push_back(video::S3DVertex(corner, vector3df(0, 1, 0), video::SColor(0xFFFFFFFF),
-                                                    core::vector2df(0, 0)));
+        buffer->Vertices.push_back(
+            video::S3DVertex(corner, vector3df(0, 1, 0), video::SColor(0xFFFFFFFF), core::vector2df(0, 0)));
     for (u16 index : {0, 1, 2})
         buffer->Indices.push_back(static_cast<u16>(sliver + index));
     buffer->recalculateBoundingBox();
@@ -293,8 +293,8 @@ TEST(GridTriangleSelector, AnswersAsTheOctreeForOtherMeshes)
     for (int i = 0; i < 20000; ++i) {
         SCOPED_TRACE(i);
         const vector3df start(uniform(random, -3.5f, 3.5f), uniform(random, -0.2f, 0.2f), uniform(random, -3, 3));
-        const line3df line(start, start + vector3df(uniform(random, -3, 3), uniform(random, -0.1f, 0.1f),
-                                                    uniform(random, -3, 3)));
+        const line3df line(
+            start, start + vector3df(uniform(random, -3, 3), uniform(random, -0.1f, 0.1f), uniform(random, -3, 3)));
         vector3df expectedHit, actualHit;
         triangle3df expectedTriangle, actualTriangle;
         scene::ISceneNode* hitNode = nullptr;

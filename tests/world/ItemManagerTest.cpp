@@ -43,9 +43,9 @@ void expectDrawnAsASphere(const irr::scene::IMesh* mesh, const irr::video::SMate
     ASSERT_EQ(actual->getVertexCount(), expected->getVertexCount());
     ASSERT_EQ(actual->getIndexCount(), expected->getIndexCount());
     EXPECT_EQ(std::memcmp(actual->getVertices(), expected->getVertices(),
-                          actual->getVertexCount() * sizeof(irr::video::S3DVertex)), 0);
-    EXPECT_EQ(std::memcmp(actual->getIndices(), expected->getIndices(), actual->getIndexCount() * sizeof(irr::u16)),
+                          actual->getVertexCount() * sizeof(irr::video::S3DVertex)),
               0);
+    EXPECT_EQ(std::memcmp(actual->getIndices(), expected->getIndices(), actual->getIndexCount() * sizeof(irr::u16)), 0);
     EXPECT_TRUE(material == reference->getMaterial(0));
     reference->remove();
 }

@@ -78,7 +78,8 @@ TEST(ItemMoves, VisitsWhereTheMovedItemsStoodAfterACar)
     const struct {
         size_t count;
         bool sealed;
-    } cases[] = {{5, false}, {5, true}, {40, false}, {40, true}, {400, false}, {400, true}, {3000, false}, {3000, true}};
+    } cases[] = {{5, false},   {5, true},   {40, false},   {40, true},
+                 {400, false}, {400, true}, {3000, false}, {3000, true}};
     for (const auto& [count, sealed] : cases) {
         SCOPED_TRACE(count);
         SCOPED_TRACE(sealed ? "sealed" : "as recorded");

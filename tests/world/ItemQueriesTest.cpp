@@ -23,9 +23,9 @@
 #include "world/World.h"
 #include "world/WorldTestSupport.h"
 
+using irr::u32;
 using irr::core::line3df;
 using irr::core::vector3df;
-using irr::u32;
 using modules::distanceBetween;
 using modules::engine;
 using modules::ItemGrid;
@@ -208,7 +208,9 @@ TEST_F(ItemQueriesTest, SensorReadingsMatchTheListScanAtTheEdges)
         // exactly equally far from the base, one on the segment, one off it.
         {"equally near: the earlier item wins", {0, 0, 0}, 0, {{0, 0.09375f, -0.125f}, {0, 0, -0.15625f}}},
         {"equally near, other order", {0, 0, 0}, 0, {{0, 0, -0.15625f}, {0, 0.09375f, -0.125f}}},
-        {"equally near in two cells", {0.5f, 0, 0}, 0,
+        {"equally near in two cells",
+         {0.5f, 0, 0},
+         0,
          {{0.5f, 0, -0.15625f}, {0.40625f, 0, -0.125f}, {0.59375f, 0, -0.125f}}},
         {"items on cell borders", {0.0f, 0, 1.5f}, 0, {{0.5f, 0.05f, 0.5f}, {0, 0.05f, 1.0f}, {0, 0.05f, 0.5f}}},
         {"exactly at the reach", {0.0f, 0, 0.0f}, 0, {{0.1f, 0, -1}, {-0.1f, 0, -0.5f}}},
@@ -252,7 +254,8 @@ TEST_F(ItemQueriesTest, PickUpsMatchTheListScan)
             items.addItem(position + vector3df(0.2f, 0, 0));
             items.addItem(position + vector3df(0, 0, -0.19999f));
         }
-        cars.push_back(new Vehicle(engine.sceneManager, networkWithOutputs(0.5f, 0.5f), engine.world->wallSelector, &items, position));
+        cars.push_back(new Vehicle(engine.sceneManager, networkWithOutputs(0.5f, 0.5f), engine.world->wallSelector,
+                                   &items, position));
     }
     int collected = 0;
     for (size_t k = 0; k < cars.size(); ++k) {
@@ -289,8 +292,10 @@ TEST_F(ItemQueriesTest, AnItemReplacedInAStepIsCollectedByALaterCarInThatStep)
     const float z = modules::fRand2() * engine.world->arenaSize.Height * 0.5f;
     modules::programRandom().seed(seed);
 
-    Vehicle first(engine.sceneManager, networkWithOutputs(0.5f, 0.5f), engine.world->wallSelector, &items, vector3df(-3, 0, -3));
-    Vehicle later(engine.sceneManager, networkWithOutputs(0.5f, 0.5f), engine.world->wallSelector, &items, vector3df(x, 0, z));
+    Vehicle first(engine.sceneManager, networkWithOutputs(0.5f, 0.5f), engine.world->wallSelector, &items,
+                  vector3df(-3, 0, -3));
+    Vehicle later(engine.sceneManager, networkWithOutputs(0.5f, 0.5f), engine.world->wallSelector, &items,
+                  vector3df(x, 0, z));
     first.update(TIME_STEP);
     ASSERT_EQ(items.positionOf(0), vector3df(x, 0.05f, z));
     later.update(TIME_STEP);
@@ -317,9 +322,9 @@ TEST_F(ItemQueriesTest, ReadingsAfterMovesMatchTheListScanOfTheItemsAsTheyThenSt
     // its first place must not be seen from car 5 on; item 2 arrives on the
     // line at car 4; item 3 stands at the sensors' base from car 6 to car 8;
     // item 1 leaves at car 7.
-    const std::vector<Move> moves = {{0, {0.01f, 0.05f, -0.4f}, 2},  {2, {0, 0.05f, -0.75f}, 4},
-                                     {0, {2, 0.05f, 2}, 5},          {3, {0.03f, 0.05f, 0.02f}, 6},
-                                     {1, {-2, 0.05f, -2}, 7},        {3, {-3, 0.05f, -3}, 8}};
+    const std::vector<Move> moves = {{0, {0.01f, 0.05f, -0.4f}, 2}, {2, {0, 0.05f, -0.75f}, 4},
+                                     {0, {2, 0.05f, 2}, 5},         {3, {0.03f, 0.05f, 0.02f}, 6},
+                                     {1, {-2, 0.05f, -2}, 7},       {3, {-3, 0.05f, -3}, 8}};
     ItemManager items(engine.world, 0);
     for (const vector3df& position : start)
         items.addItem(position);

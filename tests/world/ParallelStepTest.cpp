@@ -241,9 +241,8 @@ TEST(ParallelStep, WallResponseMatchesTheEngineAnimator)
     irr::scene::ISceneManager* otherScene = scene->createNewSceneManager(false);
     irr::scene::IAnimatedMeshSceneNode* otherWallsNode =
         otherScene->addAnimatedMeshSceneNode(scene->getMesh("walls.b3d"));
-    modules::GridTriangleSelector* otherWalls =
-        new modules::GridTriangleSelector(otherScene, otherWallsNode->getMesh()->getMesh(0, 255, -1, -1),
-                                          otherWallsNode, 1, 1.0f);
+    modules::GridTriangleSelector* otherWalls = new modules::GridTriangleSelector(
+        otherScene, otherWallsNode->getMesh()->getMesh(0, 255, -1, -1), otherWallsNode, 1, 1.0f);
 
     irr::scene::IAnimatedMeshSceneNode* nodes[2];
     for (auto*& node : nodes)

@@ -57,8 +57,8 @@ TEST(StepPathChooser, SkipsTrialsWhileOneWayWinsClearly)
 {
     StepPathChooser chooser;
     auto tried = [&](double alone, double together) {
-        return period(chooser, alone, together).substr(0, StepPathChooser::TRIALS)
-               != std::string(StepPathChooser::TRIALS, 'a');
+        return period(chooser, alone, together).substr(0, StepPathChooser::TRIALS) !=
+               std::string(StepPathChooser::TRIALS, 'a');
     };
     std::string seen;
     for (int k = 0; k < 53; ++k)

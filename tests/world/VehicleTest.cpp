@@ -58,14 +58,12 @@ protected:
     Vehicle* addVehicle(const NeuralNetwork& network, const vector3df& position,
                         irr::scene::ITriangleSelector* walls = nullptr)
     {
-        vehicles.push_back(new Vehicle(engine.sceneManager, network, walls ? walls : engine.world->wallSelector, items, position));
+        vehicles.push_back(
+            new Vehicle(engine.sceneManager, network, walls ? walls : engine.world->wallSelector, items, position));
         return vehicles.back();
     }
 
-    ISceneNode* addItem(const vector3df& position)
-    {
-        return items->addItem(position);
-    }
+    ISceneNode* addItem(const vector3df& position) { return items->addItem(position); }
 
     NullEngine env;
     ItemManager* items = nullptr;
@@ -235,8 +233,7 @@ TEST_F(VehicleTest, FirstStepSensesFromWhereTheNodeWasMade)
     animateScene(1);
     vehicle->update(TIME_STEP);
     expectNear(vehicle->sensors[0]->absoluteLine.start, start + vector3df(0, 0, -TIME_STEP));
-    expectNear(vehicle->sensors[1]->absoluteLine.end,
-               start + vector3df(-0.48507127f, 0, -1.9402851f - TIME_STEP));
+    expectNear(vehicle->sensors[1]->absoluteLine.end, start + vector3df(-0.48507127f, 0, -1.9402851f - TIME_STEP));
 }
 
 // Each network turns by one reading only, so the heading tells which reading

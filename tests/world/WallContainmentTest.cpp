@@ -74,8 +74,8 @@ TEST(WallContainment, CarsStayInsideTheOuterWalls)
                 ++corrections;
             for (int i = 0; i < 4; ++i) {
                 ASSERT_LT(position.dotProduct(axes[i]), faces[i])
-                    << "car " << k << " of generation " << world->evolver->generation << " at ("
-                    << position.X << ", " << position.Z << ")";
+                    << "car " << k << " of generation " << world->evolver->generation << " at (" << position.X << ", "
+                    << position.Z << ")";
             }
         }
     }

@@ -16,7 +16,7 @@ TEST(WorkerPool, HandsOutEveryItemOnce)
         unsigned threads;
         size_t count, chunk;
     };
-    const Case cases[] = {{1, 10, 3}, {2, 0, 4}, {2, 1, 1}, {2, 7, 1}, {2, 500, 31}, {3, 100, 7},
+    const Case cases[] = {{1, 10, 3}, {2, 0, 4},    {2, 1, 1}, {2, 7, 1},   {2, 500, 31}, {3, 100, 7},
                           {3, 2, 1},  {4, 1000, 1}, {8, 5, 2}, {2, 64, 64}, {2, 65, 64}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.threads << " threads, " << c.count << " items, chunks of " << c.chunk);
@@ -27,8 +27,8 @@ TEST(WorkerPool, HandsOutEveryItemOnce)
             std::atomic<bool> wrong{false};
             const bool whole = c.threads == 1 || c.count <= c.chunk;
             auto take = [&](unsigned worker, size_t first, size_t end) {
-                if (worker >= c.threads || first >= end || end > c.count
-                    || (whole ? first != 0 || end != c.count : end - first > c.chunk))
+                if (worker >= c.threads || first >= end || end > c.count ||
+                    (whole ? first != 0 || end != c.count : end - first > c.chunk))
                     wrong = true;
                 for (size_t item = first; item < end && item < c.count; ++item)
                     taken[item].fetch_add(1);

@@ -40,8 +40,6 @@ private:
 
 namespace {
 
-
-
 bool hasRed(const Vehicle* vehicle)
 {
     return vehicle->node->getMaterial(0).AmbientColor == irr::video::SColor(0xFFFF0000);

@@ -59,8 +59,8 @@ inline irr::scene::ITriangleSelector* makeWallSelector(const std::vector<Quad>& 
     for (const Quad& quad : quads) {
         const u16 first = static_cast<u16>(buffer->Vertices.size());
         for (const core::vector3df& corner : quad.corners)
-            buffer->Vertices.push_back(video::S3DVertex(corner, core::vector3df(0, 1, 0),
-                                                        video::SColor(0xFFFFFFFF), core::vector2df(0, 0)));
+            buffer->Vertices.push_back(
+                video::S3DVertex(corner, core::vector3df(0, 1, 0), video::SColor(0xFFFFFFFF), core::vector2df(0, 0)));
         const u16 indices[] = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
         for (u16 index : indices)
             buffer->Indices.push_back(static_cast<u16>(first + index));

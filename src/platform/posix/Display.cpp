@@ -33,8 +33,8 @@ bool DisplayConnection::switchesModes() const
     int opcode = 0;
     int firstEvent = 0;
     int firstError = 0;
-    return handle && XQueryExtension(static_cast<Display*>(handle), "XFree86-VidModeExtension", &opcode,
-                                     &firstEvent, &firstError);
+    return handle && XQueryExtension(static_cast<Display*>(handle), "XFree86-VidModeExtension", &opcode, &firstEvent,
+                                     &firstError);
 }
 
 // The core protocol knows the screen's size on every server.

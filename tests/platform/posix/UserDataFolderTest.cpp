@@ -10,7 +10,6 @@
 
 using modules::UserDataFolder;
 
-
 TEST(UserDataFolder, FollowsTheXdgRules)
 {
     const struct {

@@ -6,7 +6,7 @@ set -euo pipefail
 build_packages=(cmake g++ make libirrlicht-dev libx11-dev libgl-dev libexpat1-dev libpng-dev scdoc)
 # The sweep's own test runs GNU parallel, the summary and its plot.
 test_packages=(libgtest-dev xvfb xauth xdotool imagemagick x11-utils libfreetype-dev fonts-dejavu-core
-               parallel python3 python3-xlib gnuplot-nox librsvg2-bin)
+               parallel python3 python3-xlib gnuplot-nox librsvg2-bin clang-format)
 # The benchmark also builds an earlier commit in a worktree and drives the window under Xvfb.
 bench_packages=(valgrind python3 gnuplot-nox git time xvfb xauth xdotool x11-utils)
 sweep_packages=(parallel python3 gnuplot-nox)

@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
+bash scripts/format.sh --check
 jobs="$(nproc)"
 
 # Each build states every option it is tested with: a folder keeps what an

@@ -17,12 +17,13 @@ fail() {
 }
 
 # run.sh, then test.sh, in a copy of the scripts whose dependency step
-# installs nothing. The programs they start do not exist there, so their
+# installs nothing and whose format check checks nothing. The programs they start do not exist there, so their
 # statuses say nothing; their calls do.
 root="$scratch/root"
 mkdir -p "$root/scripts" "$scratch/bin"
 cp scripts/run.sh scripts/test.sh "$root/scripts/"
 printf '#!/bin/sh\n' >"$root/scripts/deps.sh"
+printf '#!/bin/sh\n' >"$root/scripts/format.sh"
 for tool in cmake ctest; do
     printf '#!/bin/sh\necho "%s $*" >>"%s"\n' "$tool" "$scratch/calls" >"$scratch/bin/$tool"
     chmod +x "$scratch/bin/$tool"

@@ -3,6 +3,8 @@
 #include <csignal>
 #include <initializer_list>
 
+#include "platform/posix/SignalTaking.h"
+
 namespace modules {
 
 namespace {
@@ -18,17 +20,8 @@ extern "C" void requestClose(int)
 
 void closeOnSystemRequests()
 {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction current {};
-        // A signal the program was started to ignore stays ignored.
-        if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
-            continue;
-        struct sigaction action {};
-        action.sa_handler = requestClose;
-        action.sa_flags = SA_RESETHAND;
-        sigemptyset(&action.sa_mask);
-        sigaction(signal, &action, nullptr);
-    }
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        takeSignalOnceIfDefault(signal, requestClose);
 }
 
 bool closeRequested()

@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/posix/SignalTaking.h"
+
 namespace modules {
 
 namespace {
@@ -37,16 +39,8 @@ void takeSignalsOnce()
     if (taken)
         return;
     taken = true;
-    for (const int signal : CLEANED_UP_SIGNALS) {
-        struct sigaction current {};
-        if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
-            continue;
-        struct sigaction action {};
-        action.sa_handler = removeNamedTemporaries;
-        action.sa_flags = SA_RESETHAND;
-        sigemptyset(&action.sa_mask);
-        sigaction(signal, &action, nullptr);
-    }
+    for (const int signal : CLEANED_UP_SIGNALS)
+        takeSignalOnceIfDefault(signal, removeNamedTemporaries);
 }
 
 // -1 when every slot is taken or the name is too long: the file is then

@@ -141,7 +141,16 @@ void Dashboard::drawFollowedCar()
     for (const Vehicle* vehicle : world.vehicles)
         fitness.push_back(vehicle->fitness);
     const auto index = static_cast<std::size_t>(place - world.vehicles.begin());
+    // At normal speed the best is chosen anew only every few seconds, so
+    // that the camera stays calm: said first, where a long row keeps it, so
+    // that a rank other than 1 is not read as a fault. Fast mode chooses it
+    // at every frame.
     core::stringw line(L"Car ");
+    if (!engine.cameraController->carChosen && !engine.stepsFast()) {
+        line = L"Best of ";
+        line += core::stringw(static_cast<s32>(HIGHLIGHT_PERIOD));
+        line += L" s, car ";
+    }
     line += core::stringw(static_cast<s32>(index + 1));
     line += L": fitness ";
     line += numberToString(followed->fitness);
@@ -149,14 +158,6 @@ void Dashboard::drawFollowedCar()
     line += core::stringw(CarRank::of(fitness, index));
     line += L" of ";
     line += core::stringw(static_cast<s32>(fitness.size()));
-    // At normal speed the best is chosen anew only every few seconds, so
-    // that the camera stays calm: said, so that a rank other than 1 is not
-    // read as a fault. Fast mode chooses it at every frame.
-    if (!engine.cameraController->carChosen && !engine.stepsFast()) {
-        line += L", best of the last ";
-        line += core::stringw(static_cast<s32>(HIGHLIGHT_PERIOD));
-        line += L" s";
-    }
     progress.drawFollowedCar(canvas, layout.progress, line);
 }
 

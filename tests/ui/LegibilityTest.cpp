@@ -310,7 +310,7 @@ Notes runPanelTexts(const std::wstring& randomSource)
     const float longestTime = 524288.0f;
     const float lastMoment = 524287.9f;
     const long lastStep = 15728639;
-    const core::stringw carLine(L"Car 5000: fitness 123456.7, rank 5000 of 5000, best of the last 3 s");
+    const core::stringw carLine(L"Best of 3 s, car 5000: fitness 123456.7, rank 5000 of 5000");
     for (const modules::ThroughputMeter* meter :
          {static_cast<const modules::ThroughputMeter*>(nullptr), static_cast<const modules::ThroughputMeter*>(&rates),
           static_cast<const modules::ThroughputMeter*>(&measuring)}) {
